@@ -1,0 +1,85 @@
+#include "app/ClientOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+bool ParsePort(const QString& text, quint16& port)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > 65535)
+        return false;
+    port = static_cast<quint16>(value);
+    return true;
+}
+
+}  // namespace
+
+ClientOptions ParseClientOptions(const QStringList& arguments)
+{
+    ClientOptions options;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Norva_DVR: client for the Wi-Fi dash camera."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption hostOption(QStringLiteral("camera-host"),
+                                        QStringLiteral("Camera address (default %1).").arg(options.endpoint.host),
+                                        QStringLiteral("HOST"));
+    struct PortOption
+    {
+        QCommandLineOption option;
+        quint16* target;
+    };
+    const PortOption ports[] = {
+        {QCommandLineOption(QStringLiteral("command-port"), QStringLiteral("Command port (default 8888)."),
+                            QStringLiteral("N")),
+         &options.endpoint.commandPort},
+        {QCommandLineOption(QStringLiteral("upload-port"), QStringLiteral("Firmware upload port (default 18890)."),
+                            QStringLiteral("N")),
+         &options.endpoint.uploadPort},
+        {QCommandLineOption(QStringLiteral("http-port"), QStringLiteral("HTTP file port (default 80)."),
+                            QStringLiteral("N")),
+         &options.endpoint.httpPort},
+        {QCommandLineOption(QStringLiteral("rtsp-port"), QStringLiteral("RTSP stream port (default 554)."),
+                            QStringLiteral("N")),
+         &options.endpoint.rtspPort},
+    };
+    parser.addOption(hostOption);
+    for (const PortOption& port : ports)
+        parser.addOption(port.option);
+
+    auto fail = [&options](const QString& message) {
+        options.exitNow = true;
+        options.exitCode = 2;
+        options.output = message + QLatin1Char('\n');
+        return options;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+    if (parser.isSet(helpOption)) {
+        options.exitNow = true;
+        options.output = parser.helpText();
+        return options;
+    }
+    if (parser.isSet(versionOption)) {
+        options.exitNow = true;
+        options.output = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                         QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return options;
+    }
+    if (parser.isSet(hostOption)) {
+        options.endpoint.host = parser.value(hostOption).trimmed();
+        if (options.endpoint.host.isEmpty())
+            return fail(QStringLiteral("--camera-host needs an address"));
+    }
+    for (const PortOption& port : ports) {
+        if (parser.isSet(port.option) && !ParsePort(parser.value(port.option), *port.target))
+            return fail(QStringLiteral("--%1: '%2' is not a port number (1-65535)")
+                            .arg(port.option.names().first(), parser.value(port.option)));
+    }
+    return options;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+
+// One TCP connection to the camera: connects, writes command texts or raw
+// bytes, and cuts every received burst into "CMD_" messages.
+class TcpClient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TcpClient(QObject* parent = nullptr);
+    ~TcpClient() override;
+
+    void ConnectToHost(const QString& host, int port);
+    void SendText(const QString& text);
+    qint64 WriteBytes(const char* data, qint64 length);
+    bool WaitForReadyRead(int msecs);
+    QByteArray ReadAllData();
+
+    QTcpSocket* m_Socket = nullptr;
+    int m_ClientId = 0;
+    bool m_Connected = false;
+
+Q_SIGNALS:
+    void NewConnected(int clientId);
+    void NewDisconnected(int clientId);
+    void GetReadData(QByteArray message, int descriptor);
+
+public Q_SLOTS:
+    void Connected();
+    void Disconnected();
+    void ReadyRead();
+};
