@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayMatcher>
+#include <string.h>
 
 // The camera sends its messages with no terminator and no length: a burst
 // is cut before every "CMD_" that is not among its first four bytes, and
@@ -11,13 +11,16 @@
 template <typename Deliver>
 void FrameMessages(const QByteArray& burst, Deliver&& deliver)
 {
-    static const QByteArrayMatcher prefix(QByteArrayLiteral("CMD_"));
+    const char* data = burst.constData();
+    const int size = burst.size();
     int start = 0;
-    int cut = prefix.indexIn(burst, start + 4);
-    while (cut >= 0) {
-        deliver(QByteArray(burst.constData() + start, cut - start));
+    while (start + 4 < size) {
+        const void* hit = memmem(data + start + 4, size_t(size - start - 4), "CMD_", 4);
+        if (hit == nullptr)
+            break;
+        const int cut = int(static_cast<const char*>(hit) - data);
+        deliver(QByteArray(data + start, cut - start));
         start = cut;
-        cut = prefix.indexIn(burst, start + 4);
     }
-    deliver(QByteArray(burst.constData() + start, burst.size() - start));
+    deliver(QByteArray(data + start, size - start));
 }

@@ -1,0 +1,86 @@
+#include "config/LoginDlg.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QEvent>
+
+#include "app/MessageBox.h"
+#include "ui_LoginDlg.h"
+
+namespace {
+// The user levels are the camera's own names and stay untranslated.
+const QString AdministratorLevel = QStringLiteral("Administrator");
+const QString MaintenanceLevel = QStringLiteral("Maintenance");
+}
+
+LoginDlg::LoginDlg(QWidget* parent)
+    : QWidget(parent, Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::LoginDlg>())
+{
+    ui->setupUi(this);
+    ui->comboBox_SelectUser->addItem(AdministratorLevel);
+    ui->comboBox_SelectUser->addItem(MaintenanceLevel);
+}
+
+LoginDlg::~LoginDlg() = default;
+
+void LoginDlg::ShowLogin(QString* loginResult, const QString* adminPassword, const QString* maintPassword)
+{
+    m_LoginResult = loginResult;
+    m_AdminPassword = adminPassword;
+    m_MaintPassword = maintPassword;
+    show();
+}
+
+void LoginDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
+void LoginDlg::closeEvent(QCloseEvent* event)
+{
+    ui->lineEdit_EnterPassword->clear();
+    event->accept();
+}
+
+void LoginDlg::on_pushButton_Login_clicked()
+{
+    if (m_LoginResult == nullptr || m_AdminPassword == nullptr || m_MaintPassword == nullptr) {
+        qDebug() << "Login pressed before the camera reported its passwords";
+        return;
+    }
+    const QString user = ui->comboBox_SelectUser->currentText();
+    const QString typed = ui->lineEdit_EnterPassword->text();
+    if (user == AdministratorLevel) {
+        if (typed != *m_AdminPassword) {
+            ShowMessageBox(this, tr(" Password Incorrect !!!"));
+            return;
+        }
+    } else if (user == MaintenanceLevel) {
+        if (typed != *m_MaintPassword) {
+            ShowMessageBox(this, QStringLiteral(" Password Incorrect !!!"));
+            return;
+        }
+    } else {
+        return;
+    }
+    *m_LoginResult = typed;
+    Q_EMIT LoginSucceeded();
+    Q_EMIT WindowClose();
+    close();
+}
+
+void LoginDlg::on_pushButton_Cancel_clicked()
+{
+    Q_EMIT WindowClose();
+    ui->lineEdit_EnterPassword->clear();
+    if (m_LoginResult != nullptr)
+        m_LoginResult->clear();
+    close();
+}
+
+void LoginDlg::on_comboBox_SelectUser_currentIndexChanged(int index)
+{
+    qDebug() << "User select:" << index;
+}

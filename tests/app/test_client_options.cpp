@@ -1,0 +1,65 @@
+// The client's command line: defaults, loopback overrides, and the bad
+// values that must stop it before any window opens.
+
+#include <QtTest>
+
+#include "app/ClientOptions.h"
+
+class ClientOptionsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void defaultsAreTheCamera();
+    void overrides();
+    void badValues_data();
+    void badValues();
+};
+
+void ClientOptionsTest::defaultsAreTheCamera()
+{
+    const ClientOptions options = ParseClientOptions({"norva-dvr"});
+    QVERIFY(!options.exitNow);
+    QCOMPARE(options.endpoint.host, QString("192.168.100.1"));
+    QCOMPARE(options.endpoint.commandPort, quint16(8888));
+    QCOMPARE(options.endpoint.uploadPort, quint16(18890));
+    QCOMPARE(options.endpoint.httpPort, quint16(80));
+    QCOMPARE(options.endpoint.rtspPort, quint16(554));
+}
+
+void ClientOptionsTest::overrides()
+{
+    const ClientOptions options =
+        ParseClientOptions({"norva-dvr", "--camera-host", "127.0.0.1", "--command-port", "18888", "--upload-port",
+                            "28890", "--http-port=8080", "--rtsp-port", "8554"});
+    QVERIFY(!options.exitNow);
+    QCOMPARE(options.endpoint.host, QString("127.0.0.1"));
+    QCOMPARE(options.endpoint.commandPort, quint16(18888));
+    QCOMPARE(options.endpoint.uploadPort, quint16(28890));
+    QCOMPARE(options.endpoint.httpPort, quint16(8080));
+    QCOMPARE(options.endpoint.rtspPort, quint16(8554));
+}
+
+void ClientOptionsTest::badValues_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("port zero") << QStringList{"norva-dvr", "--command-port", "0"};
+    QTest::newRow("port too high") << QStringList{"norva-dvr", "--http-port", "65536"};
+    QTest::newRow("port text") << QStringList{"norva-dvr", "--rtsp-port", "abc"};
+    QTest::newRow("negative port") << QStringList{"norva-dvr", "--upload-port=-5"};
+    QTest::newRow("missing value") << QStringList{"norva-dvr", "--camera-host"};
+    QTest::newRow("empty host") << QStringList{"norva-dvr", "--camera-host", " "};
+    QTest::newRow("unknown option") << QStringList{"norva-dvr", "--colour"};
+    QTest::newRow("stray argument") << QStringList{"norva-dvr", "extra"};
+}
+
+void ClientOptionsTest::badValues()
+{
+    QFETCH(QStringList, arguments);
+    const ClientOptions options = ParseClientOptions(arguments);
+    QVERIFY(options.exitNow);
+    QCOMPARE(options.exitCode, 2);
+    QVERIFY(!options.output.trimmed().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ClientOptionsTest)
+#include "test_client_options.moc"
