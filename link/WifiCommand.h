@@ -1,0 +1,31 @@
+#pragma once
+
+#include "link/DeviceSettings.h"
+
+#include <QObject>
+#include <QString>
+
+// Turns the camera's configuration replies into one DeviceSettings record.
+// Each parse takes the whole reply, its name included, ignores a reply with
+// another name, and only overwrites the fields that reply carries: the record
+// lives as long as the program and is never reset between reads.
+class WifiCommand : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WifiCommand(QObject* parent = nullptr);
+    ~WifiCommand() override;
+
+    // True when every key up to "GpsUpdate" came in its place; otherwise the
+    // fields before the missing key are updated and the rest are kept.
+    bool ParseArgSetting(const QString& reply);
+    // True when the keys up to "CHANNEL" came in their place.
+    bool ParseWifiInfo(const QString& reply);
+    void ParseScheduleConfig(const QString& reply);
+    void ParseFrontCamera(const QString& reply);
+    void ParseResolutionList(const QString& reply);
+    void SetDevicePassword(const QString& password, bool isMaintenance);
+
+    DeviceSettings* m_DeviceSettings;  // owned
+    bool m_HVariant = false;           // the camera's video output offers "NTSC" only
+};

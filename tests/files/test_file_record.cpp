@@ -1,0 +1,237 @@
+#include "files/FileRecord.h"
+#include "files/SelectedFile.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+const int HugeSize = 1 << 20;
+
+// An entry as the camera sends it: the size is the sixth ':'-separated part.
+QString Entry(const QString& name, const QString& size = QStringLiteral("1500000"),
+              const QString& date = QStringLiteral("2021/03/04"), const QString& time = QStringLiteral("05:06:07"))
+{
+    return QStringLiteral("CMD_GETCAMFILENAME:%1TYPE:normal:FORM:0:%2DAY:%3TIME:%4COUNT:12")
+        .arg(name, size, date, time);
+}
+
+FileRecord PrimedRecord()
+{
+    FileRecord record;
+    std::memset(&record, 0x5A, sizeof record);
+    return record;
+}
+
+FileRecord Record(const QString& name)
+{
+    FileRecord record{};
+    const QByteArray bytes = name.toUtf8();
+    std::memcpy(record.name, bytes.constData(), size_t(bytes.size()));
+    record.SortKey = FileSortKey(name);
+    return record;
+}
+
+}  // namespace
+
+class TestFileRecord : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parseEntry_data();
+    void parseEntry();
+    void sortKey_data();
+    void sortKey();
+    void sizeText_data();
+    void sizeText();
+    void sortOrder_data();
+    void sortOrder();
+    void selectedFile_data();
+    void selectedFile();
+};
+
+void TestFileRecord::parseEntry_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<qint64>("key");
+
+    const QString video = QStringLiteral("20210304_050607_001.mp4");
+    const QString maxName = QString(250, 'a') + ".mp4";
+    const QString wideName = QString(127, QChar(0xE9));
+    auto accept = [&](const char* row, const QString& message, const QString& name, const QString& date,
+                      const QString& time, const QString& size, qint64 key) {
+        QTest::newRow(row) << message << true << name << date << time << size << key;
+    };
+    auto reject = [](const char* row, const QString& message) {
+        QTest::newRow(row) << message << false << QString() << QString() << QString() << QString() << qint64(0);
+    };
+
+    accept("video", Entry(video), video, "2021/03/04", "05:06:07", "1500000", 20210304050607);
+    accept("picture", Entry("20210304_050610_002.jpg", "81234"), "20210304_050610_002.jpg", "2021/03/04",
+           "05:06:07", "81234", 20210304050610);
+    accept("undated name", Entry("clip.mp4"), "clip.mp4", "2021/03/04", "05:06:07", "1500000", 0);
+    accept("name of 254 bytes", Entry(maxName), maxName, "2021/03/04", "05:06:07", "1500000", 0);
+    accept("name of 254 bytes in 127 characters", Entry(wideName), wideName, "2021/03/04", "05:06:07", "1500000",
+           0);
+    accept("long texts cut to their field", Entry(video, "1234567890123", "2021/03/04Z", "05:06:07.250"), video,
+           "2021/03/04", "05:06:07", "123456789012", 20210304050607);
+    accept("date cut between characters", Entry(video, "1", QString(4, QChar(0xFF12))), video,
+           QString(3, QChar(0xFF12)), "05:06:07", "1", 20210304050607);
+    accept("huge date", Entry(video, "1", QString(HugeSize, '9')), video, "9999999999", "05:06:07", "1",
+           20210304050607);
+
+    reject("fewer than six parts", "CMD_GETCAMFILENAME:" + video + "TYPE:normal:1500000DAY");
+    reject("no DAY", Entry(video).replace("DAY", "DAX"));
+    reject("no TIME", Entry(video).replace("TIME", "TIMX"));
+    reject("no COUNT", Entry(video).replace("COUNT", "COUNX"));
+    reject("empty name", Entry(""));
+    reject("name of 255 bytes", Entry(QString(251, 'a') + ".mp4"));
+    reject("name of 256 bytes in 128 characters", Entry(QString(128, QChar(0xE9))));
+    reject("parent directory", Entry("../x.mp4"));
+    reject("slash", Entry("a/b.mp4"));
+    reject("backslash", Entry("a\\b.mp4"));
+    reject("drive letter", Entry("C:x.mp4"));
+    reject("tab", Entry("a\tb.mp4"));
+    reject("control character", Entry(QStringLiteral("a\x01") + "b.mp4"));
+    reject("huge name", Entry(QString(HugeSize, 'a')));
+    reject("huge run of colons", "CMD_GETCAMFILENAME" + QString(HugeSize, ':'));
+}
+
+void TestFileRecord::parseEntry()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, accepted);
+
+    FileRecord record = PrimedRecord();
+    QCOMPARE(ParseFileEntryText(message, record), accepted);
+    if (!accepted) {
+        const FileRecord primed = PrimedRecord();
+        QVERIFY(std::memcmp(&record, &primed, sizeof record) == 0);
+        return;
+    }
+    QTEST(FileRecordName(record), "name");
+    QTEST(FileRecordDate(record), "date");
+    QTEST(FileRecordTime(record), "time");
+    QTEST(FileRecordSize(record), "size");
+    QTEST(record.SortKey, "key");
+}
+
+void TestFileRecord::sortKey_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("key");
+
+    QTest::newRow("date, time, sequence") << "20210304_050607_001.mp4" << qint64(20210304050607);
+    QTest::newRow("picture") << "20210304_050607_002.jpg" << qint64(20210304050607);
+    QTest::newRow("empty parts dropped") << "__20210304__050607__1.mp4" << qint64(20210304050607);
+    QTest::newRow("extension glued to the time") << "20210304_050607.mp4" << qint64(0);
+    QTest::newRow("letters") << "front_rear_001.mp4" << qint64(0);
+    QTest::newRow("no underscore") << "clip.mp4" << qint64(0);
+    QTest::newRow("shorter than the extension") << "ab" << qint64(0);
+    QTest::newRow("too large for 64 bits") << "9999999999_9999999999_1.mp4" << qint64(0);
+}
+
+void TestFileRecord::sortKey()
+{
+    QFETCH(QString, name);
+    QTEST(FileSortKey(name), "key");
+}
+
+void TestFileRecord::sizeText_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("bytes") << "999" << "999.00 B";
+    QTest::newRow("one thousand") << "1000" << "1.00 KB";
+    QTest::newRow("one and a half million") << "1500000" << "1.50 MB";
+    QTest::newRow("gigabytes") << "2500000000" << "2.50 GB";
+    QTest::newRow("GB is the largest unit") << "1000000000000" << "1000.00 GB";
+    QTest::newRow("not a number") << "12a" << "0.00 B";
+    QTest::newRow("empty") << "" << "0.00 B";
+    QTest::newRow("infinite") << "inf" << "0.00 B";
+}
+
+void TestFileRecord::sizeText()
+{
+    QFETCH(QString, size);
+    QTEST(FileSizeText(size), "text");
+}
+
+void TestFileRecord::sortOrder_data()
+{
+    QTest::addColumn<QStringList>("arrival");
+    QTest::addColumn<QStringList>("sorted");
+
+    QTest::newRow("oldest first") << QStringList{"20210305_080000_003.mp4", "20210304_050607_001.mp4"}
+                                  << QStringList{"20210304_050607_001.mp4", "20210305_080000_003.mp4"};
+    QTest::newRow("equal keys keep arrival order")
+        << QStringList{"20210304_050607_009.mp4", "20210304_050607_001.mp4"}
+        << QStringList{"20210304_050607_009.mp4", "20210304_050607_001.mp4"};
+    QTest::newRow("video before picture")
+        << QStringList{"20210304_060000_002.mp4", "20210304_050000_001.mp4", "20210304_060000_002.jpg",
+                       "20210304_050000_001.jpg"}
+        << QStringList{"20210304_050000_001.mp4", "20210304_050000_001.jpg", "20210304_060000_002.mp4",
+                       "20210304_060000_002.jpg"};
+    QTest::newRow("undated first") << QStringList{"20210304_050607_001.mp4", "clip.mp4", "movie.mp4"}
+                                   << QStringList{"clip.mp4", "movie.mp4", "20210304_050607_001.mp4"};
+}
+
+void TestFileRecord::sortOrder()
+{
+    QFETCH(QStringList, arrival);
+    QList<FileRecord> records;
+    for (const QString& name : qAsConst(arrival))
+        records << Record(name);
+
+    SortFileRecords(records);
+
+    QStringList names;
+    for (const FileRecord& record : qAsConst(records))
+        names << FileRecordName(record);
+    QTEST(names, "sorted");
+}
+
+void TestFileRecord::selectedFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("camera name") << "20210304_050607_001.mp4" << true;
+    QTest::newRow("255 characters") << QString(251, 'a') + ".mp4" << true;
+    QTest::newRow("Latin-1 letter") << QString::fromUtf8("caf\xC3\xA9.mp4") << true;
+    QTest::newRow("256 characters") << QString(252, 'a') + ".mp4" << false;
+    QTest::newRow("outside Latin-1") << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC.mp4") << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("parent directory") << "../x.mp4" << false;
+    QTest::newRow("slash") << "a/b.mp4" << false;
+    QTest::newRow("drive letter") << "C:x.mp4" << false;
+    QTest::newRow("control character") << "a\x01" "b.mp4" << false;
+    QTest::newRow("huge") << QString(HugeSize, 'a') << false;
+}
+
+void TestFileRecord::selectedFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+
+    SelectedFile file;
+    std::memset(&file, 0x5A, sizeof file);
+    const SelectedFile primed = file;
+    QCOMPARE(MakeSelectedFile(name, 7, file), accepted);
+    if (!accepted) {
+        QVERIFY(std::memcmp(&file, &primed, sizeof file) == 0);
+        return;
+    }
+    QCOMPARE(SelectedFileName(file), name);
+    QCOMPARE(file.row, 7);
+}
+
+QTEST_GUILESS_MAIN(TestFileRecord)
+#include "test_file_record.moc"
