@@ -24,7 +24,6 @@ const int kStatusPollMs = 1000;
 const int kStatusColumn = 0;
 const int kFilenameColumn = 1;
 const int kProgressColumn = 5;
-const char kTempPrefix[] = "___TMP_";
 
 }  // namespace
 
@@ -204,7 +203,7 @@ void TavrixCamera::DoOnlinePlayer()
     if (CameraFileKindOf(name) == CameraFileKind::Picture) {
         SetRowStatus(file.row, kStatusColumn, QStringLiteral("Reading"));
         m_HttpDownload->m_Url = QUrl(CameraFileUrl(name), QUrl::TolerantMode);
-        m_OnlineTempPath = m_LocalSetting.m_VideoPath + QLatin1Char('/') + QLatin1String(kTempPrefix) + name;
+        m_OnlineTempPath = m_LocalSetting.m_VideoPath + QLatin1Char('/') + QLatin1String(TempFilePrefix) + name;
         m_HttpDownload->StartDownload(m_LocalSetting.m_VideoPath, HttpDownload::DL_MODE_TEMP);
         return;
     }

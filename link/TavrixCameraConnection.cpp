@@ -59,11 +59,16 @@ void TavrixCamera::DisconnectFromCamera()
 
 void TavrixCamera::ConnectTimeout()
 {
-    if (m_TcpClient->m_Socket->isValid()) {
-        m_TcpClient->m_Socket->abort();
+    QTcpSocket* socket = m_TcpClient->m_Socket;
+    if (socket->isValid() && socket->state() != QAbstractSocket::UnconnectedState) {
+        socket->abort();
         m_ConnectTimer->start(kConnectRetryMs);
         return;
     }
+    // A refused attempt leaves the socket open but unconnected, and abort()
+    // does nothing to such a socket: without closing it here the time-out
+    // would retry for ever and never tell the user.
+    socket->close();
     m_ConnectTimer->stop();
     m_ConnectButton->setText(tr("Connect"));
     m_SendButton->setEnabled(false);

@@ -1,0 +1,69 @@
+#include "tests/app/WindowDriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "app/TavrixCamera.h"
+#include "config/LoginDlg.h"
+#include "tests/common/CamsimProcess.h"
+
+namespace WindowDriver {
+
+int Timeout(int ms)
+{
+    return CamsimProcess::scaledTimeout(ms);
+}
+
+CameraEndpoint LoopbackEndpoint(const CamsimProcess& camsim)
+{
+    CameraEndpoint endpoint;
+    endpoint.host = QStringLiteral("127.0.0.1");
+    endpoint.commandPort = camsim.commandPort();
+    endpoint.uploadPort = camsim.uploadPort();
+    endpoint.httpPort = camsim.httpPort();
+    endpoint.rtspPort = camsim.rtspPort();
+    return endpoint;
+}
+
+QPushButton* Button(TavrixCamera& window, const char* objectName)
+{
+    return window.findChild<QPushButton*>(QLatin1String(objectName));
+}
+
+QString StatusLine(TavrixCamera& window)
+{
+    return window.statusBar()->currentMessage();
+}
+
+LoginDlg* LoginWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* login = qobject_cast<LoginDlg*>(widget))
+            return login;
+    }
+    return nullptr;
+}
+
+bool Connect(TavrixCamera& window)
+{
+    QPushButton* connect = Button(window, "pushButton_Connect");
+    QTest::mouseClick(connect, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return connect->text() == QLatin1String("Disconnect"); }, Timeout(5000));
+}
+
+bool LogIn(const QString& level, const QString& password)
+{
+    LoginDlg* login = LoginWindow();
+    if (login == nullptr || !QTest::qWaitFor([&] { return login->isVisible(); }, Timeout(5000)))
+        return false;
+    login->findChild<QComboBox*>(QStringLiteral("comboBox_SelectUser"))->setCurrentText(level);
+    login->findChild<QLineEdit*>(QStringLiteral("lineEdit_EnterPassword"))->setText(password);
+    QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("pushButton_Login")), Qt::LeftButton);
+    return !login->isVisible();
+}
+
+}  // namespace WindowDriver

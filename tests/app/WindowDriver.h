@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include "link/CameraEndpoint.h"
+
+class CamsimProcess;
+class LoginDlg;
+class QPushButton;
+class TavrixCamera;
+
+// Small steps that window tests take the way a user would: press buttons
+// found by their object names, read the status line, log in.
+namespace WindowDriver {
+
+CameraEndpoint LoopbackEndpoint(const CamsimProcess& camsim);
+QPushButton* Button(TavrixCamera& window, const char* objectName);
+QString StatusLine(TavrixCamera& window);
+LoginDlg* LoginWindow();
+// Presses Connect and waits until the button reads "Disconnect".
+bool Connect(TavrixCamera& window);
+// Waits for the login window, then logs in with the given level and password.
+bool LogIn(const QString& level, const QString& password);
+int Timeout(int ms);
+
+}  // namespace WindowDriver

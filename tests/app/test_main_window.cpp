@@ -1,0 +1,460 @@
+// The main window against the camera emulator on loopback: start state,
+// connect and disconnect, the recording poll, the device check, the login
+// that guards changes to the camera, the settings read, and the secrets
+// that must never reach the trace.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QDir>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/TavrixCamera.h"
+#include "config/LoginDlg.h"
+#include "link/DeviceSettings.h"
+#include "link/WifiCommand.h"
+#include "tests/app/WindowDriver.h"
+#include "tests/common/CamsimProcess.h"
+#include "tests/common/ModalAnswerer.h"
+
+using namespace WindowDriver;
+
+namespace {
+
+const char kAdminPassword[] = "Adm1n-Secret";
+const char kMaintPassword[] = "M4int-Secret";
+
+QStringList g_Trace;
+
+void CaptureTrace(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_Trace << message;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void startState();
+    void connectPollAndUserDisconnect();
+    void cameraDropsTheLink();
+    void connectTimeout();
+    void recordingStates_data();
+    void recordingStates();
+    void deviceCheck_data();
+    void deviceCheck();
+    void loginGuardsCameraSetup();
+    void loginFailureAndCancel();
+    void settingsRead_data();
+    void settingsRead();
+    void rejectedSettingsKeepTheState();
+    void clockAndGpsNeverChangeTheState();
+    void badInputKeepsTheLinkWorking();
+    void secretsNeverReachTheTrace();
+
+private:
+    bool startCamera(const QStringList& args = {});
+    void openWindow();
+    bool connectAndLogIn();
+
+    QTemporaryDir m_WorkDir;
+    std::unique_ptr<CamsimProcess> m_Camsim;
+    std::unique_ptr<TavrixCamera> m_Window;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QVERIFY(m_WorkDir.isValid());
+    QVERIFY(QDir::setCurrent(m_WorkDir.path()));
+}
+
+void MainWindowTest::cleanup()
+{
+    m_Window.reset();
+    m_Camsim.reset();
+}
+
+bool MainWindowTest::startCamera(const QStringList& args)
+{
+    m_Camsim = std::make_unique<CamsimProcess>(
+        QStringList{"--admin-password", kAdminPassword, "--maint-password", kMaintPassword} + args);
+    return m_Camsim->start();
+}
+
+void MainWindowTest::openWindow()
+{
+    m_Window = std::make_unique<TavrixCamera>(m_Camsim ? LoopbackEndpoint(*m_Camsim) : CameraEndpoint());
+    m_Window->show();
+}
+
+bool MainWindowTest::connectAndLogIn()
+{
+    return Connect(*m_Window) && LogIn(QStringLiteral("Administrator"), QLatin1String(kAdminPassword)) &&
+           m_Window->isLoggedIn();
+}
+
+void MainWindowTest::startState()
+{
+    openWindow();
+    QCOMPARE(m_Window->windowTitle(), QString("Norva_DVR"));
+    QCOMPARE(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "));
+    const char* enabled[] = {"pushButton_Connect", "pushButton_LocalSetup", "pushButton_About",
+                             "pushButton_FilePlayer"};
+    const char* disabled[] = {"pushButton_CameraSetup", "pushButton_LiveVideo", "pushButton_FileList",
+                              "pushButton_DownloadFile", "pushButton_OnlinePlayer", "pushButton_DeleteFile"};
+    for (const char* name : enabled)
+        QVERIFY2(Button(*m_Window, name)->isEnabled(), name);
+    for (const char* name : disabled)
+        QVERIFY2(!Button(*m_Window, name)->isEnabled(), name);
+    QVERIFY(!Button(*m_Window, "pushButton_Send")->isVisible());
+    QVERIFY(!m_Window->menuBar()->isVisible());
+
+    // Before the first connection the busy lock's undo leaves the file
+    // buttons alone.
+    m_Window->SetControlsEnabled(true);
+    QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
+}
+
+void MainWindowTest::connectPollAndUserDisconnect()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(Connect(*m_Window));
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Connected...  |  Camera : Idle...  |  "),
+                              Timeout(5000));
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_LiveVideo")->isEnabled());
+
+    // The poll asks again every second.
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().count("CMD_GET_Control_Recording") >= 3, Timeout(5000));
+    const QStringList sent = m_Camsim->sentCommands();
+    QCOMPARE(sent.value(0), QString("CMD_GET_PRODUCTID"));
+    QCOMPARE(sent.value(1), QString("CMD_GET_Control_Recording"));
+
+    QTest::mouseClick(Button(*m_Window, "pushButton_Connect"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "),
+                              Timeout(5000));
+    QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"));
+    QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
+    QTest::qWait(300);
+    QVERIFY2(answerer.texts().isEmpty(), qPrintable(answerer.texts().join('|')));
+
+    // After the first connection the busy lock's undo enables the file
+    // buttons again.
+    m_Window->SetControlsEnabled(false);
+    m_Window->SetControlsEnabled(true);
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+}
+
+void MainWindowTest::cameraDropsTheLink()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(Connect(*m_Window));
+    QVERIFY(m_Camsim->control("drop").value("ok").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Connection getting lost !!!"}, Timeout(5000));
+    QCOMPARE(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "));
+    QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"));
+    QVERIFY(!m_Window->isLoggedIn());
+}
+
+void MainWindowTest::connectTimeout()
+{
+    // A port that was just free: nothing answers there.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    CameraEndpoint endpoint;
+    endpoint.host = QStringLiteral("127.0.0.1");
+    endpoint.commandPort = probe.serverPort();
+    probe.close();
+    m_Window = std::make_unique<TavrixCamera>(endpoint);
+    m_Window->show();
+    ModalAnswerer answerer;
+    QTest::mouseClick(Button(*m_Window, "pushButton_Connect"), Qt::LeftButton);
+    QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connecting..."));
+    QVERIFY(!Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Connect timeout...  |  Camera : Unknown...  |  "),
+                              Timeout(8000));
+    QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"));
+    QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void MainWindowTest::recordingStates_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<int>("type");
+    QTest::newRow("manual") << "MANUAL" << "Recording..." << true << 0;
+    QTest::newRow("continuous") << "CONTI" << "Recording..." << true << 1;
+    QTest::newRow("motion") << "MOTION" << "Recording..." << true << 2;
+    QTest::newRow("busy") << "BUSY" << "Recording..." << true << 3;
+    QTest::newRow("idle") << "IDLE" << "Idle..." << false << -1;
+}
+
+void MainWindowTest::recordingStates()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, shown);
+    QFETCH(bool, recording);
+    QFETCH(int, type);
+    QVERIFY(startCamera());
+    QVERIFY(m_Camsim->control("record " + state).value("ok").toBool());
+    openWindow();
+    ModalAnswerer answerer;
+    QSignalSpy changes(m_Window.get(), &TavrixCamera::recordingStatusChanged);
+    QVERIFY(Connect(*m_Window));
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), "WLAN : Connected...  |  Camera : " + shown + "  |  ",
+                              Timeout(5000));
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last().at(0).toBool(), recording);
+    QCOMPARE(changes.last().at(1).toInt(), type);
+}
+
+void MainWindowTest::deviceCheck_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("matched");
+    QTest::addColumn<QString>("productId");
+    const QStringList orders[] = {{"--report-order", "passwords-first"},
+                                  {"--report-order", "passwords-first", "--glue"},
+                                  {"--report-order", "productid-first"},
+                                  {"--report-order", "productid-first", "--glue"}};
+    const char* names[] = {"passwords first", "passwords first glued", "product id first",
+                           "product id first glued"};
+    for (int i = 0; i < 4; ++i) {
+        QTest::addRow("%s, our camera", names[i]) << orders[i] + QStringList{"--product-id", "NV1234H"} << true
+                                                  << "NV1234H";
+        QTest::addRow("%s, other maker", names[i]) << orders[i] + QStringList{"--product-id", "XY9876"} << false
+                                                   << "NV00";
+    }
+}
+
+void MainWindowTest::deviceCheck()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, matched);
+    QFETCH(QString, productId);
+    QVERIFY(startCamera(args));
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(Connect(*m_Window));
+    if (matched) {
+        QTRY_VERIFY_WITH_TIMEOUT(LoginWindow()->isVisible(), Timeout(5000));
+        QCOMPARE(m_Window->productId(), productId);
+        QVERIFY(m_Window->wifiCommand()->m_HVariant);
+        QTest::qWait(200);
+        QVERIFY(answerer.texts().isEmpty());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"The Device is not matched!"}, Timeout(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"),
+                                  Timeout(5000));
+        QCOMPARE(m_Window->productId(), productId);
+        QVERIFY(!LoginWindow()->isVisible());
+    }
+}
+
+void MainWindowTest::loginGuardsCameraSetup()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer(QMessageBox::Cancel);
+    QVERIFY(Connect(*m_Window));
+    QTRY_VERIFY_WITH_TIMEOUT(LoginWindow()->isVisible(), Timeout(5000));
+    LoginWindow()->close();
+
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QCOMPARE(answerer.texts(), QStringList{"Please log in before changing the camera.\nLog in now?"});
+    QVERIFY(!m_Camsim->sentCommands().contains("CMD_GETWIFI"));
+    QVERIFY(Button(*m_Window, "pushButton_CameraSetup")->isEnabled());
+
+    // Accepting the offer opens the login window again.
+    answerer.setAnswer(QMessageBox::Ok);
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QVERIFY(LoginWindow()->isVisible());
+    QVERIFY(LogIn(QStringLiteral("Maintenance"), QLatin1String(kMaintPassword)));
+    QVERIFY(m_Window->isLoggedIn());
+
+    // A new connection needs a new login.
+    QTest::mouseClick(Button(*m_Window, "pushButton_Connect"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"), Timeout(5000));
+    QVERIFY(!m_Window->isLoggedIn());
+    QVERIFY(Connect(*m_Window));
+    QVERIFY(!m_Window->isLoggedIn());
+}
+
+void MainWindowTest::loginFailureAndCancel()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(Connect(*m_Window));
+    // The maintenance password does not open the administrator level.
+    QVERIFY(!LogIn(QStringLiteral("Administrator"), QLatin1String(kMaintPassword)));
+    QCOMPARE(answerer.texts(), QStringList{" Password Incorrect !!!"});
+    QVERIFY(!m_Window->isLoggedIn());
+    QTest::mouseClick(LoginWindow()->findChild<QPushButton*>("pushButton_Cancel"), Qt::LeftButton);
+    QVERIFY(!LoginWindow()->isVisible());
+    QVERIFY(!m_Window->isLoggedIn());
+}
+
+void MainWindowTest::settingsRead_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("rcSync");
+    QTest::newRow("with RcSync") << QStringList{} << 0;
+    QTest::newRow("without RcSync") << QStringList{"--no-rcsync"} << 255;
+}
+
+void MainWindowTest::settingsRead()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, rcSync);
+    QVERIFY(startCamera(args));
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(connectAndLogIn());
+    QVERIFY(m_Camsim->control("clear-sent").value("ok").toBool());
+
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_SETTING_DIALOG), Timeout(5000));
+    const QStringList expected{"CMD_GETWIFI", "CMD_GET_SCHED_CNFG", "CMD_GET_FRONT_SETTING_RESPLUTION",
+                               "CMD_GET_FRONT_CAMERARESPLUTION", "CMD_GET_ARGSETTING"};
+    QStringList sent = m_Camsim->sentCommands();
+    sent.removeAll("CMD_GET_Control_Recording");
+    QCOMPARE(sent, expected);
+
+    const DeviceSettings& settings = *m_Window->wifiCommand()->m_DeviceSettings;
+    QVERIFY(!settings.wifiName.isEmpty());
+    QVERIFY(settings.wifiMode != 255 && settings.wifiBand != 255 && settings.wifiChannel != 255);
+    QVERIFY(!settings.resolutionNames.isEmpty());
+    QVERIFY(settings.frontResolution != 255);
+    QVERIFY(settings.videoLength != 255 && settings.quality != 255 && settings.gpsUpdate != 255);
+    QVERIFY(settings.videoOut != 255);
+    QCOMPARE(int(settings.rcSync), rcSync);
+    QCOMPARE(settings.adminPassword, QString(kAdminPassword));
+
+    // Once the read is over the window returns to normal and the poll resumes.
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_IDLE), Timeout(5000));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void MainWindowTest::rejectedSettingsKeepTheState()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(connectAndLogIn());
+    QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
+    QVERIFY(m_Camsim->control("send CMD_ACK_GET_ARGSETTINGVideolength:1minRecordMode:Front").value("ok").toBool());
+    QTest::qWait(1500);
+    // Rejected: no dialog state, and the stopped poll does not move it on.
+    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(int(m_Window->wifiCommand()->m_DeviceSettings->videoLength), 0);
+    QVERIFY(!m_Camsim->sentCommands().contains("CMD_GET_ARGSETTING"));
+}
+
+void MainWindowTest::clockAndGpsNeverChangeTheState()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(connectAndLogIn());
+    QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
+    // Unanswered, the poll leaves the window waiting for the recording state.
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
+    QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:flashCMD_ACK_CurrentDateTime:2024/01/02_03:04:05")
+                .value("ok")
+                .toBool());
+    QTest::qWait(300);
+    QCOMPARE(m_Window->receiveType(), int(RCV_RECORD_STATUS));
+
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
+    QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:ON").value("ok").toBool());
+    QTest::qWait(300);
+    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
+}
+
+void MainWindowTest::badInputKeepsTheLinkWorking()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(Connect(*m_Window));
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Connected...  |  Camera : Idle...  |  "),
+                              Timeout(5000));
+    QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
+
+    // A fragment of a recording reply is not a recording reply.
+    QVERIFY(m_Camsim->control("send rol_Recording_MANUAL").value("ok").toBool());
+    // A megabyte of nonsense, a huge settings reply outside its sequence,
+    // unknown messages and a reply whose numbers are no numbers.
+    QVERIFY(m_Camsim->control("send-repeat 20000 CMD_ACK_garbage_0123456789_0123456789_0123456789")
+                .value("ok")
+                .toBool());
+    QVERIFY(m_Camsim->control("send-repeat 1 CMD_ACK_GET_ARGSETTINGVideolength:xxRecordMode:Front")
+                .value("ok")
+                .toBool());
+    QVERIFY(m_Camsim->control("send CMD_ACK_CurrentDateTime:yyyy/mm/dd_hh:mm:ss").value("ok").toBool());
+    QTest::qWait(500);
+    QVERIFY(StatusLine(*m_Window).contains("Camera : Idle..."));
+
+    QVERIFY(m_Camsim->control("fault mute off").value("ok").toBool());
+    QVERIFY(m_Camsim->control("record MOTION").value("ok").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Connected...  |  Camera : Recording...  |  "),
+                              Timeout(5000));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void MainWindowTest::secretsNeverReachTheTrace()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    g_Trace.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureTrace);
+    const bool loggedIn = connectAndLogIn();
+    if (loggedIn) {
+        QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return Button(*m_Window, "pushButton_CameraSetup")->isEnabled(); }, Timeout(5000)));
+        // The Send row carries whatever the user types; a Wi-Fi change is
+        // the one place a password goes out.
+        QLineEdit* message = m_Window->findChild<QLineEdit*>("lineEdit_Message");
+        message->setText("CMD_SETWIFIWIFINAME:camPASSWD:new-wifi-secret");
+        m_Window->findChild<QPushButton*>("pushButton_Send")->click();
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(loggedIn);
+
+    const QString wifiPassword = m_Window->wifiCommand()->m_DeviceSettings->wifiPassword;
+    QVERIFY(!wifiPassword.isEmpty());
+    const QString trace = g_Trace.join('\n');
+    QVERIFY(trace.contains("AdminPW"));
+    QVERIFY(trace.contains("CMD_WIFI_INFO"));
+    for (const QString& secret : {QString(kAdminPassword), QString(kMaintPassword), wifiPassword,
+                                  QString("new-wifi-secret")})
+        QVERIFY2(!trace.contains(secret), qPrintable("trace holds " + secret));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

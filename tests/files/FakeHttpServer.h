@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// What the server answers on one path. The defaults make a plain, complete
+// 200 response; the other fields script the broken ones.
+struct FakeHttpResponse
+{
+    int status = 200;
+    QByteArray body;
+    bool announceLength = true;
+    // How much of the body goes out; -1 sends all of it.
+    qint64 bodyBytesSent = -1;
+    // Keeps the connection open after sending, as a server that stalls.
+    bool holdOpen = false;
+    // When above 0, the body goes out in small pieces, one every this many
+    // milliseconds, as from a slow camera.
+    int trickleMs = 0;
+};
+
+// An HTTP/1.1 responder on 127.0.0.1 for download tests. Paths without a
+// scripted response answer 404. It records every path requested, in order.
+class FakeHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FakeHttpServer(QObject* parent = nullptr);
+
+    // Listens on a free loopback port.
+    bool listen();
+    // encodedPath is sent as it is, e.g. "/VIDEO/a%2Fb.mp4".
+    QUrl url(const QString& encodedPath) const;
+    void setResponse(const QString& encodedPath, const FakeHttpResponse& response);
+    QStringList requestedPaths() const { return m_Requested; }
+
+Q_SIGNALS:
+    // A client connection has ended, whoever closed it.
+    void ClientGone();
+
+private:
+    void Accept();
+    void ReadRequest(QTcpSocket* socket);
+
+    QTcpServer m_Server;
+    QHash<QString, FakeHttpResponse> m_Responses;
+    QStringList m_Requested;
+};
