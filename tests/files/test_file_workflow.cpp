@@ -1,0 +1,355 @@
+// The file workflows of the main window against the camera emulator on
+// loopback: listing, downloads (with failures and a stop), delete, the
+// picture viewer, and the sequences the camera stops answering.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/TavrixCamera.h"
+#include "files/JpgViewer.h"
+#include "tests/app/WindowDriver.h"
+#include "tests/common/CamsimProcess.h"
+#include "tests/common/ModalAnswerer.h"
+
+using namespace WindowDriver;
+
+namespace {
+
+const char kAdminPassword[] = "admin-pw";
+
+// Three files whose names sort differently from their listing order: the
+// camera lists videos then pictures, the table shows them by date.
+const char kNewVideo[] = "20240102_100000_001.mp4";
+const char kOldVideo[] = "20240101_090000_002.mp4";
+const char kPicture[] = "20240101_120000_003.jpg";
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class FileWorkflowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void listing();
+    void downloadsGoOnAfterAFailure();
+    void stopDownloads();
+    void failedDownloadKeepsTheOldFile();
+    void deleteAnswersSuccessThenFault();
+    void deleteNeedsLogin();
+    void pictureInTheViewer();
+    void unsafeAndUnknownEntries();
+    void silentCameraUnlocksTheWindow();
+
+private:
+    bool startCamera(const QStringList& args = {});
+    bool listFiles();
+    QString cell(int row, int column) const;
+    int rowOf(const char* name) const;
+    void select(const QList<int>& rows);
+    QString cardPath(const char* folder, const char* name) const;
+
+    std::unique_ptr<QTemporaryDir> m_WorkDir;
+    std::unique_ptr<QTemporaryDir> m_Card;
+    std::unique_ptr<CamsimProcess> m_Camsim;
+    std::unique_ptr<TavrixCamera> m_Window;
+};
+
+void FileWorkflowTest::init()
+{
+    // Each case gets its own working directory: the client keeps its
+    // Setting.txt there and downloads into it.
+    m_WorkDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(m_WorkDir->path()));
+    m_Card = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_Card->path()).mkpath("VIDEO") && QDir(m_Card->path()).mkpath("PHOTO"));
+    QVERIFY(WriteFile(cardPath("VIDEO", kNewVideo), QByteArray(1500000, 'n')));
+    QVERIFY(WriteFile(cardPath("VIDEO", kOldVideo), QByteArray(999, 'o')));
+    QImage picture(320, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(cardPath("PHOTO", kPicture), "JPG"));
+}
+
+void FileWorkflowTest::cleanup()
+{
+    m_Window.reset();
+    m_Camsim.reset();
+    QDir::setCurrent(QDir::tempPath());
+}
+
+QString FileWorkflowTest::cardPath(const char* folder, const char* name) const
+{
+    return m_Card->path() + '/' + folder + '/' + name;
+}
+
+bool FileWorkflowTest::startCamera(const QStringList& args)
+{
+    m_Camsim = std::make_unique<CamsimProcess>(QStringList{"--sd", m_Card->path(), "--admin-password",
+                                                           kAdminPassword} + args);
+    if (!m_Camsim->start())
+        return false;
+    m_Window = std::make_unique<TavrixCamera>(LoopbackEndpoint(*m_Camsim));
+    m_Window->show();
+    return Connect(*m_Window);
+}
+
+bool FileWorkflowTest::listFiles()
+{
+    QPushButton* fileList = Button(*m_Window, "pushButton_FileList");
+    QTest::mouseClick(fileList, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return fileList->isEnabled() && m_Window->receiveType() == RCV_IDLE; },
+                           Timeout(10000));
+}
+
+QString FileWorkflowTest::cell(int row, int column) const
+{
+    auto* table = m_Window->findChild<QTableView*>("tableView");
+    return table->model()->index(row, column).data().toString();
+}
+
+int FileWorkflowTest::rowOf(const char* name) const
+{
+    auto* table = m_Window->findChild<QTableView*>("tableView");
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (cell(row, 1) == QLatin1String(name))
+            return row;
+    }
+    return -1;
+}
+
+void FileWorkflowTest::select(const QList<int>& rows)
+{
+    auto* table = m_Window->findChild<QTableView*>("tableView");
+    table->clearSelection();
+    for (int row : rows)
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void FileWorkflowTest::listing()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    auto* table = m_Window->findChild<QTableView*>("tableView");
+    QCOMPARE(table->model()->rowCount(), 3);
+    const QStringList expected{kOldVideo, kPicture, kNewVideo};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(cell(row, 1), expected.at(row));
+        QCOMPARE(cell(row, 0), QString(" "));
+        QCOMPARE(cell(row, 5), QString("..."));
+        QCOMPARE(cell(row, 2).size(), 10);
+        QCOMPARE(cell(row, 3).size(), 8);
+    }
+    QCOMPARE(cell(0, 4), QString("999.00 B"));
+    QCOMPARE(cell(2, 4), QString("1.50 MB"));
+    QCOMPARE(table->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    QVERIFY(Button(*m_Window, "pushButton_DownloadFile")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QVERIFY(answerer.texts().isEmpty());
+
+    const QStringList sent = m_Camsim->sentCommands();
+    QVERIFY(sent.contains("CMD_GET_FORMAT_STATUS"));
+    QVERIFY(sent.contains("CMD_GETFCAMFILETYPE:normal"));
+    QVERIFY(sent.contains("CMD_GETFCAMFILETYPE:picture"));
+    QCOMPARE(sent.count("CMD_NEXTFILE"), 3);
+}
+
+void FileWorkflowTest::downloadsGoOnAfterAFailure()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    // The middle file vanishes from the card after the listing.
+    QVERIFY(QFile::remove(cardPath("PHOTO", kPicture)));
+    select({rowOf(kNewVideo), rowOf(kPicture), rowOf(kOldVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kOldVideo), 0), QString("Completed"), Timeout(10000));
+    QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
+    QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Completed"));
+    QCOMPARE(cell(rowOf(kNewVideo), 5), QString("100.0%"));
+    QCOMPARE(cell(rowOf(kPicture), 0), QString("Fail"));
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Completed"));
+    QCOMPARE(answerer.texts(), QStringList{"File download fail. Please check connection!!!"});
+    QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray(1500000, 'n'));
+    QCOMPARE(ReadFile(QDir::current().filePath(kOldVideo)), QByteArray(999, 'o'));
+    QVERIFY(!QFile::exists(QDir::current().filePath(kPicture)));
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QCOMPARE(m_Window->findChild<QTableView*>("tableView")->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+void FileWorkflowTest::stopDownloads()
+{
+    QVERIFY(startCamera({"--fault", "http-stall"}));
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo), rowOf(kOldVideo), rowOf(kPicture)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Downloading"), Timeout(5000));
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Waiting"));
+    QCOMPARE(cell(rowOf(kPicture), 0), QString("Waiting"));
+    QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Stop Download"));
+    QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
+
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QCOMPARE(answerer.texts(), QStringList{"Download canceled!!!"});
+    for (const char* name : {kNewVideo, kOldVideo, kPicture})
+        QCOMPARE(cell(rowOf(name), 0), QString("Cancel"));
+    QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_GET_FILE_STOP"), Timeout(5000));
+    // Nothing half-written stays in the video folder.
+    const QStringList left = QDir::current().entryList(QDir::Files);
+    QCOMPARE(left, QStringList{"Setting.txt"});
+}
+
+void FileWorkflowTest::failedDownloadKeepsTheOldFile()
+{
+    QVERIFY(WriteFile(QDir::current().filePath(kNewVideo), "the user's own copy"));
+    QVERIFY(startCamera({"--fault", "http-break"}));
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Fail"), Timeout(10000));
+    QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
+    QCOMPARE(QDir::current().entryList(QDir::Files), (QStringList{kNewVideo, "Setting.txt"}));
+}
+
+void FileWorkflowTest::deleteAnswersSuccessThenFault()
+{
+    QVERIFY(startCamera({"--fault", QStringLiteral("delete-refuse:") + kPicture}));
+    ModalAnswerer answerer;
+    QVERIFY(LogIn("Administrator", kAdminPassword));
+    QVERIFY(listFiles());
+    select({rowOf(kOldVideo), rowOf(kPicture)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DeleteFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->findChild<QTableView*>("tableView")->model()->rowCount(), 1,
+                              Timeout(10000));
+    QCOMPARE(cell(0, 1), QString(kNewVideo));
+    QCOMPARE(answerer.texts(), QStringList{"Are you sure you want to delete the selected file(s)?"});
+    QVERIFY(!QFile::exists(cardPath("VIDEO", kOldVideo)));
+    QVERIFY(QFile::exists(cardPath("PHOTO", kPicture)));
+    const QStringList sent = m_Camsim->sentCommands();
+    QVERIFY(sent.contains(QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:normalFORM:0END").arg(kOldVideo)));
+    QVERIFY(sent.contains(QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:pictureFORM:0END").arg(kPicture)));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->isEnabled(), Timeout(5000));
+    QCOMPARE(m_Window->receiveType() == RCV_DELETE, false);
+}
+
+void FileWorkflowTest::deleteNeedsLogin()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer(QMessageBox::Cancel);
+    QVERIFY(listFiles());
+    select({rowOf(kOldVideo)});
+    QVERIFY(m_Camsim->control("clear-sent").value("ok").toBool());
+    QTest::mouseClick(Button(*m_Window, "pushButton_DeleteFile"), Qt::LeftButton);
+    QCOMPARE(answerer.texts(), QStringList{"Please log in before changing the camera.\nLog in now?"});
+    QTest::qWait(300);
+    QVERIFY(!m_Camsim->sentCommands().join(' ').contains("CMD_DELFCAMFILENAME"));
+    QVERIFY(!m_Camsim->sentCommands().contains("CMD_GET_FORMAT_STATUS"));
+}
+
+void FileWorkflowTest::pictureInTheViewer()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kPicture)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_OnlinePlayer"), Qt::LeftButton);
+    JpgViewer* viewer = nullptr;
+    auto viewerShown = [&viewer] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            viewer = qobject_cast<JpgViewer*>(widget);
+            if (viewer != nullptr && viewer->isVisible())
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(viewerShown(), Timeout(10000));
+    const QString temporary = QDir::current().filePath(QStringLiteral("___TMP_") + kPicture);
+    QVERIFY(QFile::exists(temporary));
+    QCOMPARE(cell(rowOf(kPicture), 0), QString("Completed"));
+    QVERIFY(!Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
+
+    viewer->close();
+    QVERIFY(!QFile::exists(temporary));
+    QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void FileWorkflowTest::unsafeAndUnknownEntries()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
+    QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_SD_CHECK), Timeout(3000));
+    auto send = [this](const QString& text) { return m_Camsim->control("send " + text).value("ok").toBool(); };
+    const QString tail = QStringLiteral("TYPE:normal:FORM:0:100DAY:2024/01/01TIME:00:00:00COUNT:3");
+    QVERIFY(send("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_FILE_LIST), Timeout(3000));
+    QVERIFY(send("CMD_GETCAMFILENAME:../../etc/passwd.mp4" + tail));
+    QVERIFY(send("CMD_GETCAMFILENAME:20240101_000000_009.avi" + tail));
+    QVERIFY(send("CMD_GETCAMFILENAME:broken entry"));
+    QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_PICTURE_LIST), Timeout(3000));
+    QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_IDLE), Timeout(3000));
+
+    // Only the entry with a plain name is listed; every entry was answered.
+    auto* table = m_Window->findChild<QTableView*>("tableView");
+    QCOMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(cell(0, 1), QString("20240101_000000_009.avi"));
+    QCOMPARE(m_Camsim->sentCommands().count("CMD_NEXTFILE"), 3);
+
+    // A file that is neither a video nor a picture cannot be fetched.
+    select({0});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QCOMPARE(answerer.texts(), QStringList{"These files cannot be used and were left out:\n20240101_000000_009.avi"});
+    QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+}
+
+void FileWorkflowTest::silentCameraUnlocksTheWindow()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
+    QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_SD_CHECK), Timeout(3000));
+    QVERIFY(m_Camsim->control("send CMD_GET_ACK_FORMAT_STATUS_IDLE").value("ok").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_FILE_LIST), Timeout(3000));
+    QVERIFY(!Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
+                              QStringList{"The camera did not answer. The operation was stopped; please try again."},
+                              Timeout(15000));
+    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+    QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+}
+
+QTEST_MAIN(FileWorkflowTest)
+#include "test_file_workflow.moc"

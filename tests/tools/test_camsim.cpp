@@ -1,0 +1,467 @@
+#include "files/OnlinePlayCode.h"
+#include "link/Protocol.h"
+#include "tests/common/CamsimProcess.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A bare client of the command port: it keeps every byte the camera sent
+// and cuts the whole stream into messages before each "CMD_".
+class CameraLink
+{
+public:
+    bool connectTo(quint16 port)
+    {
+        m_Socket.connectToHost(QHostAddress::LocalHost, port);
+        return m_Socket.waitForConnected(CamsimProcess::scaledTimeout(5000));
+    }
+
+    void send(const QByteArray& bytes)
+    {
+        m_Socket.write(bytes);
+        m_Socket.flush();
+    }
+
+    QStringList messages() const
+    {
+        QStringList result;
+        const QByteArray prefix(Protocol::MessagePrefix);
+        int start = 0;
+        while (start < m_Received.size()) {
+            int cut = m_Received.indexOf(prefix, start + 1);
+            if (cut < 0)
+                cut = m_Received.size();
+            result << QString::fromUtf8(m_Received.mid(start, cut - start));
+            start = cut;
+        }
+        return result;
+    }
+
+    bool waitForMessages(int count)
+    {
+        QDeadlineTimer deadline(CamsimProcess::scaledTimeout(5000));
+        for (;;) {
+            m_Received += m_Socket.readAll();
+            if (messages().size() >= count)
+                return true;
+            if (deadline.hasExpired() || m_Socket.state() != QAbstractSocket::ConnectedState)
+                return false;
+            QSignalSpy arrived(&m_Socket, &QTcpSocket::readyRead);
+            arrived.wait(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+        }
+    }
+
+    // Sends one command and returns the one message that answers it.
+    QString exchange(const QByteArray& command)
+    {
+        const int before = messages().size();
+        send(command);
+        return waitForMessages(before + 1) ? messages().at(before) : QString();
+    }
+
+    QTcpSocket& socket() { return m_Socket; }
+
+private:
+    QTcpSocket m_Socket;
+    QByteArray m_Received;
+};
+
+struct HttpResult {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentRange;
+};
+
+HttpResult fetch(quint16 port, const QString& path, const QByteArray& range = QByteArray())
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    QNetworkReply* reply = manager.get(request);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    finished.wait(CamsimProcess::scaledTimeout(10000));
+    HttpResult result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+                      reply->rawHeader("Content-Range")};
+    delete reply;
+    return result;
+}
+
+QByteArray testBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+// Writes a card file with the given content and modification time.
+void writeCardFile(const QString& path, const QByteArray& content, const QDateTime& modified)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+const QString FirstVideo = QStringLiteral("20240506_070809_001.mp4");
+const QString SecondVideo = QStringLiteral("20240506_071000_002.mp4");
+const QString Picture = QStringLiteral("20240506_071100_003.jpg");
+constexpr int FirstVideoSize = 1000;
+
+}  // namespace
+
+class TestCamsim : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void readyLineNamesFourPorts();
+    void gluedCommandsAnsweredInOrder();
+    void reportOrder_data();
+    void reportOrder();
+    void listingEndsWithFinish();
+    void syntheticVideosListAndStream();
+    void deleteFile_data();
+    void deleteFile();
+    void httpGet_data();
+    void httpGet();
+    void sdErrorFaultSwitchesOnAndOff();
+    void httpErrorFaultSwitchesOnAndOff();
+    void survivesEndOfStdin();
+    void badOptionsExitWithStatus2_data();
+    void badOptionsExitWithStatus2();
+
+private:
+    QString cardPath(const QString& folder, const QString& name) const
+    {
+        return m_Card.filePath(folder + QLatin1Char('/') + name);
+    }
+
+    QScopedPointer<QTemporaryDir> m_CardDir;
+    QDir m_Card;
+    QDateTime m_FirstModified;
+};
+
+void TestCamsim::init()
+{
+    m_CardDir.reset(new QTemporaryDir);
+    QVERIFY(m_CardDir->isValid());
+    m_Card = QDir(m_CardDir->path());
+    QVERIFY(m_Card.mkpath(QStringLiteral("VIDEO")));
+    QVERIFY(m_Card.mkpath(QStringLiteral("PHOTO")));
+    m_FirstModified = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+    writeCardFile(cardPath(QStringLiteral("VIDEO"), FirstVideo), testBytes(FirstVideoSize), m_FirstModified);
+    writeCardFile(cardPath(QStringLiteral("VIDEO"), SecondVideo), testBytes(300), m_FirstModified.addSecs(111));
+    writeCardFile(cardPath(QStringLiteral("PHOTO"), Picture), testBytes(42), m_FirstModified.addSecs(171));
+}
+
+void TestCamsim::readyLineNamesFourPorts()
+{
+    CamsimProcess camsim;
+    QVERIFY(camsim.start());
+    const QSet<quint16> ports{camsim.commandPort(), camsim.uploadPort(), camsim.httpPort(), camsim.rtspPort()};
+    QCOMPARE(ports.size(), 4);
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    QCOMPARE(camsim.control(QStringLiteral("state")).value(QStringLiteral("ok")).toBool(), true);
+}
+
+void TestCamsim::gluedCommandsAnsweredInOrder()
+{
+    CamsimProcess camsim({QStringLiteral("--report-order"), QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    camsim.control(QStringLiteral("record CONTI"));
+
+    link.send(QByteArray(Protocol::GetControlRecording) + Protocol::GetControlRecording);
+    QVERIFY(link.waitForMessages(2));
+    QCOMPARE(link.messages(), (QStringList{QLatin1String(Protocol::AckRecordingConti),
+                                           QLatin1String(Protocol::AckRecordingConti)}));
+    QCOMPARE(camsim.sentCommands(), (QStringList{QLatin1String(Protocol::GetControlRecording),
+                                                 QLatin1String(Protocol::GetControlRecording)}));
+}
+
+void TestCamsim::reportOrder_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("passwordsFirst");
+    QTest::newRow("passwords first") << QStringList() << true;
+    QTest::newRow("passwords first, glued") << QStringList{QStringLiteral("--glue")} << true;
+    QTest::newRow("product id first")
+        << QStringList{QStringLiteral("--report-order"), QStringLiteral("productid-first")} << false;
+    QTest::newRow("product id first, glued")
+        << QStringList{QStringLiteral("--report-order"), QStringLiteral("productid-first"), QStringLiteral("--glue")}
+        << false;
+}
+
+void TestCamsim::reportOrder()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, passwordsFirst);
+    CamsimProcess camsim(args + QStringList{QStringLiteral("--product-id"), QStringLiteral("NV1234H"),
+                                            QStringLiteral("--admin-password"), QStringLiteral("a1"),
+                                            QStringLiteral("--maint-password"), QStringLiteral("m2")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+
+    // The recording answer marks the point before which only unasked
+    // reports can have arrived.
+    link.send(Protocol::GetControlRecording);
+    QVERIFY(link.waitForMessages(passwordsFirst ? 3 : 1));
+    link.send(Protocol::GetProductId);
+    QVERIFY(link.waitForMessages(4));
+
+    const QString admin = QLatin1String(Protocol::AckGetAdminPassword) + QStringLiteral("a1");
+    const QString maint = QLatin1String(Protocol::AckGetMaintPassword) + QStringLiteral("m2");
+    const QString recording = QLatin1String(Protocol::AckRecordingIdle);
+    const QString productId = QLatin1String(Protocol::AckProductId) + QStringLiteral("NV1234H");
+    const QStringList expected = passwordsFirst ? QStringList{admin, maint, recording, productId}
+                                                : QStringList{recording, productId, admin, maint};
+    QCOMPARE(link.messages(), expected);
+}
+
+void TestCamsim::listingEndsWithFinish()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+
+    const QByteArray listVideos = QByteArray(Protocol::GetFileType) + Protocol::FileTypeNormal;
+    const QByteArray listPictures = QByteArray(Protocol::GetFileType) + Protocol::FileTypePicture;
+    const QString first = link.exchange(listVideos);
+    const QString second = link.exchange(Protocol::NextFile);
+    QCOMPARE(link.exchange(Protocol::NextFile), QLatin1String(Protocol::AckCamFileFinish));
+    const QString picture = link.exchange(listPictures);
+    QCOMPARE(link.exchange(Protocol::NextFile), QLatin1String(Protocol::AckCamFileFinish));
+
+    const QStringList parts = first.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QVERIFY(parts.size() > 5);
+    QCOMPARE(parts.at(0), QLatin1String(Protocol::CamFileName));
+    QCOMPARE(parts.at(1), FirstVideo + QLatin1String(Protocol::EntryTypeKey));
+    QCOMPARE(parts.at(2), QLatin1String(Protocol::FileTypeNormal));
+    QCOMPARE(parts.at(5), QString::number(FirstVideoSize) + QLatin1String(Protocol::EntryDayKey));
+    const QString dated = first.section(QLatin1String(Protocol::EntryDayKey), 1);
+    QCOMPARE(dated, QStringLiteral(":2024/05/06TIME:07:08:09COUNT:2"));
+    QVERIFY(second.contains(SecondVideo + QLatin1String(Protocol::EntryTypeKey)));
+    QVERIFY(picture.contains(Picture + QLatin1String(Protocol::EntryTypeKey) + QLatin1Char(':') +
+                             QLatin1String(Protocol::FileTypePicture)));
+    QVERIFY(picture.endsWith(QLatin1String("COUNT:1")));
+
+    QCOMPARE(camsim.sentCommands(),
+             (QStringList{QString::fromLatin1(listVideos), QLatin1String(Protocol::NextFile),
+                          QLatin1String(Protocol::NextFile), QString::fromLatin1(listPictures),
+                          QLatin1String(Protocol::NextFile)}));
+}
+
+void TestCamsim::syntheticVideosListAndStream()
+{
+    const int size = 3 << 20;
+    CamsimProcess camsim({QStringLiteral("--synthetic-videos"), QStringLiteral("3"),
+                          QStringLiteral("--synthetic-size"), QString::number(size),
+                          QStringLiteral("--report-order"), QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    const QString first = link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypeNormal);
+    QVERIFY(first.startsWith(QLatin1String(Protocol::CamFileName) + QStringLiteral(":20240101_000000_000.mp4")));
+    QVERIFY(first.endsWith(QStringLiteral("%1DAY:2024/01/01TIME:00:00:00COUNT:3").arg(size)));
+    QVERIFY(link.exchange(Protocol::NextFile).contains(QStringLiteral("20240101_000100_001.mp4")));
+
+    const QString path = QStringLiteral("/VIDEO/20240101_000100_001.mp4");
+    const HttpResult whole = fetch(camsim.httpPort(), path);
+    QCOMPARE(whole.status, 200);
+    QCOMPARE(whole.body.size(), size);
+    const HttpResult part = fetch(camsim.httpPort(), path, "bytes=1048570-1048589");
+    QCOMPARE(part.status, 206);
+    QCOMPARE(part.body, whole.body.mid(1048570, 20));
+}
+
+void TestCamsim::deleteFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("gone");
+    const QString success = QLatin1String(Protocol::DeleteSuccess);
+    const QString refused = QLatin1String(Protocol::DeleteFault);
+    const QString normal = QLatin1String(Protocol::FileTypeNormal);
+    const QString picture = QLatin1String(Protocol::FileTypePicture);
+    const QString videoPath = QStringLiteral("VIDEO/") + FirstVideo;
+    QTest::newRow("video") << FirstVideo << normal << QString() << success << videoPath;
+    QTest::newRow("picture") << Picture << picture << QString() << success << QStringLiteral("PHOTO/") + Picture;
+    QTest::newRow("missing file") << QStringLiteral("20990101_000000_000.mp4") << normal << QString() << refused
+                                  << QString();
+    QTest::newRow("wrong folder") << FirstVideo << picture << QString() << refused << QString();
+    QTest::newRow("path in name") << QStringLiteral("../VIDEO/") + FirstVideo << picture << QString() << refused
+                                  << QString();
+    QTest::newRow("refused by fault") << FirstVideo << normal << QStringLiteral("delete-refuse:") + FirstVideo
+                                      << refused << QString();
+}
+
+void TestCamsim::deleteFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(QString, fault);
+    QFETCH(QString, answer);
+    QFETCH(QString, gone);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    if (!fault.isEmpty())
+        QCOMPARE(camsim.control(QStringLiteral("fault %1 on").arg(fault)).value(QStringLiteral("ok")).toBool(), true);
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+
+    const QByteArray command = QByteArray(Protocol::DeleteFileName) + name.toLatin1() + Protocol::DeleteTypeKey +
+                               type.toLatin1() + Protocol::DeleteFormTail;
+    QCOMPARE(link.exchange(command), answer);
+    const QStringList cardFiles{QStringLiteral("VIDEO/") + FirstVideo, QStringLiteral("VIDEO/") + SecondVideo,
+                                QStringLiteral("PHOTO/") + Picture};
+    for (const QString& file : cardFiles)
+        QCOMPARE(m_Card.exists(file), file != gone);
+}
+
+void TestCamsim::httpGet_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("contentRange");
+    const QString video = QStringLiteral("/VIDEO/") + FirstVideo;
+    const QChar code = OnlinePlayCode(FirstVideo);
+    const QChar wrongCode = code == QLatin1Char('Z') ? QLatin1Char('0') : QChar(code.unicode() + 1);
+    QTest::newRow("whole file") << video << QByteArray() << 200 << 0 << FirstVideoSize << QByteArray();
+    QTest::newRow("range") << video << QByteArray("bytes=10-19") << 206 << 10 << 10
+                           << QByteArray("bytes 10-19/1000");
+    QTest::newRow("open range") << video << QByteArray("bytes=990-") << 206 << 990 << 10
+                                << QByteArray("bytes 990-999/1000");
+    QTest::newRow("last bytes") << video << QByteArray("bytes=-5") << 206 << 995 << 5
+                                << QByteArray("bytes 995-999/1000");
+    QTest::newRow("range ends past the end") << video << QByteArray("bytes=900-5000") << 206 << 900 << 100
+                                             << QByteArray("bytes 900-999/1000");
+    QTest::newRow("range starts past the end") << video << QByteArray("bytes=1000-") << 416 << 0 << 0
+                                               << QByteArray("bytes */1000");
+    QTest::newRow("missing file") << QStringLiteral("/VIDEO/20990101_000000_000.mp4") << QByteArray() << 404 << 0
+                                  << 0 << QByteArray();
+    QTest::newRow("escaped path") << QStringLiteral("/PHOTO/..%2FVIDEO%2F") + FirstVideo << QByteArray() << 404
+                                  << 0 << 0 << QByteArray();
+    QTest::newRow("online play") << video + QLatin1Char('_') + code << QByteArray() << 200 << 0 << FirstVideoSize
+                                 << QByteArray();
+    QTest::newRow("online play, wrong code") << video + QLatin1Char('_') + wrongCode << QByteArray() << 404 << 0
+                                             << 0 << QByteArray();
+}
+
+void TestCamsim::httpGet()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(int, first);
+    QFETCH(int, length);
+    QFETCH(QByteArray, contentRange);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path()});
+    QVERIFY(camsim.start());
+
+    const HttpResult result = fetch(camsim.httpPort(), path, range);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.contentRange, contentRange);
+    if (status < 300)
+        QCOMPARE(result.body, testBytes(FirstVideoSize).mid(first, length));
+}
+
+void TestCamsim::sdErrorFaultSwitchesOnAndOff()
+{
+    CamsimProcess camsim({QStringLiteral("--fault"), QStringLiteral("sd-error"), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    QCOMPARE(link.exchange(Protocol::GetFormatStatus), QLatin1String(Protocol::AckFormatStatusErr));
+    QCOMPARE(camsim.control(QStringLiteral("fault sd-error off")).value(QStringLiteral("ok")).toBool(), true);
+    QCOMPARE(link.exchange(Protocol::GetFormatStatus), QLatin1String(Protocol::AckFormatStatusIdle));
+}
+
+void TestCamsim::httpErrorFaultSwitchesOnAndOff()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path()});
+    QVERIFY(camsim.start());
+    const QString path = QStringLiteral("/PHOTO/") + Picture;
+    QCOMPARE(camsim.control(QStringLiteral("fault http-error on")).value(QStringLiteral("ok")).toBool(), true);
+    QCOMPARE(fetch(camsim.httpPort(), path).status, 500);
+    QCOMPARE(camsim.control(QStringLiteral("fault http-error off")).value(QStringLiteral("ok")).toBool(), true);
+    QCOMPARE(fetch(camsim.httpPort(), path).status, 200);
+}
+
+void TestCamsim::survivesEndOfStdin()
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(CAMSIM_PATH),
+                  {QStringLiteral("--command-port"), QStringLiteral("0"), QStringLiteral("--upload-port"),
+                   QStringLiteral("0"), QStringLiteral("--http-port"), QStringLiteral("0"),
+                   QStringLiteral("--rtsp-port"), QStringLiteral("0")});
+    QDeadlineTimer deadline(CamsimProcess::scaledTimeout(10000));
+    while (!process.canReadLine() && !deadline.hasExpired() && process.state() != QProcess::NotRunning)
+        process.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+    const QJsonObject ready = QJsonDocument::fromJson(process.readLine()).object();
+
+    CameraLink link;
+    const bool connected = link.connectTo(static_cast<quint16>(ready.value(QStringLiteral("command")).toInt()));
+    const bool greeted = connected && link.waitForMessages(2);
+    process.terminate();
+    QVERIFY(process.waitForFinished(CamsimProcess::scaledTimeout(5000)));
+    QVERIFY(greeted);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCamsim::badOptionsExitWithStatus2_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")};
+    QTest::newRow("port not a number") << QStringList{QStringLiteral("--command-port"), QStringLiteral("abc")};
+    QTest::newRow("port too large") << QStringList{QStringLiteral("--http-port"), QStringLiteral("65536")};
+    QTest::newRow("unknown report order") << QStringList{QStringLiteral("--report-order"), QStringLiteral("sideways")};
+    QTest::newRow("unknown fault") << QStringList{QStringLiteral("--fault"), QStringLiteral("nonsense")};
+    QTest::newRow("missing card folder") << QStringList{QStringLiteral("--sd"), QStringLiteral("/nonexistent/card")};
+    QTest::newRow("negative synthetic count")
+        << QStringList{QStringLiteral("--synthetic-videos"), QStringLiteral("-1")};
+}
+
+void TestCamsim::badOptionsExitWithStatus2()
+{
+    QFETCH(QStringList, args);
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(CAMSIM_PATH), args);
+    QVERIFY(process.waitForFinished(CamsimProcess::scaledTimeout(10000)));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardError().contains("Usage:"));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCamsim)
+#include "test_camsim.moc"

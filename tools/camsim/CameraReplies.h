@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tools/camsim/CameraState.h"
+#include "tools/camsim/SdCard.h"
+
+#include <QByteArray>
+
+// The texts the camera sends, built from its state. Replies go out as UTF-8,
+// which is how the client reads them.
+namespace CameraReplies {
+
+QByteArray productId(const CameraState& state);
+QByteArray adminPasswordReport(const CameraState& state);
+QByteArray maintPasswordReport(const CameraState& state);
+QByteArray recording(const CameraState& state);
+QByteArray dateTime(const CameraState& state);
+QByteArray gpsStatus(const CameraState& state);
+QByteArray wifiInfo(const CameraState& state);
+QByteArray schedule(const CameraState& state);
+QByteArray frontCamera(const CameraState& state);
+QByteArray resolutionList(const CameraState& state);
+QByteArray argSetting(const CameraState& state);
+QByteArray formatStatus(const CameraState& state, bool sdError);
+// count is the number of entries of this type on the card.
+QByteArray fileEntry(const CardEntry& entry, const QString& type, int count);
+
+}  // namespace CameraReplies

@@ -1,0 +1,75 @@
+#include "tools/camsim/Faults.h"
+
+namespace {
+
+const QString DeleteRefuse = QStringLiteral("delete-refuse");
+const QString DropAfterEntries = QStringLiteral("drop-after-entries");
+
+}  // namespace
+
+bool Faults::set(const QString& setting, bool on)
+{
+    const int colon = setting.indexOf(QLatin1Char(':'));
+    const QString name = colon < 0 ? setting : setting.left(colon);
+    const QString argument = colon < 0 ? QString() : setting.mid(colon + 1);
+
+    if (name == DeleteRefuse) {
+        if (argument.isEmpty())
+            return false;
+        if (on)
+            deleteRefused.insert(argument);
+        else
+            deleteRefused.remove(argument);
+        return true;
+    }
+    if (name == DropAfterEntries) {
+        if (!on) {
+            dropAfterEntries = -1;
+            return true;
+        }
+        bool isNumber = false;
+        const int count = argument.toInt(&isNumber);
+        if (!isNumber || count < 0)
+            return false;
+        dropAfterEntries = count;
+        entriesSinceArmed = 0;
+        return true;
+    }
+    if (!argument.isEmpty())
+        return false;
+    if (name == QLatin1String("mute"))
+        mute = on;
+    else if (name == QLatin1String("sd-error"))
+        sdError = on;
+    else if (name == QLatin1String("http-error"))
+        http.error = on;
+    else if (name == QLatin1String("http-break"))
+        http.breakBody = on;
+    else if (name == QLatin1String("http-stall"))
+        http.stallBody = on;
+    else
+        return false;
+    return true;
+}
+
+QStringList Faults::active() const
+{
+    QStringList names;
+    if (mute)
+        names << QStringLiteral("mute");
+    if (sdError)
+        names << QStringLiteral("sd-error");
+    QStringList refused(deleteRefused.cbegin(), deleteRefused.cend());
+    refused.sort();
+    for (const QString& file : refused)
+        names << DeleteRefuse + QLatin1Char(':') + file;
+    if (http.error)
+        names << QStringLiteral("http-error");
+    if (http.breakBody)
+        names << QStringLiteral("http-break");
+    if (http.stallBody)
+        names << QStringLiteral("http-stall");
+    if (dropAfterEntries >= 0)
+        names << DropAfterEntries + QLatin1Char(':') + QString::number(dropAfterEntries);
+    return names;
+}

@@ -1,0 +1,240 @@
+#include "tools/camsim/HttpFileServer.h"
+
+#include "files/OnlinePlayCode.h"
+
+#include <QDebug>
+
+#include <httplib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+// Large enough for loopback throughput, small enough to stay a fixed cost.
+constexpr size_t ChunkBytes = 1 << 20;
+constexpr auto StallTime = std::chrono::seconds(60);
+constexpr auto StallStep = std::chrono::milliseconds(50);
+constexpr auto StartTime = std::chrono::seconds(5);
+
+enum class BodyFault { None, Break, Stall };
+
+// One response body while it streams. offset 0 of the body is byte start of
+// the file.
+struct BodyStream {
+    int fd = -1; // -1: the bytes are synthetic
+    const SyntheticVideos* synthetic = nullptr;
+    qint64 start = 0;
+    size_t half = 0;
+    BodyFault fault = BodyFault::None;
+    std::vector<char> buffer;
+
+    ~BodyStream()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct ByteRange {
+    qint64 first = 0;
+    qint64 last = -1;
+};
+
+enum class RangeRequest { Whole, Part, Unsatisfiable };
+
+// Understands one "bytes=" range; any other form is ignored and the whole
+// file is sent, as HTTP allows.
+RangeRequest parseRange(const std::string& header, qint64 size, ByteRange* range)
+{
+    const QString text = QString::fromStdString(header).trimmed();
+    if (!text.startsWith(QLatin1String("bytes=")) || text.contains(QLatin1Char(',')))
+        return RangeRequest::Whole;
+    const QString bounds = text.mid(6);
+    const int dash = bounds.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return RangeRequest::Whole;
+    const QString firstText = bounds.left(dash).trimmed();
+    const QString lastText = bounds.mid(dash + 1).trimmed();
+    bool lastOk = true;
+    const qint64 last = lastText.isEmpty() ? size - 1 : lastText.toLongLong(&lastOk);
+    if (!lastOk || last < 0)
+        return RangeRequest::Whole;
+    if (firstText.isEmpty()) {
+        if (lastText.isEmpty())
+            return RangeRequest::Whole;
+        if (last == 0 || size == 0)
+            return RangeRequest::Unsatisfiable;
+        *range = {std::max<qint64>(0, size - last), size - 1};
+        return RangeRequest::Part;
+    }
+    bool firstOk = false;
+    const qint64 first = firstText.toLongLong(&firstOk);
+    if (!firstOk || first < 0 || (!lastText.isEmpty() && last < first))
+        return RangeRequest::Whole;
+    if (first >= size)
+        return RangeRequest::Unsatisfiable;
+    *range = {first, std::min(last, size - 1)};
+    return RangeRequest::Part;
+}
+
+const char* contentType(const QString& name)
+{
+    if (name.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive))
+        return "video/mp4";
+    if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        return "image/jpeg";
+    return "application/octet-stream";
+}
+
+// Holds the body back until the stall has lasted its time, the switch is
+// turned off or the server stops; true when the body may go on.
+bool waitOutStall(const HttpFaults& faults, const std::atomic<bool>& stopping)
+{
+    const auto end = std::chrono::steady_clock::now() + StallTime;
+    while (std::chrono::steady_clock::now() < end && faults.stallBody && !stopping)
+        std::this_thread::sleep_for(StallStep);
+    return !stopping;
+}
+
+bool writeChunk(BodyStream& body, size_t offset, size_t length, httplib::DataSink& sink)
+{
+    const qint64 position = body.start + static_cast<qint64>(offset);
+    if (body.fd < 0) {
+        qint64 available = 0;
+        const char* bytes = body.synthetic->bytesAt(position, &available);
+        return sink.write(bytes, std::min(length, static_cast<size_t>(available)));
+    }
+    const ssize_t read = ::pread(body.fd, body.buffer.data(), length, position);
+    return read > 0 && sink.write(body.buffer.data(), static_cast<size_t>(read));
+}
+
+}  // namespace
+
+HttpFileServer::HttpFileServer(const SdCard& card, const HttpFaults& faults)
+    : m_Card(card), m_Faults(faults), m_Server(std::make_unique<httplib::Server>())
+{
+    const HttpFaults* switches = &m_Faults;
+    m_Server->set_pre_routing_handler([switches](const httplib::Request&, httplib::Response& response) {
+        if (!switches->error)
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 500;
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    m_Server->Get(R"(/(VIDEO|PHOTO)/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+        serve(request, response);
+    });
+}
+
+HttpFileServer::~HttpFileServer()
+{
+    m_Stopping = true;
+    m_Server->stop();
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+int HttpFileServer::bind(quint16 port)
+{
+    if (port == 0)
+        return m_Server->bind_to_any_port("127.0.0.1");
+    return m_Server->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+bool HttpFileServer::start()
+{
+    m_Thread = std::thread([this] { m_Server->listen_after_bind(); });
+    // Stopping a server that has not begun to run does nothing, so the
+    // emulator is not ready until it runs.
+    const auto end = std::chrono::steady_clock::now() + StartTime;
+    while (!m_Server->is_running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_Server->is_running();
+}
+
+bool HttpFileServer::findFile(CardFolder folder, const QString& name, CardFile* file) const
+{
+    if (m_Card.find(folder, name, file))
+        return true;
+    // Online play names the video followed by '_' and its code character.
+    if (folder != CardFolder::Video || name.size() < 3 || name.at(name.size() - 2) != QLatin1Char('_'))
+        return false;
+    const QString video = name.left(name.size() - 2);
+    return OnlinePlayCode(video) == name.back() && m_Card.find(folder, video, file);
+}
+
+void HttpFileServer::serve(const httplib::Request& request, httplib::Response& response) const
+{
+    const CardFolder folder = request.matches[1] == "VIDEO" ? CardFolder::Video : CardFolder::Photo;
+    const QString name = QString::fromStdString(request.matches[2].str());
+    // The library of this distribution answers a range past the end with a
+    // broken 206; ranges are answered here, so its own range pass must see none.
+    const_cast<httplib::Request&>(request).ranges.clear();
+
+    CardFile file;
+    if (!findFile(folder, name, &file)) {
+        response.status = 404;
+        return;
+    }
+    auto body = std::make_shared<BodyStream>();
+    if (file.path.isEmpty()) {
+        body->synthetic = &m_Card.synthetic();
+    } else {
+        body->fd = ::open(file.path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        if (body->fd < 0) {
+            response.status = 404;
+            return;
+        }
+        body->buffer.resize(ChunkBytes);
+    }
+
+    ByteRange range{0, file.size - 1};
+    response.set_header("Accept-Ranges", "bytes");
+    switch (parseRange(request.get_header_value("Range"), file.size, &range)) {
+    case RangeRequest::Unsatisfiable:
+        response.status = 416;
+        response.set_header("Content-Range", "bytes */" + std::to_string(file.size));
+        return;
+    case RangeRequest::Part:
+        response.status = 206;
+        response.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                                 std::to_string(range.last) + "/" + std::to_string(file.size));
+        break;
+    case RangeRequest::Whole:
+        response.status = 200;
+        break;
+    }
+    const size_t length = static_cast<size_t>(range.last - range.first + 1);
+    if (length == 0) {
+        response.set_content("", contentType(name));
+        return;
+    }
+    body->start = range.first;
+    body->half = length / 2;
+    body->fault = m_Faults.breakBody ? BodyFault::Break : m_Faults.stallBody ? BodyFault::Stall : BodyFault::None;
+
+    const HttpFaults* switches = &m_Faults;
+    const std::atomic<bool>* stopping = &m_Stopping;
+    response.set_content_provider(
+        length, contentType(name), [body, switches, stopping](size_t offset, size_t left, httplib::DataSink& sink) {
+            size_t chunk = std::min(left, ChunkBytes);
+            if (body->fault != BodyFault::None) {
+                if (offset < body->half) {
+                    chunk = std::min(chunk, body->half - offset);
+                } else if (body->fault == BodyFault::Break) {
+                    qDebug().noquote() << "camsim: breaking an HTTP body at byte" << offset;
+                    return false;
+                } else {
+                    qDebug().noquote() << "camsim: stalling an HTTP body at byte" << offset;
+                    body->fault = BodyFault::None;
+                    if (!waitOutStall(*switches, *stopping))
+                        return false;
+                }
+            }
+            return writeChunk(*body, offset, chunk, sink);
+        });
+}
