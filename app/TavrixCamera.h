@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -204,6 +205,7 @@ private:
     int m_DeleteCounter = 0;
     int m_DownloadIndex = 0;
     int m_PendingAction = ACT_FILE_LIST;
+    QElapsedTimer m_ListingProgressClock;
 
     // Safety additions: the camera's identity must be checked and a login
     // must succeed before anything may change the camera, and a sequence the

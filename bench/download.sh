@@ -33,38 +33,11 @@ room_for_file() {
 parent=${NORVA_BENCH_DIR:-/dev/shm}
 room_for_file "$parent" || parent=${TMPDIR:-/tmp}
 work=$(mktemp -d "$parent/norva-download.XXXXXX")
-camsim_pid=""
-
-stop_camsim() {
-  [ -n "$camsim_pid" ] || return 0
-  kill "$camsim_pid" 2>/dev/null || true
-  for _ in $(seq 50); do
-    kill -0 "$camsim_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$camsim_pid" 2>/dev/null; then kill -9 "$camsim_pid"; fi
-  wait "$camsim_pid" 2>/dev/null || true
-  camsim_pid=""
-}
+source "$(dirname "$0")/lib/camsim.sh"
 trap 'stop_camsim; rm -rf "$work"' EXIT
 
-"$camsim" --command-port 0 --upload-port 0 --http-port 0 --rtsp-port 0 \
-  --synthetic-videos 1 --synthetic-size "$size" \
-  <"/dev/null" >"$work/camsim.out" 2>"$work/camsim.err" &
-camsim_pid=$!
-
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*"http":\([0-9]*\).*/\1/p' "$work/camsim.out" | head -n 1)
-  [ -n "$port" ] && break
-  kill -0 "$camsim_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "download: camsim did not come up" >&2
-  cat "$work/camsim.err" >&2
-  exit 1
-fi
+start_camsim "$work" --synthetic-videos 1 --synthetic-size "$size"
+port=$(camsim_port http)
 url="http://127.0.0.1:$port/VIDEO/$name"
 
 now() { date +%s.%N; }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,13 +140,24 @@ QString FileSizeText(const QString& sizeText)
         size /= 1000;
         unit = QLatin1String(larger);
     }
-    return QStringLiteral("%1 %2").arg(size, 0, 'f', 2).arg(unit);
+    return QString::number(size, 'f', 2) + QLatin1Char(' ') + unit;
 }
 
 void SortFileRecords(QList<FileRecord>& records)
 {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const FileRecord& a, const FileRecord& b) { return a.SortKey < b.SortKey; });
+    // Records are large and keys small: sort the keys with their positions,
+    // then copy each record once into its place.
+    std::vector<std::pair<qint64, int>> order;
+    order.reserve(size_t(records.size()));
+    for (int i = 0; i < records.size(); ++i)
+        order.emplace_back(records.at(i).SortKey, i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) { return a.first < b.first; });
+    QList<FileRecord> sorted;
+    sorted.reserve(records.size());
+    for (const std::pair<qint64, int>& entry : order)
+        sorted.append(records.at(entry.second));
+    records.swap(sorted);
 }
 
 QString FileRecordName(const FileRecord& record)

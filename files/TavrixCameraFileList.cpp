@@ -15,12 +15,20 @@
 namespace {
 
 const int kStatusPollMs = 1000;
+const int kProgressIntervalMs = 100;
 const int kColumnWidths[] = {140, 280, 120, 90, 100, 140};
 
 QStandardItem* CentredItem(const QString& text)
 {
-    auto* item = new QStandardItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
+    // Copying a centred item is cheaper than centring each new one, which
+    // counts when a listing fills tens of thousands of cells.
+    static const QStandardItem* const centred = [] {
+        auto* item = new QStandardItem();
+        item->setTextAlignment(Qt::AlignCenter);
+        return item;
+    }();
+    QStandardItem* item = centred->clone();
+    item->setText(text);
     return item;
 }
 
@@ -127,7 +135,13 @@ void TavrixCamera::ParseFileEntry(QString message)
     FileRecord record;
     if (ParseFileEntryText(message, record)) {
         m_FileList->append(record);
-        UpdateStatusLine(tr("Find : ") + QStringLiteral("%1 (%2)").arg(FileRecordName(record)).arg(m_FilelistCount));
+        // Repainting the status line costs more than the exchange itself;
+        // ten updates a second show the progress just as well.
+        if (m_FilelistCount == 0 || m_ListingProgressClock.elapsed() >= kProgressIntervalMs) {
+            UpdateStatusLine(tr("Find : ") +
+                             QStringLiteral("%1 (%2)").arg(FileRecordName(record)).arg(m_FilelistCount));
+            m_ListingProgressClock.start();
+        }
     } else {
         // A malformed or unsafe entry is left out, but the listing goes on.
         qDebug() << "Skipped file entry:" << message.left(300);
@@ -151,18 +165,24 @@ void TavrixCamera::FillFileTable()
     ui->pushButton_DeleteFile->setEnabled(true);
     ui->pushButton_OnlinePlayer->setEnabled(true);
 
-    // One insertion for all rows keeps a long list fast to show.
+    // The rows are inserted at once and their cells filled silently, then
+    // the view is told once that everything changed: a view that hears of
+    // every one of tens of thousands of cells makes a long list slow.
     const int rows = m_FileList->size();
     m_FileModel->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const FileRecord& record = m_FileList->at(row);
-        m_FileModel->setItem(row, 0, CentredItem(QStringLiteral(" ")));
-        m_FileModel->setItem(row, 1, CentredItem(FileRecordName(record)));
-        m_FileModel->setItem(row, 2, CentredItem(FileRecordDate(record)));
-        m_FileModel->setItem(row, 3, CentredItem(FileRecordTime(record)));
-        m_FileModel->setItem(row, 4, CentredItem(FileSizeText(FileRecordSize(record))));
-        m_FileModel->setItem(row, 5, CentredItem(QStringLiteral("...")));
+    {
+        const QSignalBlocker silent(m_FileModel);
+        for (int row = 0; row < rows; ++row) {
+            const FileRecord& record = m_FileList->at(row);
+            m_FileModel->setItem(row, 0, CentredItem(QStringLiteral(" ")));
+            m_FileModel->setItem(row, 1, CentredItem(FileRecordName(record)));
+            m_FileModel->setItem(row, 2, CentredItem(FileRecordDate(record)));
+            m_FileModel->setItem(row, 3, CentredItem(FileRecordTime(record)));
+            m_FileModel->setItem(row, 4, CentredItem(FileSizeText(FileRecordSize(record))));
+            m_FileModel->setItem(row, 5, CentredItem(QStringLiteral("...")));
+        }
     }
+    Q_EMIT m_FileModel->dataChanged(m_FileModel->index(0, 0), m_FileModel->index(rows - 1, 5));
 }
 
 void TavrixCamera::SetRowStatus(int row, int column, const QString& text)
