@@ -54,6 +54,7 @@ private Q_SLOTS:
     void downloadsGoOnAfterAFailure();
     void stopDownloads();
     void failedDownloadKeepsTheOldFile();
+    void closingTheWindowMidDownload();
     void deleteAnswersSuccessThenFault();
     void deleteNeedsLogin();
     void pictureInTheViewer();
@@ -232,6 +233,23 @@ void FileWorkflowTest::failedDownloadKeepsTheOldFile()
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Fail"), Timeout(10000));
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
     QCOMPARE(QDir::current().entryList(QDir::Files), (QStringList{kNewVideo, "Setting.txt"}));
+}
+
+void FileWorkflowTest::closingTheWindowMidDownload()
+{
+    QVERIFY(WriteFile(QDir::current().filePath(kNewVideo), "the user's own copy"));
+    QVERIFY(startCamera({"--fault", "http-stall"}));
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Downloading"), Timeout(5000));
+    QTest::qWait(300);
+    m_Window->close();
+    m_Window.reset();
+    QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
+    QCOMPARE(QDir::current().entryList(QDir::Files), (QStringList{kNewVideo, "Setting.txt"}));
+    QVERIFY(answerer.texts().isEmpty());
 }
 
 void FileWorkflowTest::deleteAnswersSuccessThenFault()
