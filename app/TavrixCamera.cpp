@@ -241,7 +241,8 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
 {
     // Tool windows are parentless; left open they would keep the program
     // running after its main window is gone.
-    m_JpgViewer->close();
+    if (m_JpgViewer->isVisible())
+        m_JpgViewer->close();
     m_LoginDlg.close();
     m_About.close();
     m_WarnOnDisconnect = false;

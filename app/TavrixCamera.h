@@ -156,6 +156,7 @@ private:
     void StartCurrentDownload();
     void NextDownload();
     void FinishDownloads();
+    void SetDownloadQueueRunning(bool running);
     void StopDownloads();
     void StartDelete();
     void SendDeleteCommand(int index, bool traced);

@@ -99,13 +99,7 @@ void TavrixCamera::on_pushButton_DeleteFile_clicked()
 
 void TavrixCamera::StartDownloads()
 {
-    ui->pushButton_FileList->setEnabled(false);
-    ui->tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    ui->pushButton_OnlinePlayer->setEnabled(false);
-    ui->pushButton_DeleteFile->setEnabled(false);
-    ui->pushButton_Connect->setEnabled(false);
-    ui->pushButton_Send->setEnabled(false);
-    ui->pushButton_FilePlayer->setEnabled(false);
+    SetDownloadQueueRunning(true);
     for (int i = 1; i < m_SelectedFiles.size(); ++i)
         SetRowStatus(m_SelectedFiles.at(i).row, kStatusColumn, QStringLiteral("Waiting"));
     m_DownloadIndex = 0;
@@ -178,13 +172,17 @@ void TavrixCamera::NextDownload()
 void TavrixCamera::FinishDownloads()
 {
     ui->pushButton_DownloadFile->setText(tr("Download File"));
-    ui->pushButton_FileList->setEnabled(true);
-    ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ui->pushButton_OnlinePlayer->setEnabled(true);
-    ui->pushButton_DeleteFile->setEnabled(true);
-    ui->pushButton_Connect->setEnabled(true);
-    ui->pushButton_Send->setEnabled(true);
-    ui->pushButton_FilePlayer->setEnabled(true);
+    SetDownloadQueueRunning(false);
+}
+
+void TavrixCamera::SetDownloadQueueRunning(bool running)
+{
+    // While the queue runs only its own button (Stop Download) stays usable
+    // and rows cannot be selected.
+    for (QPushButton* button : {ui->pushButton_FileList, ui->pushButton_OnlinePlayer, ui->pushButton_DeleteFile,
+                                ui->pushButton_Connect, ui->pushButton_Send, ui->pushButton_FilePlayer})
+        button->setEnabled(!running);
+    ui->tableView->setSelectionMode(running ? QAbstractItemView::NoSelection : QAbstractItemView::ExtendedSelection);
 }
 
 void TavrixCamera::StopDownloads()
@@ -221,6 +219,7 @@ void TavrixCamera::JpgViewerWindowClosed()
     UnlockWindow();
     if (!m_OnlineTempPath.isEmpty())
         QFile::remove(m_OnlineTempPath);
+    m_OnlineTempPath.clear();
     m_ReceiveType = RCV_IDLE;
 }
 

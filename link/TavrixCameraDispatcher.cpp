@@ -35,6 +35,12 @@ void TavrixCamera::ReadedData(QByteArray data, int descriptor)
     // does not start a message answers nothing and must not be taken for a
     // reply of the current sequence (it could pass an SD check or repeat a
     // delete).
+    // What is still delivered from a burst after the link was closed (a
+    // failed device check closes it mid-burst) answers nothing any more.
+    if (!m_IsConnected) {
+        qDebug() << "Dropped after disconnect:" << MaskSecrets(text.left(64));
+        return;
+    }
     if (!StartsWith(text, Protocol::MessagePrefix)) {
         qDebug() << "Dropped fragment:" << MaskSecrets(text.left(64));
         return;

@@ -22,6 +22,7 @@
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
+#include "tests/common/ScopedWorkDir.h"
 
 using namespace WindowDriver;
 
@@ -67,7 +68,7 @@ private:
     void openWindow();
     bool connectAndLogIn();
 
-    QTemporaryDir m_WorkDir;
+    ScopedWorkDir m_WorkDir;
     std::unique_ptr<CamsimProcess> m_Camsim;
     std::unique_ptr<TavrixCamera> m_Window;
 };
@@ -75,7 +76,6 @@ private:
 void MainWindowTest::initTestCase()
 {
     QVERIFY(m_WorkDir.isValid());
-    QVERIFY(QDir::setCurrent(m_WorkDir.path()));
 }
 
 void MainWindowTest::cleanup()

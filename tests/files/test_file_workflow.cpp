@@ -17,6 +17,7 @@
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
+#include "tests/common/ScopedWorkDir.h"
 
 using namespace WindowDriver;
 
@@ -69,7 +70,7 @@ private:
     void select(const QList<int>& rows);
     QString cardPath(const char* folder, const char* name) const;
 
-    std::unique_ptr<QTemporaryDir> m_WorkDir;
+    std::unique_ptr<ScopedWorkDir> m_WorkDir;
     std::unique_ptr<QTemporaryDir> m_Card;
     std::unique_ptr<CamsimProcess> m_Camsim;
     std::unique_ptr<TavrixCamera> m_Window;
@@ -79,8 +80,8 @@ void FileWorkflowTest::init()
 {
     // Each case gets its own working directory: the client keeps its
     // Setting.txt there and downloads into it.
-    m_WorkDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(m_WorkDir->path()));
+    m_WorkDir = std::make_unique<ScopedWorkDir>();
+    QVERIFY(m_WorkDir->isValid());
     m_Card = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(m_Card->path()).mkpath("VIDEO") && QDir(m_Card->path()).mkpath("PHOTO"));
     QVERIFY(WriteFile(cardPath("VIDEO", kNewVideo), QByteArray(1500000, 'n')));
@@ -94,7 +95,7 @@ void FileWorkflowTest::cleanup()
 {
     m_Window.reset();
     m_Camsim.reset();
-    QDir::setCurrent(QDir::tempPath());
+    m_WorkDir.reset();
 }
 
 QString FileWorkflowTest::cardPath(const char* folder, const char* name) const

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "local/LocalSetting.h"
+#include "tests/common/ScopedWorkDir.h"
 #include "tests/common/ModalAnswerer.h"
 
 namespace {
@@ -90,21 +91,17 @@ private Q_SLOTS:
     void languageChangeRelabelsTexts();
 
 private:
-    QString m_PreviousDir;
-    std::unique_ptr<QTemporaryDir> m_Dir;
+    std::unique_ptr<ScopedWorkDir> m_Dir;
 };
 
 void TestLocalSettingDialog::init()
 {
-    m_PreviousDir = QDir::currentPath();
-    m_Dir = std::make_unique<QTemporaryDir>();
+    m_Dir = std::make_unique<ScopedWorkDir>();
     QVERIFY(m_Dir->isValid());
-    QVERIFY(QDir::setCurrent(m_Dir->path()));
 }
 
 void TestLocalSettingDialog::cleanup()
 {
-    QDir::setCurrent(m_PreviousDir);
     QFile::setPermissions(m_Dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_Dir.reset();
 }

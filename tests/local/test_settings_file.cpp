@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tests/common/ScopedWorkDir.h"
 #include "local/SettingsFile.h"
 
 namespace {
@@ -44,21 +45,17 @@ private Q_SLOTS:
     void acceptsCameraAddress();
 
 private:
-    QString m_PreviousDir;
-    std::unique_ptr<QTemporaryDir> m_Dir;
+    std::unique_ptr<ScopedWorkDir> m_Dir;
 };
 
 void TestSettingsFile::init()
 {
-    m_PreviousDir = QDir::currentPath();
-    m_Dir = std::make_unique<QTemporaryDir>();
+    m_Dir = std::make_unique<ScopedWorkDir>();
     QVERIFY(m_Dir->isValid());
-    QVERIFY(QDir::setCurrent(m_Dir->path()));
 }
 
 void TestSettingsFile::cleanup()
 {
-    QDir::setCurrent(m_PreviousDir);
     m_Dir.reset();
 }
 
