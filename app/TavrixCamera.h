@@ -132,7 +132,6 @@ private:
     void HandleRecordStatusReply(const QString& text);
     void HandleCameraSettingReply(const QString& text);
     void HandleSettingDialogReply(const QString& text);
-    void HandleIdleReply(const QString& text);
     void HandleSdCheckReply(const QString& text);
     void HandleFileListReply(const QString& text);
     void HandleDeleteReply(const QString& text);

@@ -58,8 +58,11 @@ void TavrixCamera::ReadedData(QByteArray data, int descriptor)
         {RCV_RECORD_STATUS, &TavrixCamera::HandleRecordStatusReply},
         {RCV_SETTING_DIALOG, &TavrixCamera::HandleSettingDialogReply},
     };
-    const Handler handler = handlers.value(m_ReceiveType, &TavrixCamera::HandleIdleReply);
-    (this->*handler)(text);
+    // In any other state (idle) the camera's unasked reports were taken
+    // above; a photo notice is for the live view; the rest is ignored.
+    const Handler handler = handlers.value(m_ReceiveType, nullptr);
+    if (handler != nullptr)
+        (this->*handler)(text);
 }
 
 // Replies that can arrive in any state and never change it: the camera's
@@ -186,11 +189,4 @@ void TavrixCamera::HandleSettingDialogReply(const QString& text)
     } else {
         qDebug() << "Others Ack:" << MaskSecrets(text);
     }
-}
-
-void TavrixCamera::HandleIdleReply(const QString& text)
-{
-    // The camera's unasked reports (identity, passwords) are taken before
-    // routing; a photo notice is for the live view; the rest is ignored.
-    Q_UNUSED(text);
 }

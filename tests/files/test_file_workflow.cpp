@@ -61,6 +61,7 @@ private Q_SLOTS:
     void pictureInTheViewer();
     void unsafeAndUnknownEntries();
     void silentCameraUnlocksTheWindow();
+    void linkLostDuringListing();
 
 private:
     bool startCamera(const QStringList& args = {});
@@ -367,6 +368,22 @@ void FileWorkflowTest::silentCameraUnlocksTheWindow()
                               Timeout(15000));
     QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+}
+
+void FileWorkflowTest::linkLostDuringListing()
+{
+    QVERIFY(startCamera({"--fault", "drop-after-entries:1"}));
+    ModalAnswerer answerer;
+    QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Connection getting lost !!!"}, Timeout(5000));
+    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+    QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_FilePlayer")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
+    QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
+    // Reconnecting brings the file operations back.
+    QVERIFY(Connect(*m_Window));
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
 }
 
