@@ -67,6 +67,7 @@ private:
     bool startCamera(const QStringList& args = {});
     void openWindow();
     bool connectAndLogIn();
+    bool connectAndSeeIdle();
 
     ScopedWorkDir m_WorkDir;
     std::unique_ptr<CamsimProcess> m_Camsim;
@@ -103,6 +104,13 @@ bool MainWindowTest::connectAndLogIn()
            m_Window->isLoggedIn();
 }
 
+bool MainWindowTest::connectAndSeeIdle()
+{
+    const QString connectedIdle = QStringLiteral("WLAN : Connected...  |  Camera : Idle...  |  ");
+    return Connect(*m_Window) &&
+           QTest::qWaitFor([this, &connectedIdle] { return StatusLine(*m_Window) == connectedIdle; }, Timeout(5000));
+}
+
 void MainWindowTest::startState()
 {
     openWindow();
@@ -130,9 +138,7 @@ void MainWindowTest::connectPollAndUserDisconnect()
     QVERIFY(startCamera());
     openWindow();
     ModalAnswerer answerer;
-    QVERIFY(Connect(*m_Window));
-    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Connected...  |  Camera : Idle...  |  "),
-                              Timeout(5000));
+    QVERIFY(connectAndSeeIdle());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_LiveVideo")->isEnabled());
 
@@ -399,9 +405,7 @@ void MainWindowTest::badInputKeepsTheLinkWorking()
     QVERIFY(startCamera());
     openWindow();
     ModalAnswerer answerer;
-    QVERIFY(Connect(*m_Window));
-    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Connected...  |  Camera : Idle...  |  "),
-                              Timeout(5000));
+    QVERIFY(connectAndSeeIdle());
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
 

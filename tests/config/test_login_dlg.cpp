@@ -6,24 +6,12 @@
 #include <QtTest>
 
 #include "config/LoginDlg.h"
+#include "tests/common/MarkingTranslator.h"
 #include "tests/common/ModalAnswerer.h"
 
 namespace {
 
 const QString Incorrect = QStringLiteral(" Password Incorrect !!!");
-
-// Marks every text of the login window's context, so a test sees which texts were translated.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char*, int) const override
-    {
-        if (QLatin1String(context) != QLatin1String("LoginDlg"))
-            return QString();
-        return QStringLiteral("[%1]").arg(QString::fromUtf8(sourceText));
-    }
-};
 
 // The login window as the main window drives it, with the signals it gave, in order.
 struct LoginFixture
@@ -162,7 +150,7 @@ void TestLoginDlg::endingWithoutLogin()
 void TestLoginDlg::translatesOnlyAdministratorFailure()
 {
     LoginFixture f;
-    MarkingTranslator translator;
+    MarkingTranslator translator("LoginDlg");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     f.open();
     QTRY_COMPARE(f.window.findChild<QLabel*>(QStringLiteral("label_LoginTitle"))->text(),

@@ -15,25 +15,13 @@
 
 #include "local/LocalSetting.h"
 #include "tests/common/ScopedWorkDir.h"
+#include "tests/common/MarkingTranslator.h"
 #include "tests/common/ModalAnswerer.h"
 
 namespace {
 
 const QString NewAddressText = QStringLiteral("The new IP address will take effect while next time you connect.");
 const QString RangeText = QStringLiteral("The range of server IP address would be 192.168.0.1 - 192.168.255.255!");
-
-// Marks every text of the dialog's context, so a test sees which texts were translated.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char*, int) const override
-    {
-        if (QLatin1String(context) != QLatin1String("LocalSetting"))
-            return QString();
-        return QStringLiteral("[%1]").arg(QString::fromUtf8(sourceText));
-    }
-};
 
 QByteArray ReadAll(const QString& path)
 {
@@ -275,7 +263,7 @@ void TestLocalSettingDialog::languageChangeRelabelsTexts()
     LocalSetting dialog;
     QCOMPARE(ListLabels(dialog), (QStringList{QString::fromUtf8("英語"), QString::fromUtf8("日語")}));
 
-    MarkingTranslator translator;
+    MarkingTranslator translator("LocalSetting");
     QVERIFY(QCoreApplication::installTranslator(&translator));
 
     QTRY_COMPARE(ListLabels(dialog), (QStringList{"[English]", "[Japanese]"}));
