@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "link/CameraEndpoint.h"
+#include "protocol/CameraEndpoint.h"
 
 // The command line of norva-dvr. Without options the client talks to the
 // camera at its fixed address; the options move it (for the emulator).

@@ -12,8 +12,8 @@
 
 #include "app/MessageBox.h"
 #include "files/HttpDownload.h"
-#include "files/JpgViewer.h"
-#include "link/Protocol.h"
+#include "app/JpgViewer.h"
+#include "protocol/Protocol.h"
 #include "link/TcpClient.h"
 #include "link/ValueNames.h"
 #include "link/WifiCommand.h"

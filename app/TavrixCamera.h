@@ -11,7 +11,7 @@
 #include "config/LoginDlg.h"
 #include "files/FileRecord.h"
 #include "files/SelectedFile.h"
-#include "link/CameraEndpoint.h"
+#include "protocol/CameraEndpoint.h"
 #include "local/LocalSetting.h"
 
 class HttpDownload;

@@ -20,7 +20,7 @@
 #include <cstdio>
 
 #include "app/TavrixCamera.h"
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "files/FileRecord.h"
 
 #include "files/CameraFileName.h"
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <QByteArray>
 #include <QStringList>

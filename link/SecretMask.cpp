@@ -1,6 +1,6 @@
 #include "link/SecretMask.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace {
 

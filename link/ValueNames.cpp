@@ -1,6 +1,6 @@
 #include "link/ValueNames.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "link/WifiCommand.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <QDebug>
 #include <QRegularExpression>

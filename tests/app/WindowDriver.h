@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "link/CameraEndpoint.h"
+#include "protocol/CameraEndpoint.h"
 
 class CamsimProcess;
 class LoginDlg;

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/TavrixCamera.h"
-#include "files/JpgViewer.h"
+#include "app/JpgViewer.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"

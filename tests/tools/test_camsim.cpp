@@ -1,5 +1,5 @@
-#include "files/OnlinePlayCode.h"
-#include "link/Protocol.h"
+#include "protocol/OnlinePlayCode.h"
+#include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "tools/camsim/CameraCore.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 #include "tools/camsim/CameraReplies.h"
 
 #include <QDebug>

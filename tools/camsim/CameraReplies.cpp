@@ -1,6 +1,6 @@
 #include "tools/camsim/CameraReplies.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace CameraReplies {
 

@@ -1,6 +1,6 @@
 #include "tools/camsim/CameraState.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 #include "tools/camsim/CommandServer.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 #include "tools/camsim/CommandSplitter.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "tools/camsim/CommandSplitter.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 QList<QByteArray> splitCommands(const QByteArray& read)
 {

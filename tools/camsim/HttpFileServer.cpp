@@ -1,6 +1,6 @@
 #include "tools/camsim/HttpFileServer.h"
 
-#include "files/OnlinePlayCode.h"
+#include "protocol/OnlinePlayCode.h"
 
 #include <QDebug>
 

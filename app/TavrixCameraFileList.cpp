@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/TavrixCamera.h"
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 #include "link/TcpClient.h"
 #include "link/ValueNames.h"
 #include "ui_TavrixCamera.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 // Where the camera is. A real camera always sits at the fixed address and
 // ports; the emulator, the tests and the demo move it onto loopback.

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "app/TavrixCamera.h"
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 #include "link/SecretMask.h"
 #include "link/TcpClient.h"
 #include "ui_TavrixCamera.h"

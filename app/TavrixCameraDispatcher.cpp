@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "app/TavrixCamera.h"
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 #include "link/SecretMask.h"
 #include "link/TcpClient.h"
 #include "link/WifiCommand.h"

@@ -1,4 +1,4 @@
-#include "files/JpgViewer.h"
+#include "app/JpgViewer.h"
 
 #include <QCloseEvent>
 #include <QPixmap>

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+// One media source played to the end, as the windows need it: a local file,
+// a recording on the camera's web server, or the camera's live stream.
+// Everything it reports arrives on the thread that created it (the GUI
+// thread); frames come as images for a widget to paint, so the picture looks
+// the same on X11, Wayland, Xvfb and the offscreen platform.
+class MediaPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Source { LocalFile, Http, Rtsp };
+
+    // The live stream's settings: RTSP over TCP, a jitter buffer of this many
+    // milliseconds, no clock drift correction that would add delay.
+    struct LiveOptions
+    {
+        bool overTcp = true;
+        int latencyMs = 180;
+    };
+
+    explicit MediaPlayer(QObject* parent = nullptr) : QObject(parent) {}
+    ~MediaPlayer() override = default;
+
+    // Opens the location and starts playing it; what was playing stops.
+    virtual void Open(const QString& location, Source source, const LiveOptions& live = LiveOptions()) = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    // Stops and releases the source; nothing is reported after this.
+    virtual void Stop() = 0;
+    // Plays the source opened last again from its beginning.
+    virtual void Restart() = 0;
+    // Milliseconds; -1 while unknown (a live stream has no length).
+    virtual qint64 Position() const = 0;
+    virtual qint64 Length() const = 0;
+    virtual void Seek(qint64 positionMs) = 0;
+
+Q_SIGNALS:
+    void FrameReady(const QImage& frame);
+    // The first picture of the current source was decoded.
+    void FirstFrame();
+    void LengthKnown(qint64 lengthMs);
+    // The source ended normally.
+    void Ended();
+    void Failed(const QString& reason);
+};
