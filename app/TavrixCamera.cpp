@@ -2,29 +2,27 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QDir>
-#include <QHeaderView>
-#include <QStandardItemModel>
+#include <QLoggingCategory>
 #include <QStatusBar>
 #include <QTextCodec>
-#include <QTimer>
 
-#include "app/MessageBox.h"
-#include "files/HttpDownload.h"
+#include "app/FileTable.h"
 #include "app/JpgViewer.h"
-#include "protocol/Protocol.h"
-#include "link/TcpClient.h"
+#include "app/MessageBox.h"
+#include "files/CardOperations.h"
+#include "link/CameraSession.h"
 #include "link/ValueNames.h"
-#include "link/WifiCommand.h"
+#include "protocol/Protocol.h"
 #include "ui_TavrixCamera.h"
+
+Q_LOGGING_CATEGORY(lcWindow, "norva.window")
 
 namespace {
 
 const char kApplicationName[] = "Norva_DVR";
 const int kWindowWidth = 676;
 const int kWindowHeight = 520;
-const int kOperationTimeoutMs = 10000;
 
 QString BannerLine()
 {
@@ -33,44 +31,35 @@ QString BannerLine()
 
 }  // namespace
 
-TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::TavrixCamera), m_Endpoint(endpoint)
+TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings& timings, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::TavrixCamera)
 {
-    m_ProductId = QLatin1String(Protocol::ProductIdPlaceholder);
-    m_FileList = new QList<FileRecord>();
-
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("System"));
 
     m_BuildDate = QStringLiteral("(%1 %2)").arg(QLatin1String(__DATE__), QLatin1String(__TIME__));
-    qDebug() << BannerLine();
-    qDebug() << "QT_VERSION: " << QT_VERSION;
-    qDebug() << "QT_VERSION_STR: " << QT_VERSION_STR;
-    qDebug() << "Qt local:" << QTextCodec::codecForLocale()->name();
-    qDebug() << "Build Date is" << m_BuildDate;
-    qDebug() << BannerLine();
+    qCDebug(lcWindow) << BannerLine();
+    qCDebug(lcWindow) << "QT_VERSION: " << QT_VERSION;
+    qCDebug(lcWindow) << "QT_VERSION_STR: " << QT_VERSION_STR;
+    qCDebug(lcWindow) << "Qt local:" << QTextCodec::codecForLocale()->name();
+    qCDebug(lcWindow) << "Build Date is" << m_BuildDate;
+    qCDebug(lcWindow) << BannerLine();
 
     ui->setupUi(this);
     resize(kWindowWidth, kWindowHeight);
 
+    m_Session = new CameraSession(endpoint, timings, this);
+    m_CardOperations = new CardOperations(*m_Session, this);
+    m_DownloadQueue = new DownloadQueue(endpoint, this);
     InitWindow();
+    WireSession();
+    WireCardOperations();
+    WireDownloadQueue();
 
-    m_TcpClient = new TcpClient(this);
-    connect(m_TcpClient, &TcpClient::NewConnected, this, &TavrixCamera::Connected);
-    connect(m_TcpClient, &TcpClient::NewDisconnected, this, &TavrixCamera::Disconnected);
-    connect(m_TcpClient, &TcpClient::GetReadData, this, &TavrixCamera::ReadedData);
-
-    m_FileModel = new QStandardItemModel(0, 6, this);
-    m_FileModel->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("Filename"),
-                                            QStringLiteral("Date"), QStringLiteral("Time"),
-                                            QStringLiteral("Size"), QStringLiteral("Download %")});
+    m_FileModel = new FileTable(this);
     ui->tableView->setModel(m_FileModel);
     ui->tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui->tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
-    m_HttpDownload = new HttpDownload();
-    connect(m_HttpDownload, &HttpDownload::SendStatusSignal, this, &TavrixCamera::HttpDownloadStatus);
-    connect(m_HttpDownload, &HttpDownload::SendDownloadProgress, this, &TavrixCamera::HttpDownloadProgress);
 
     setWindowTitle(QLatin1String(kApplicationName));
 }
@@ -86,25 +75,15 @@ void TavrixCamera::InitWindow()
     m_SendButton = ui->pushButton_Send;
     m_SendButton->setEnabled(false);
 
-    m_ConnectTimer = new QTimer(this);
-    connect(m_ConnectTimer, &QTimer::timeout, this, &TavrixCamera::ConnectTimeout);
-    m_WifiCommand = new WifiCommand();
-    m_IsConnected = false;
-    m_StatusTimer = new QTimer(this);
-    connect(m_StatusTimer, &QTimer::timeout, this, &TavrixCamera::CameraStatusTimeout);
-    m_OperationTimer = new QTimer(this);
-    m_OperationTimer->setSingleShot(true);
-    connect(m_OperationTimer, &QTimer::timeout, this, &TavrixCamera::OperationTimeout);
-
     ui->lineEdit_Message->hide();
     ui->pushButton_Send->hide();
     ui->label_Message->hide();
     ui->pushButton_LocalSetup->setEnabled(true);
 
     if (m_EnTranslator.load(QDir::currentPath() + QStringLiteral("/Language_en.qm")))
-        qDebug() << "successfully load Language_en file.";
+        qCDebug(lcWindow) << "successfully load Language_en file.";
     if (m_JpTranslator.load(QDir::currentPath() + QStringLiteral("/Language_jp.qm")))
-        qDebug() << "successfully load Language_jp file.";
+        qCDebug(lcWindow) << "successfully load Language_jp file.";
 
     m_WlanStatusText = tr("Disonnected...");
     m_CameraStatusText = tr("Unknown...");
@@ -112,25 +91,18 @@ void TavrixCamera::InitWindow()
 
     m_JpgViewer = new JpgViewer();
     connect(m_JpgViewer, &JpgViewer::WindowClose, this, &TavrixCamera::JpgViewerWindowClosed);
-    connect(&m_LoginDlg, &LoginDlg::LoginSucceeded, this, &TavrixCamera::LoginSucceeded);
-
-    m_LoginResult.clear();
-    m_AdminPassword.clear();
-    m_MaintPassword.clear();
+    connect(&m_LoginDlg, &LoginDlg::LoginSucceeded, m_Session, &CameraSession::SetLoggedIn);
 }
 
 TavrixCamera::~TavrixCamera()
 {
-    delete m_ConnectTimer;
-    delete m_StatusTimer;
-    delete m_OperationTimer;
-    delete m_TcpClient;
+    // The queue and the session go first so that nothing they report in
+    // their last moments reaches a half-destroyed window.
+    delete m_DownloadQueue;
+    delete m_CardOperations;
+    delete m_Session;
     delete m_FileModel;
-    // Deleting the engine ends a running download without a partial file.
-    delete m_HttpDownload;
     delete m_JpgViewer;
-    delete m_WifiCommand;
-    delete m_FileList;
     delete ui;
 }
 
@@ -165,6 +137,19 @@ void TavrixCamera::SetCameraButtonsEnabled(bool on)
         ui->pushButton_DeleteFile->setEnabled(on);
         ui->pushButton_LocalSetup->setEnabled(on);
     }
+}
+
+void TavrixCamera::LockWindow()
+{
+    SetControlsEnabled(false);
+    SetCameraButtonsEnabled(false);
+}
+
+void TavrixCamera::UnlockWindow()
+{
+    SetControlsEnabled(true);
+    // After the link is lost the camera buttons must stay off.
+    SetCameraButtonsEnabled(m_Session->IsConnected());
 }
 
 void TavrixCamera::UpdateStatusLine(const QString& text)
@@ -217,13 +202,17 @@ void TavrixCamera::on_actionJapanese_triggered()
 
 void TavrixCamera::RetranslateForm()
 {
-    // The download button's text is its state while a queue runs; the form's
-    // own title is empty. Neither may be lost to a language change.
-    const bool downloading = ui->pushButton_DownloadFile->text() == tr("Stop Download");
+    // The download and file-list buttons' texts are their state while they
+    // run; the form's own title is empty. None may be lost to a language
+    // change.
+    const bool downloading = m_DownloadQueue != nullptr && m_DownloadQueue->IsRunning();
+    const bool listing = m_CardOperations != nullptr && m_CardOperations->IsListing();
     ui->retranslateUi(this);
     setWindowTitle(QLatin1String(kApplicationName));
     if (downloading)
         ui->pushButton_DownloadFile->setText(tr("Stop Download"));
+    if (listing)
+        ui->pushButton_FileList->setText(tr("Stop"));
 }
 
 void TavrixCamera::changeEvent(QEvent* event)
@@ -231,7 +220,7 @@ void TavrixCamera::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         RetranslateForm();
     QMainWindow::changeEvent(event);
-    if (m_TcpClient != nullptr && m_TcpClient->m_Connected)
+    if (m_Session != nullptr && m_Session->IsLinkConnected())
         ui->pushButton_Connect->setText(tr("Disconnect"));
     else
         ui->pushButton_Connect->setText(tr("Connect"));
@@ -271,38 +260,10 @@ void TavrixCamera::on_actionLocal_Setting_triggered()
     on_pushButton_LocalSetup_clicked();
 }
 
-void TavrixCamera::LockWindow()
+bool TavrixCamera::RequireConnection()
 {
-    SetControlsEnabled(false);
-    SetCameraButtonsEnabled(false);
-}
-
-void TavrixCamera::UnlockWindow()
-{
-    SetControlsEnabled(true);
-    // After the link is lost the camera buttons must stay off.
-    SetCameraButtonsEnabled(m_IsConnected);
-}
-
-void TavrixCamera::StartOperationTimer()
-{
-    m_OperationTimer->start(kOperationTimeoutMs);
-}
-
-void TavrixCamera::StopOperationTimer()
-{
-    m_OperationTimer->stop();
-}
-
-void TavrixCamera::OperationTimeout()
-{
-    // The camera went silent in the middle of a sequence that locks the
-    // window; without this the window would stay locked for good.
-    qDebug() << "Operation timeout, m_ReceiveType =" << m_ReceiveType;
-    m_ReceiveType = RCV_IDLE;
-    UnlockWindow();
-    if (m_IsConnected)
-        m_StatusTimer->start(1000);
-    UpdateStatusLine(QString());
-    ShowMessage(this, tr("The camera did not answer. The operation was stopped; please try again."));
+    if (m_Session->IsConnected())
+        return true;
+    ShowMessage(this, tr("Connect lost, please connect to device.\n"), QMessageBox::Ok | QMessageBox::Cancel);
+    return false;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -9,44 +8,21 @@
 
 #include "app/About.h"
 #include "config/LoginDlg.h"
-#include "files/FileRecord.h"
-#include "files/SelectedFile.h"
-#include "protocol/CameraEndpoint.h"
+#include "files/DownloadQueue.h"
+#include "link/SessionTimings.h"
 #include "local/LocalSetting.h"
+#include "protocol/CameraEndpoint.h"
 
-class HttpDownload;
+class CameraSession;
+class CardOperations;
+class FileTable;
 class JpgViewer;
 class QPushButton;
-class QStandardItemModel;
 class QStatusBar;
-class QTimer;
-class TcpClient;
-class WifiCommand;
 
 namespace Ui {
 class TavrixCamera;
 }
-
-// Which reply sequence the dispatcher is in; replies carry no request id,
-// so this alone says what a reply answers.
-enum Tag_ReceiveType {
-    RCV_IDLE = 0,
-    RCV_FILE_LIST = 1,
-    RCV_SD_CHECK = 2,
-    RCV_PICTURE_LIST = 4,
-    RCV_CAMERA_SETTING = 7,
-    RCV_DELETE = 8,
-    RCV_RECORD_STATUS = 9,
-    RCV_SETTING_DIALOG = 10,
-};
-
-// The file operation that runs once the SD card has been checked.
-enum Tag_FileAction {
-    ACT_FILE_LIST = 0,
-    ACT_DOWNLOAD = 1,
-    ACT_ONLINE_PLAY = 2,
-    ACT_DELETE = 3,
-};
 
 // How the settings dialog ended, as bits.
 enum Tag_ReturnCode {
@@ -57,13 +33,15 @@ enum Tag_ReturnCode {
     RET_STOP = 255,
 };
 
-// The main window: owns every other window, runs the connection with the
-// camera, dispatches its replies and drives the file operations.
+// The main window: owns every other window and wires the camera session,
+// the card operations and the download queue to its widgets. Questions to
+// the user are asked here, after the protocol step that raised them.
 class TavrixCamera : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TavrixCamera(const CameraEndpoint& endpoint = CameraEndpoint(), QWidget* parent = nullptr);
+    explicit TavrixCamera(const CameraEndpoint& endpoint = CameraEndpoint(),
+                          const SessionTimings& timings = SessionTimings(), QWidget* parent = nullptr);
     ~TavrixCamera() override;
 
     void SetControlsEnabled(bool on);
@@ -76,16 +54,6 @@ public:
     void ConnectToCamera();
     void DisconnectFromCamera();
 
-    void CheckSdStatus(int action);
-    void RunPendingAction();
-    void RequestFileList();
-
-    // Read-only views for the tests and the benchmarks.
-    int receiveType() const { return m_ReceiveType; }
-    bool isLoggedIn() const { return m_LoggedIn; }
-    const QString& productId() const { return m_ProductId; }
-    const WifiCommand* wifiCommand() const { return m_WifiCommand; }
-
 Q_SIGNALS:
     void recordingStatusChanged(bool isRecording, int recType);
 
@@ -96,16 +64,6 @@ protected:
 private Q_SLOTS:
     void JpgViewerWindowClosed();
     void CameraSetupDialogClosed(quint8 code);
-    void Start();
-    void Connected();
-    void Disconnected();
-    void ReadedData(QByteArray data, int descriptor);
-    void ConnectTimeout();
-    void CameraStatusTimeout();
-    void OperationTimeout();
-    void LoginSucceeded();
-    void HttpDownloadStatus(int status);
-    void HttpDownloadProgress(qint64 received, qint64 total, int kind);
     void on_actionCamera_Setting_triggered();
     void on_actionLocal_Setting_triggered();
     void on_actionAbout_triggered();
@@ -121,99 +79,64 @@ private Q_SLOTS:
     void on_pushButton_CameraSetup_clicked();
     void on_pushButton_LocalSetup_clicked();
     void on_pushButton_About_clicked();
-    void DoOnlinePlayer();
 
 private:
     void InitWindow();
+    void WireSession();
+    void WireCardOperations();
+    void WireDownloadQueue();
     void RetranslateForm();
-
-    // Dispatcher branches, one per receive state (see ReadedData).
-    bool HandleAnyStateReply(const QString& text);
-    void HandleRecordStatusReply(const QString& text);
-    void HandleCameraSettingReply(const QString& text);
-    void HandleSettingDialogReply(const QString& text);
-    void HandleSdCheckReply(const QString& text);
-    void HandleFileListReply(const QString& text);
-    void HandleDeleteReply(const QString& text);
-    void StoreProductId(const QString& productId);
-    void RunDeviceCheck();
-    bool RequireLogin();
-
-    // File list.
-    void ParseFileEntry(QString message);
-    void SortFileList();
-    void FillFileTable();
     void LockWindow();
     void UnlockWindow();
-    void StartOperationTimer();
-    void StopOperationTimer();
+    bool RequireConnection();
+    bool RequireLogin();
+
+    // Session events.
+    void Connected();
+    void Disconnected(bool operationWasPending);
+    void ConnectTimedOut();
+    void RecordingStatusChanged(bool isRecording, int recType);
+    void DeviceRejected();
+    void OperationTimedOut();
+    void SettingsRead();
+
+    // File list.
+    void ListingStarted();
+    void ListingFinished(bool complete, bool stoppedAtLimit);
+    void RunCheckedAction(int action);
 
     // Download, online play and delete.
-    void CollectSelectedFiles();
-    void SetRowStatus(int row, int column, const QString& text);
+    bool CollectSelectedFiles();
     void StartDownloads();
-    void StartCurrentDownload();
-    void NextDownload();
-    void FinishDownloads();
+    void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
+    void ShowDownloadProgress(int row, qint64 received, qint64 total);
     void SetDownloadQueueRunning(bool running);
+    void FinishDownloads();
     void StopDownloads();
-    void StartDelete();
-    void SendDeleteCommand(int index, bool traced);
+    void DoOnlinePlayer();
+    void AskToDelete();
     void RemoveDeletedRows();
-    QString CameraFileUrl(const QString& name) const;
-    QString OnlineVideoUrl(const QString& name) const;
 
-    bool m_GpsOn = false;
-    bool m_IsRecording = false;
-    int m_record_type = -1;
     About m_About;
     LoginDlg m_LoginDlg;
     LocalSetting m_LocalSetting;
     Ui::TavrixCamera* ui;
     QString m_BuildDate;
-    WifiCommand* m_WifiCommand = nullptr;
-    bool m_IsConnected = false;
-    int m_ReceiveType = RCV_IDLE;
     int m_CameraMode = 0;
+    bool m_WarnOnDisconnect = false;
     QString m_WlanStatusText;
     QString m_CameraStatusText;
-    QString m_LoginResult;
-    QString m_AdminPassword;
-    QString m_MaintPassword;
-    QString m_ProductId;
     QTranslator m_EmptyTranslator;
     QTranslator m_EnTranslator;
     QTranslator m_JpTranslator;
     QPushButton* m_ConnectButton = nullptr;
     QPushButton* m_SendButton = nullptr;
     QStatusBar* m_StatusBar = nullptr;
-    QTimer* m_StatusTimer = nullptr;
-    QTimer* m_ConnectTimer = nullptr;
-    TcpClient* m_TcpClient = nullptr;
-    CameraEndpoint m_Endpoint;
-    QString m_CameraIp;
-    int m_CameraPort = 0;
-    bool m_WarnOnDisconnect = false;
-    quint16 m_DeleteAnswers = 0;
+    CameraSession* m_Session = nullptr;
+    CardOperations* m_CardOperations = nullptr;
+    DownloadQueue* m_DownloadQueue = nullptr;
+    FileTable* m_FileModel = nullptr;
     JpgViewer* m_JpgViewer = nullptr;
     QString m_OnlineTempPath;
-    QList<FileRecord>* m_FileList = nullptr;
-    QList<SelectedFile> m_SelectedFiles;
-    QStandardItemModel* m_FileModel = nullptr;
-    HttpDownload* m_HttpDownload = nullptr;
-    int m_FilelistCount = 0;
-    int m_DeleteCounter = 0;
-    int m_DownloadIndex = 0;
-    int m_PendingAction = ACT_FILE_LIST;
-    QElapsedTimer m_ListingProgressClock;
-
-    // Safety additions: the camera's identity must be checked and a login
-    // must succeed before anything may change the camera, and a sequence the
-    // camera stops answering must not leave the window locked.
-    bool m_ProductIdReceived = false;
-    bool m_MaintPasswordReceived = false;
-    bool m_DeviceChecked = false;
-    bool m_LoggedIn = false;
-    QTimer* m_OperationTimer = nullptr;
-
+    QList<QueuedFile> m_SelectedFiles;
 };

@@ -1,24 +1,38 @@
-// The main window's connection controller: connect, time-out, disconnect,
-// the once-a-second recording poll, and the start of the settings read.
+// The main window's side of the camera link: the Connect button, the status
+// line and buttons that follow the link, the login, the settings read.
 
 #include <QApplication>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QPushButton>
-#include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include "app/TavrixCamera.h"
-#include "protocol/Protocol.h"
+#include "link/CameraSession.h"
 #include "link/SecretMask.h"
-#include "link/TcpClient.h"
 #include "ui_TavrixCamera.h"
 
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)
+
 namespace {
-const int kConnectTimeoutMs = 5000;
-const int kConnectRetryMs = 500;
-const int kStatusPollMs = 1000;
+// After the settings dialog ends normally the camera needs a moment before
+// it takes new requests from the buttons.
+const int kButtonsBackMs = 500;
 }  // namespace
+
+void TavrixCamera::WireSession()
+{
+    connect(m_Session, &CameraSession::LinkConnected, this, &TavrixCamera::Connected);
+    connect(m_Session, &CameraSession::LinkDisconnected, this, &TavrixCamera::Disconnected);
+    connect(m_Session, &CameraSession::ConnectTimedOut, this, &TavrixCamera::ConnectTimedOut);
+    connect(m_Session, &CameraSession::RecordingStatusChanged, this, &TavrixCamera::RecordingStatusChanged);
+    // Windows and questions come after the reply that raised them has been
+    // handled, never from inside it.
+    connect(m_Session, &CameraSession::LoginWanted, &m_LoginDlg, &LoginDlg::ShowLogin, Qt::QueuedConnection);
+    connect(m_Session, &CameraSession::DeviceRejected, this, &TavrixCamera::DeviceRejected);
+    connect(m_Session, &CameraSession::OperationTimedOut, this, &TavrixCamera::OperationTimedOut,
+            Qt::QueuedConnection);
+    connect(m_Session, &CameraSession::SettingsRead, this, &TavrixCamera::SettingsRead, Qt::QueuedConnection);
+}
 
 void TavrixCamera::on_pushButton_Connect_clicked()
 {
@@ -32,16 +46,13 @@ void TavrixCamera::on_pushButton_Connect_clicked()
     m_SendButton->setEnabled(true);
     m_WlanStatusText = tr("Connecting...");
     UpdateStatusLine(QString());
-    m_ConnectTimer->start(kConnectTimeoutMs);
     m_WarnOnDisconnect = true;
     m_ConnectButton->setEnabled(false);
 }
 
 void TavrixCamera::ConnectToCamera()
 {
-    m_CameraIp = m_Endpoint.host;
-    m_CameraPort = m_Endpoint.commandPort;
-    m_TcpClient->ConnectToHost(m_CameraIp, m_CameraPort);
+    m_Session->Connect();
 }
 
 void TavrixCamera::DisconnectFromCamera()
@@ -51,25 +62,12 @@ void TavrixCamera::DisconnectFromCamera()
     m_ConnectButton->repaint();
     m_SendButton->setEnabled(false);
     m_WarnOnDisconnect = false;
-    m_TcpClient->m_Socket->close();
-    m_ProductId = QLatin1String(Protocol::ProductIdPlaceholder);
-    m_StatusTimer->stop();
+    m_Session->Disconnect();
     m_ConnectButton->setEnabled(true);
 }
 
-void TavrixCamera::ConnectTimeout()
+void TavrixCamera::ConnectTimedOut()
 {
-    QTcpSocket* socket = m_TcpClient->m_Socket;
-    if (socket->isValid() && socket->state() != QAbstractSocket::UnconnectedState) {
-        socket->abort();
-        m_ConnectTimer->start(kConnectRetryMs);
-        return;
-    }
-    // A refused attempt leaves the socket open but unconnected, and abort()
-    // does nothing to such a socket: without closing it here the time-out
-    // would retry for ever and never tell the user.
-    socket->close();
-    m_ConnectTimer->stop();
     m_ConnectButton->setText(tr("Connect"));
     m_SendButton->setEnabled(false);
     m_WlanStatusText = tr("Connect timeout...");
@@ -79,44 +77,18 @@ void TavrixCamera::ConnectTimeout()
 
 void TavrixCamera::Connected()
 {
-    // A new connection is a new camera until it proves otherwise: its
-    // identity and the user's login are checked afresh.
-    m_ProductIdReceived = false;
-    m_MaintPasswordReceived = false;
-    m_DeviceChecked = false;
-    m_LoggedIn = false;
-
-    m_ReceiveType = RCV_IDLE;
-    m_TcpClient->SendText(QLatin1String(Protocol::GetProductId));
-    Start();
-    m_ConnectTimer->stop();
+    m_CameraMode = 1;
+    m_ConnectButton->setEnabled(true);
+    ui->actionCamera_Setting->setEnabled(true);
+    ui->actionLive_video->setEnabled(true);
+    SetCameraButtonsEnabled(true);
     m_ConnectButton->setText(tr("Disconnect"));
     m_SendButton->setEnabled(true);
     m_WlanStatusText = tr("Connected...");
-    m_IsConnected = true;
     UpdateStatusLine(QString());
-    m_record_type = -1;
 }
 
-void TavrixCamera::Start()
-{
-    m_CameraMode = 1;
-    m_ConnectButton->setEnabled(true);
-    m_TcpClient->SendText(QLatin1String(Protocol::GetControlRecording));
-    m_ReceiveType = RCV_RECORD_STATUS;
-    ui->actionCamera_Setting->setEnabled(true);
-    ui->actionLive_video->setEnabled(true);
-    m_StatusTimer->start(kStatusPollMs);
-    SetCameraButtonsEnabled(true);
-}
-
-void TavrixCamera::CameraStatusTimeout()
-{
-    m_TcpClient->SendText(QLatin1String(Protocol::GetControlRecording));
-    m_ReceiveType = RCV_RECORD_STATUS;
-}
-
-void TavrixCamera::Disconnected()
+void TavrixCamera::Disconnected(bool operationWasPending)
 {
     m_ConnectButton->setText(tr("Connect"));
     ui->pushButton_LiveVideo->setText(tr("Live Video"));
@@ -124,19 +96,15 @@ void TavrixCamera::Disconnected()
     m_WlanStatusText = tr("Disonnected...");
     m_CameraStatusText = tr("Unknown...");
     UpdateStatusLine(QString());
-    m_StatusTimer->stop();
 
-    // A sequence cut off by the lost link will never be answered: end it
-    // here so the window does not stay locked.
-    if (m_OperationTimer->isActive()) {
-        StopOperationTimer();
-        m_ReceiveType = RCV_IDLE;
+    // A sequence cut off by the lost link will never be answered: the
+    // window must not stay locked.
+    if (operationWasPending) {
+        ui->pushButton_FileList->setText(tr("File List"));
         SetControlsEnabled(true);
     }
-    m_LoggedIn = false;
     m_LoginDlg.close();
 
-    m_IsConnected = false;
     SetCameraButtonsEnabled(false);
     m_ConnectButton->setEnabled(true);
     ui->pushButton_LocalSetup->setEnabled(true);
@@ -145,25 +113,43 @@ void TavrixCamera::Disconnected()
         ShowMessage(this, tr("Connection getting lost !!!"));
 }
 
+void TavrixCamera::RecordingStatusChanged(bool isRecording, int recType)
+{
+    m_CameraStatusText = isRecording ? tr("Recording...") : tr("Idle...");
+    UpdateStatusLine(QString());
+    Q_EMIT recordingStatusChanged(isRecording, recType);
+}
+
+void TavrixCamera::DeviceRejected()
+{
+    // As the user's own disconnect: the closing link raises no message of
+    // its own. The message waits until the reply has been handled.
+    DisconnectFromCamera();
+    QTimer::singleShot(0, this, [this] { ShowMessage(this, tr("The Device is not matched!")); });
+}
+
+void TavrixCamera::OperationTimedOut()
+{
+    // The camera went silent in the middle of a sequence that locks the
+    // window; without this the window would stay locked for good.
+    ui->pushButton_FileList->setText(tr("File List"));
+    UnlockWindow();
+    UpdateStatusLine(QString());
+    ShowMessage(this, tr("The camera did not answer. The operation was stopped; please try again."));
+}
+
 void TavrixCamera::on_pushButton_Send_clicked()
 {
     const QString text = ui->lineEdit_Message->text();
-    m_TcpClient->SendText(text);
-    qDebug() << "Send message : " << MaskSecrets(text);
+    m_Session->SendCommand(text);
+    qCDebug(lcWindow) << "Send message : " << MaskSecrets(text);
 }
 
 void TavrixCamera::on_actionCamera_Setting_triggered()
 {
-    if (!m_IsConnected) {
-        ShowMessage(this, tr("Connect lost, please connect to device.\n"), QMessageBox::Ok | QMessageBox::Cancel);
+    if (!RequireConnection() || !RequireLogin())
         return;
-    }
-    if (!RequireLogin())
-        return;
-    m_StatusTimer->stop();
-    m_ReceiveType = RCV_CAMERA_SETTING;
-    m_TcpClient->SendText(QLatin1String(Protocol::GetWifi));
-    qDebug() << "Camera_Setting ...";
+    m_Session->ReadSettings();
     ui->actionCamera_Setting->setEnabled(false);
     ui->actionLive_video->setEnabled(false);
 }
@@ -171,7 +157,7 @@ void TavrixCamera::on_actionCamera_Setting_triggered()
 void TavrixCamera::on_pushButton_CameraSetup_clicked()
 {
     on_actionCamera_Setting_triggered();
-    if (m_ReceiveType == RCV_CAMERA_SETTING)
+    if (m_Session->ReceiveType() == RCV_CAMERA_SETTING)
         SetCameraButtonsEnabled(false);
 }
 
@@ -179,38 +165,41 @@ bool TavrixCamera::RequireLogin()
 {
     // Watching and downloading are open to anyone on the camera's network;
     // changing the camera needs the password the camera itself reported.
-    if (m_LoggedIn)
+    if (m_Session->IsLoggedIn())
         return true;
-    if (!m_DeviceChecked) {
+    if (!m_Session->DeviceChecked()) {
         ShowMessage(this, tr("The camera has not identified itself yet. Please wait a moment and try again."));
         return false;
     }
     if (ShowMessage(this, tr("Please log in before changing the camera.\nLog in now?"),
-                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
-        m_LoginResult.clear();
-        m_LoginDlg.ShowLogin(&m_LoginResult, &m_AdminPassword, &m_MaintPassword);
-    }
+                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+        m_LoginDlg.ShowLogin(m_Session->AdminPassword(), m_Session->MaintPassword());
     return false;
 }
 
-void TavrixCamera::LoginSucceeded()
+void TavrixCamera::SettingsRead()
 {
-    m_LoggedIn = true;
+    qCDebug(lcWindow) << "Camera settings read";
+    // Nothing is open for editing the settings: the window returns to its
+    // normal state as when editing ends normally.
+    CameraSetupDialogClosed(RET_NORMAL);
 }
 
 void TavrixCamera::CameraSetupDialogClosed(quint8 code)
 {
     if (code == RET_NORMAL) {
-        m_StatusTimer->start(kStatusPollMs);
-        QThread::msleep(500);
-        SetCameraButtonsEnabled(true);
+        m_Session->StartStatusPoll();
+        QTimer::singleShot(kButtonsBackMs, this, [this] {
+            if (m_Session->IsConnected())
+                SetCameraButtonsEnabled(true);
+        });
     } else if (code & RET_NET_UPDETED) {
         ShowMessage(this, tr("Network setting is changed, please re-run this App!"));
         m_WarnOnDisconnect = true;
         QApplication::quit();
     } else if (code & RET_RESOLUTION_UPDATED) {
         ShowMessage(this, tr("Resolution setting is changed, Live View will restart."));
-        m_StatusTimer->start(kStatusPollMs);
+        m_Session->StartStatusPoll();
         SetCameraButtonsEnabled(true);
     } else {
         m_WarnOnDisconnect = false;

@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "app/TavrixCamera.h"
+#include "link/CameraSession.h"
 #include "protocol/Protocol.h"
 
 namespace {
@@ -87,7 +88,7 @@ int main(int argc, char* argv[])
     window.show();
     auto* connect = window.findChild<QPushButton*>(QStringLiteral("pushButton_Connect"));
     QTest::mouseClick(connect, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return window.receiveType() == RCV_IDLE && connect->text() == "Disconnect"; },
+    if (!QTest::qWaitFor([&] { return window.findChild<CameraSession*>()->ReceiveType() == RCV_IDLE && connect->text() == "Disconnect"; },
                          5000)) {
         std::fprintf(stderr, "the client did not connect\n");
         return 1;

@@ -23,11 +23,11 @@ LoginDlg::LoginDlg(QWidget* parent)
 
 LoginDlg::~LoginDlg() = default;
 
-void LoginDlg::ShowLogin(QString* loginResult, const QString* adminPassword, const QString* maintPassword)
+void LoginDlg::ShowLogin(const QString& adminPassword, const QString& maintPassword)
 {
-    m_LoginResult = loginResult;
     m_AdminPassword = adminPassword;
     m_MaintPassword = maintPassword;
+    m_PasswordsKnown = true;
     show();
 }
 
@@ -46,26 +46,26 @@ void LoginDlg::closeEvent(QCloseEvent* event)
 
 void LoginDlg::on_pushButton_Login_clicked()
 {
-    if (m_LoginResult == nullptr || m_AdminPassword == nullptr || m_MaintPassword == nullptr) {
+    if (!m_PasswordsKnown) {
         qDebug() << "Login pressed before the camera reported its passwords";
         return;
     }
     const QString user = ui->comboBox_SelectUser->currentText();
     const QString typed = ui->lineEdit_EnterPassword->text();
     if (user == AdministratorLevel) {
-        if (typed != *m_AdminPassword) {
+        if (typed != m_AdminPassword) {
             ShowMessageBox(this, tr(" Password Incorrect !!!"));
             return;
         }
     } else if (user == MaintenanceLevel) {
-        if (typed != *m_MaintPassword) {
+        if (typed != m_MaintPassword) {
             ShowMessageBox(this, QStringLiteral(" Password Incorrect !!!"));
             return;
         }
     } else {
         return;
     }
-    *m_LoginResult = typed;
+    m_LoginResult = typed;
     Q_EMIT LoginSucceeded();
     Q_EMIT WindowClose();
     close();
@@ -75,8 +75,7 @@ void LoginDlg::on_pushButton_Cancel_clicked()
 {
     Q_EMIT WindowClose();
     ui->lineEdit_EnterPassword->clear();
-    if (m_LoginResult != nullptr)
-        m_LoginResult->clear();
+    m_LoginResult.clear();
     close();
 }
 

@@ -19,8 +19,11 @@ public:
     explicit LoginDlg(QWidget* parent = nullptr);
     ~LoginDlg() override;
 
-    // The three texts are the main window's members; the window keeps the pointers until the next call.
-    void ShowLogin(QString* loginResult, const QString* adminPassword, const QString* maintPassword);
+    // The passwords the camera reported on this connection; the typed one is
+    // checked against the chosen level's.
+    void ShowLogin(const QString& adminPassword, const QString& maintPassword);
+    // The password that passed the check; empty after Cancel.
+    const QString& LoginResult() const { return m_LoginResult; }
 
 Q_SIGNALS:
     void WindowClose();
@@ -38,7 +41,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<Ui::LoginDlg> ui;
-    QString* m_LoginResult = nullptr;
-    const QString* m_AdminPassword = nullptr;
-    const QString* m_MaintPassword = nullptr;
+    QString m_LoginResult;
+    QString m_AdminPassword;
+    QString m_MaintPassword;
+    bool m_PasswordsKnown = false;
 };

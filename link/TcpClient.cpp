@@ -56,6 +56,21 @@ qint64 TcpClient::WriteBytes(const char* data, qint64 length)
     return written;
 }
 
+bool TcpClient::IsConnecting() const
+{
+    return m_Socket->isValid() && m_Socket->state() != QAbstractSocket::UnconnectedState;
+}
+
+void TcpClient::Close()
+{
+    m_Socket->close();
+}
+
+void TcpClient::Abort()
+{
+    m_Socket->abort();
+}
+
 bool TcpClient::WaitForReadyRead(int msecs)
 {
     if (m_Socket == nullptr) {

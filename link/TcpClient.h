@@ -21,9 +21,15 @@ public:
     bool WaitForReadyRead(int msecs);
     QByteArray ReadAllData();
 
-    QTcpSocket* m_Socket = nullptr;
-    int m_ClientId = 0;
-    bool m_Connected = false;
+    // true between the socket's connected() and disconnected(); receivers
+    // of NewConnected still see false, of NewDisconnected already false.
+    bool IsConnected() const { return m_Connected; }
+    // A connection attempt is still under way (not yet refused or failed).
+    bool IsConnecting() const;
+    // Ends the connection politely (a connected link reports NewDisconnected).
+    void Close();
+    // Drops a connection attempt at once.
+    void Abort();
 
 Q_SIGNALS:
     void NewConnected(int clientId);
@@ -34,4 +40,9 @@ public Q_SLOTS:
     void Connected();
     void Disconnected();
     void ReadyRead();
+
+private:
+    QTcpSocket* m_Socket = nullptr;
+    int m_ClientId = 0;
+    bool m_Connected = false;
 };

@@ -39,6 +39,11 @@ QString StatusLine(TavrixCamera& window)
     return window.statusBar()->currentMessage();
 }
 
+CameraSession& Session(TavrixCamera& window)
+{
+    return *window.findChild<CameraSession*>();
+}
+
 LoginDlg* LoginWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "link/CameraSession.h"
 #include "protocol/CameraEndpoint.h"
 
 class CamsimProcess;
@@ -16,6 +17,8 @@ namespace WindowDriver {
 CameraEndpoint LoopbackEndpoint(const CamsimProcess& camsim);
 QPushButton* Button(TavrixCamera& window, const char* objectName);
 QString StatusLine(TavrixCamera& window);
+// The window's camera session, which tests observe instead of the window.
+CameraSession& Session(TavrixCamera& window);
 LoginDlg* LoginWindow();
 // Presses Connect and waits until the button reads "Disconnect".
 bool Connect(TavrixCamera& window);

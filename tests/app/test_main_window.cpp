@@ -18,7 +18,6 @@
 #include "app/TavrixCamera.h"
 #include "config/LoginDlg.h"
 #include "link/DeviceSettings.h"
-#include "link/WifiCommand.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
@@ -101,7 +100,7 @@ void MainWindowTest::openWindow()
 bool MainWindowTest::connectAndLogIn()
 {
     return Connect(*m_Window) && LogIn(QStringLiteral("Administrator"), QLatin1String(kAdminPassword)) &&
-           m_Window->isLoggedIn();
+           Session(*m_Window).IsLoggedIn();
 }
 
 bool MainWindowTest::connectAndSeeIdle()
@@ -174,7 +173,7 @@ void MainWindowTest::cameraDropsTheLink()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Connection getting lost !!!"}, Timeout(5000));
     QCOMPARE(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "));
     QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"));
-    QVERIFY(!m_Window->isLoggedIn());
+    QVERIFY(!Session(*m_Window).IsLoggedIn());
 }
 
 void MainWindowTest::connectTimeout()
@@ -261,15 +260,15 @@ void MainWindowTest::deviceCheck()
     QVERIFY(Connect(*m_Window));
     if (matched) {
         QTRY_VERIFY_WITH_TIMEOUT(LoginWindow()->isVisible(), Timeout(5000));
-        QCOMPARE(m_Window->productId(), productId);
-        QVERIFY(m_Window->wifiCommand()->m_HVariant);
+        QCOMPARE(Session(*m_Window).ProductId(), productId);
+        QVERIFY(Session(*m_Window).IsHVariant());
         QTest::qWait(200);
         QVERIFY(answerer.texts().isEmpty());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"The Device is not matched!"}, Timeout(5000));
         QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"),
                                   Timeout(5000));
-        QCOMPARE(m_Window->productId(), productId);
+        QCOMPARE(Session(*m_Window).ProductId(), productId);
         QVERIFY(!LoginWindow()->isVisible());
     }
 }
@@ -293,14 +292,14 @@ void MainWindowTest::loginGuardsCameraSetup()
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QVERIFY(LoginWindow()->isVisible());
     QVERIFY(LogIn(QStringLiteral("Maintenance"), QLatin1String(kMaintPassword)));
-    QVERIFY(m_Window->isLoggedIn());
+    QVERIFY(Session(*m_Window).IsLoggedIn());
 
     // A new connection needs a new login.
     QTest::mouseClick(Button(*m_Window, "pushButton_Connect"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"), Timeout(5000));
-    QVERIFY(!m_Window->isLoggedIn());
+    QVERIFY(!Session(*m_Window).IsLoggedIn());
     QVERIFY(Connect(*m_Window));
-    QVERIFY(!m_Window->isLoggedIn());
+    QVERIFY(!Session(*m_Window).IsLoggedIn());
 }
 
 void MainWindowTest::loginFailureAndCancel()
@@ -312,10 +311,10 @@ void MainWindowTest::loginFailureAndCancel()
     // The maintenance password does not open the administrator level.
     QVERIFY(!LogIn(QStringLiteral("Administrator"), QLatin1String(kMaintPassword)));
     QCOMPARE(answerer.texts(), QStringList{" Password Incorrect !!!"});
-    QVERIFY(!m_Window->isLoggedIn());
+    QVERIFY(!Session(*m_Window).IsLoggedIn());
     QTest::mouseClick(LoginWindow()->findChild<QPushButton*>("pushButton_Cancel"), Qt::LeftButton);
     QVERIFY(!LoginWindow()->isVisible());
-    QVERIFY(!m_Window->isLoggedIn());
+    QVERIFY(!Session(*m_Window).IsLoggedIn());
 }
 
 void MainWindowTest::settingsRead_data()
@@ -338,14 +337,14 @@ void MainWindowTest::settingsRead()
 
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_SETTING_DIALOG), Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_SETTING_DIALOG), Timeout(5000));
     const QStringList expected{"CMD_GETWIFI", "CMD_GET_SCHED_CNFG", "CMD_GET_FRONT_SETTING_RESPLUTION",
                                "CMD_GET_FRONT_CAMERARESPLUTION", "CMD_GET_ARGSETTING"};
     QStringList sent = m_Camsim->sentCommands();
     sent.removeAll("CMD_GET_Control_Recording");
     QCOMPARE(sent, expected);
 
-    const DeviceSettings& settings = *m_Window->wifiCommand()->m_DeviceSettings;
+    const DeviceSettings& settings = Session(*m_Window).Settings();
     QVERIFY(!settings.wifiName.isEmpty());
     QVERIFY(settings.wifiMode != 255 && settings.wifiBand != 255 && settings.wifiChannel != 255);
     QVERIFY(!settings.resolutionNames.isEmpty());
@@ -357,7 +356,7 @@ void MainWindowTest::settingsRead()
 
     // Once the read is over the window returns to normal and the poll resumes.
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_IDLE), Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_IDLE), Timeout(5000));
     QVERIFY(answerer.texts().isEmpty());
 }
 
@@ -369,12 +368,12 @@ void MainWindowTest::rejectedSettingsKeepTheState()
     QVERIFY(connectAndLogIn());
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
-    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
     QVERIFY(m_Camsim->control("send CMD_ACK_GET_ARGSETTINGVideolength:1minRecordMode:Front").value("ok").toBool());
     QTest::qWait(1500);
     // Rejected: no dialog state, and the stopped poll does not move it on.
-    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
-    QCOMPARE(int(m_Window->wifiCommand()->m_DeviceSettings->videoLength), 0);
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(int(Session(*m_Window).Settings().videoLength), 0);
     QVERIFY(!m_Camsim->sentCommands().contains("CMD_GET_ARGSETTING"));
 }
 
@@ -386,18 +385,18 @@ void MainWindowTest::clockAndGpsNeverChangeTheState()
     QVERIFY(connectAndLogIn());
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     // Unanswered, the poll leaves the window waiting for the recording state.
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
     QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:flashCMD_ACK_CurrentDateTime:2024/01/02_03:04:05")
                 .value("ok")
                 .toBool());
     QTest::qWait(300);
-    QCOMPARE(m_Window->receiveType(), int(RCV_RECORD_STATUS));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS));
 
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
-    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
     QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:ON").value("ok").toBool());
     QTest::qWait(300);
-    QCOMPARE(m_Window->receiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
 }
 
 void MainWindowTest::badInputKeepsTheLinkWorking()
@@ -407,7 +406,7 @@ void MainWindowTest::badInputKeepsTheLinkWorking()
     ModalAnswerer answerer;
     QVERIFY(connectAndSeeIdle());
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
 
     // A fragment of a recording reply is not a recording reply.
     QVERIFY(m_Camsim->control("send rol_Recording_MANUAL").value("ok").toBool());
@@ -450,7 +449,7 @@ void MainWindowTest::secretsNeverReachTheTrace()
     qInstallMessageHandler(previous);
     QVERIFY(loggedIn);
 
-    const QString wifiPassword = m_Window->wifiCommand()->m_DeviceSettings->wifiPassword;
+    const QString wifiPassword = Session(*m_Window).Settings().wifiPassword;
     QVERIFY(!wifiPassword.isEmpty());
     const QString trace = g_Trace.join('\n');
     QVERIFY(trace.contains("AdminPW"));

@@ -17,7 +17,6 @@ const QString Incorrect = QStringLiteral(" Password Incorrect !!!");
 struct LoginFixture
 {
     LoginDlg window;
-    QString result;
     QString admin = QStringLiteral("Adm1n");
     QString maint = QStringLiteral("M4int");
     QStringList emitted;
@@ -30,7 +29,7 @@ struct LoginFixture
     QComboBox* users() const { return window.findChild<QComboBox*>(QStringLiteral("comboBox_SelectUser")); }
     QLineEdit* password() const { return window.findChild<QLineEdit*>(QStringLiteral("lineEdit_EnterPassword")); }
     void press(const char* button) { window.findChild<QPushButton*>(QLatin1String(button))->click(); }
-    void open() { window.ShowLogin(&result, &admin, &maint); }
+    void open() { window.ShowLogin(admin, maint); }
     void login(int level, const QString& typed)
     {
         users()->setCurrentIndex(level);
@@ -101,13 +100,13 @@ void TestLoginDlg::checksPassword()
 
     if (success) {
         QVERIFY(answerer.texts().isEmpty());
-        QCOMPARE(f.result, typed);
+        QCOMPARE(f.window.LoginResult(), typed);
         QCOMPARE(f.emitted, (QStringList{"LoginSucceeded", "WindowClose"}));
         QVERIFY(!f.window.isVisible());
         QVERIFY(f.password()->text().isEmpty());
     } else {
         QCOMPARE(answerer.texts(), QStringList{Incorrect});
-        QVERIFY(f.result.isEmpty());
+        QVERIFY(f.window.LoginResult().isEmpty());
         QVERIFY(f.emitted.isEmpty());
         QVERIFY(f.window.isVisible());
         QCOMPARE(f.password()->text(), typed);
@@ -129,7 +128,7 @@ void TestLoginDlg::endingWithoutLogin()
     LoginFixture f;
     f.open();
     f.login(0, QStringLiteral("Adm1n"));
-    QCOMPARE(f.result, QStringLiteral("Adm1n"));
+    QCOMPARE(f.window.LoginResult(), QStringLiteral("Adm1n"));
     f.emitted.clear();
 
     f.open();
@@ -141,7 +140,7 @@ void TestLoginDlg::endingWithoutLogin()
         f.window.close();
 
     QVERIFY(!f.window.isVisible());
-    QTEST(f.result, "result");
+    QTEST(f.window.LoginResult(), "result");
     QTEST(f.emitted, "emitted");
     QVERIFY(f.password()->text().isEmpty());
     QCOMPARE(f.users()->currentIndex(), 1);

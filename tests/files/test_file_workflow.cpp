@@ -119,8 +119,14 @@ bool FileWorkflowTest::listFiles()
 {
     QPushButton* fileList = Button(*m_Window, "pushButton_FileList");
     QTest::mouseClick(fileList, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return fileList->isEnabled() && m_Window->receiveType() == RCV_IDLE; },
-                           Timeout(10000));
+    // While the listing runs the button reads "Stop"; it reads "File List"
+    // again once the table is filled.
+    return QTest::qWaitFor(
+        [&] {
+            return fileList->isEnabled() && fileList->text() == QLatin1String("File List") &&
+                   Session(*m_Window).ReceiveType() == RCV_IDLE;
+        },
+        Timeout(10000));
 }
 
 QString FileWorkflowTest::cell(int row, int column) const
@@ -272,7 +278,7 @@ void FileWorkflowTest::deleteAnswersSuccessThenFault()
     QVERIFY(sent.contains(QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:normalFORM:0END").arg(kOldVideo)));
     QVERIFY(sent.contains(QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:pictureFORM:0END").arg(kPicture)));
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->isEnabled(), Timeout(5000));
-    QCOMPARE(m_Window->receiveType() == RCV_DELETE, false);
+    QCOMPARE(Session(*m_Window).ReceiveType() == RCV_DELETE, false);
 }
 
 void FileWorkflowTest::deleteNeedsLogin()
@@ -315,7 +321,7 @@ void FileWorkflowTest::pictureInTheViewer()
     QVERIFY(!QFile::exists(temporary));
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
-    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
     QVERIFY(answerer.texts().isEmpty());
 }
 
@@ -325,18 +331,18 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
     ModalAnswerer answerer;
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_SD_CHECK), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_SD_CHECK), Timeout(3000));
     auto send = [this](const QString& text) { return m_Camsim->control("send " + text).value("ok").toBool(); };
     const QString tail = QStringLiteral("TYPE:normal:FORM:0:100DAY:2024/01/01TIME:00:00:00COUNT:3");
     QVERIFY(send("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_FILE_LIST), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_FILE_LIST), Timeout(3000));
     QVERIFY(send("CMD_GETCAMFILENAME:../../etc/passwd.mp4" + tail));
     QVERIFY(send("CMD_GETCAMFILENAME:20240101_000000_009.avi" + tail));
     QVERIFY(send("CMD_GETCAMFILENAME:broken entry"));
     QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_PICTURE_LIST), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_PICTURE_LIST), Timeout(3000));
     QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_IDLE), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_IDLE), Timeout(3000));
 
     // Only the entry with a plain name is listed; every entry was answered.
     auto* table = m_Window->findChild<QTableView*>("tableView");
@@ -350,7 +356,7 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
     QCOMPARE(answerer.texts(), QStringList{"These files cannot be used and were left out:\n20240101_000000_009.avi"});
     QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
-    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
 }
 
 void FileWorkflowTest::silentCameraUnlocksTheWindow()
@@ -359,14 +365,14 @@ void FileWorkflowTest::silentCameraUnlocksTheWindow()
     ModalAnswerer answerer;
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_SD_CHECK), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_SD_CHECK), Timeout(3000));
     QVERIFY(m_Camsim->control("send CMD_GET_ACK_FORMAT_STATUS_IDLE").value("ok").toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(m_Window->receiveType(), int(RCV_FILE_LIST), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_FILE_LIST), Timeout(3000));
     QVERIFY(!Button(*m_Window, "pushButton_Connect")->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
                               QStringList{"The camera did not answer. The operation was stopped; please try again."},
                               Timeout(15000));
-    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
 }
@@ -377,7 +383,7 @@ void FileWorkflowTest::linkLostDuringListing()
     ModalAnswerer answerer;
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Connection getting lost !!!"}, Timeout(5000));
-    QCOMPARE(m_Window->receiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FilePlayer")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());

@@ -58,22 +58,22 @@ void TcpClientTest::signalOrder()
     TcpClient client;
     QStringList events;
     connect(&client, &TcpClient::NewConnected, this, [&](int id) {
-        events << QStringLiteral("connected %1 flag=%2").arg(id).arg(client.m_Connected);
+        events << QStringLiteral("connected %1 flag=%2").arg(id).arg(client.IsConnected());
     });
     connect(&client, &TcpClient::NewDisconnected, this, [&](int id) {
-        events << QStringLiteral("disconnected %1 flag=%2").arg(id).arg(client.m_Connected);
+        events << QStringLiteral("disconnected %1 flag=%2").arg(id).arg(client.IsConnected());
     });
     QSignalSpy connected(&client, &TcpClient::NewConnected);
     QSignalSpy disconnected(&client, &TcpClient::NewDisconnected);
 
     client.ConnectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
     QVERIFY(connected.wait(5000));
-    QVERIFY(client.m_Connected);
+    QVERIFY(client.IsConnected());
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 5000);
     QTcpSocket* peer = server.nextPendingConnection();
     peer->close();
     QVERIFY(disconnected.wait(5000));
-    QVERIFY(!client.m_Connected);
+    QVERIFY(!client.IsConnected());
     QCOMPARE(events, (QStringList{"connected 1 flag=0", "disconnected 1 flag=0"}));
 }
 

@@ -1,0 +1,95 @@
+#include "app/FileTable.h"
+
+#include <QTableView>
+
+namespace {
+
+struct ColumnDefinition
+{
+    const char* header;
+    int width;
+};
+
+// Headers are the camera's own words and stay untranslated.
+const ColumnDefinition Columns[FileTable::ColumnCount] = {
+    {"Status", 140}, {"Filename", 280}, {"Date", 120}, {"Time", 90}, {"Size", 100}, {"Download %", 140},
+};
+
+const int RecordRole = Qt::UserRole + 1;
+
+QStandardItem* CentredItem(const QString& text)
+{
+    // Copying a centred item is cheaper than centring each new one, which
+    // counts when a listing fills tens of thousands of cells.
+    static const QStandardItem* const centred = [] {
+        auto* item = new QStandardItem();
+        item->setTextAlignment(Qt::AlignCenter);
+        return item;
+    }();
+    QStandardItem* item = centred->clone();
+    item->setText(text);
+    return item;
+}
+
+}  // namespace
+
+FileTable::FileTable(QObject* parent) : QStandardItemModel(0, ColumnCount, parent)
+{
+    QStringList headers;
+    for (const ColumnDefinition& column : Columns)
+        headers << QLatin1String(column.header);
+    setHorizontalHeaderLabels(headers);
+}
+
+void FileTable::ApplyColumnWidths(QTableView* view) const
+{
+    for (int column = 0; column < ColumnCount; ++column)
+        view->setColumnWidth(column, Columns[column].width);
+}
+
+void FileTable::Clear()
+{
+    removeRows(0, rowCount());
+}
+
+void FileTable::Fill(const QList<FileRecord>& records)
+{
+    Clear();
+    if (records.isEmpty())
+        return;
+    // The rows are inserted at once and their cells filled silently, then
+    // the view is told once that everything changed: a view that hears of
+    // every one of tens of thousands of cells makes a long list slow.
+    const int rows = records.size();
+    setRowCount(rows);
+    {
+        const QSignalBlocker silent(this);
+        for (int row = 0; row < rows; ++row) {
+            const FileRecord& record = records.at(row);
+            setItem(row, Status, CentredItem(QStringLiteral(" ")));
+            QStandardItem* name = CentredItem(FileRecordName(record));
+            name->setData(row, RecordRole);
+            setItem(row, Filename, name);
+            setItem(row, Date, CentredItem(FileRecordDate(record)));
+            setItem(row, Time, CentredItem(FileRecordTime(record)));
+            setItem(row, Size, CentredItem(FileSizeText(FileRecordSize(record))));
+            setItem(row, Progress, CentredItem(QStringLiteral("...")));
+        }
+    }
+    Q_EMIT dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
+}
+
+void FileTable::SetCell(int row, Column column, const QString& text)
+{
+    setItem(row, column, CentredItem(text));
+}
+
+int FileTable::RecordIndex(int row) const
+{
+    const QStandardItem* name = item(row, Filename);
+    if (name == nullptr)
+        return -1;
+    bool ok = false;
+    const int index = name->data(RecordRole).toInt(&ok);
+    return ok ? index : -1;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "files/FileRecord.h"
+
+class CameraSession;
+
+// The file operation that runs once the SD card has been checked.
+enum Tag_FileAction {
+    ACT_FILE_LIST = 0,
+    ACT_DOWNLOAD = 1,
+    ACT_ONLINE_PLAY = 2,
+    ACT_DELETE = 3,
+};
+
+// The SD-card operations as exchanges on the camera session: the card check
+// that precedes every file operation, the listing of videos then pictures,
+// and deleting files one at a time. Questions to the user and the table are
+// the window's: it hears of every step through the signals.
+class CardOperations : public QObject
+{
+    Q_OBJECT
+public:
+    // Far above any SD card; a camera that lists more is not listing files.
+    static constexpr int DefaultListingLimit = 100000;
+
+    explicit CardOperations(CameraSession& session, QObject* parent = nullptr);
+
+    void SetListingLimit(int maxEntries) { m_ListingLimit = maxEntries; }
+
+    // Asks for the card state; the action runs when it is usable. False when
+    // the link is down (nothing was sent).
+    bool CheckSdStatus(int action);
+    // The records of the last listing, oldest first once it completed.
+    const QList<FileRecord>& Files() const { return m_Files; }
+    bool IsListing() const;
+    // Ends a running listing with what has arrived so far.
+    void StopListing();
+
+    // Deletes the named files (after the user confirmed); one command is
+    // outstanding at a time.
+    void StartDelete(const QStringList& names);
+    // The user declined: the poll resumes.
+    void CancelDelete();
+
+Q_SIGNALS:
+    void SdError();
+    // The card is usable for a download, online play or delete.
+    void SdCheckPassed(int action);
+    void ListingStarted();
+    // count: entries received before this one (the first shows 0).
+    void ListingProgress(const QString& name, int count);
+    // stoppedAtLimit: the camera listed more than the limit.
+    void ListingFinished(bool complete, bool stoppedAtLimit);
+    void DeleteProgress(const QString& name, int counter, int total);
+    void FileDeleted(int index, bool deleted);
+    void DeleteFinished();
+
+private:
+    void HandleSdCheckReply(const QString& text);
+    void RequestFileList();
+    void HandleListingReply(const QString& text);
+    void ParseFileEntry(const QString& message);
+    void FinishListing(bool complete, bool stoppedAtLimit);
+    void HandleDeleteReply(const QString& text);
+    void SendDeleteCommand(int index, bool traced);
+
+    CameraSession& m_Session;
+    int m_PendingAction = ACT_FILE_LIST;
+    QList<FileRecord> m_Files;
+    int m_FilelistCount = 0;
+    int m_ListingLimit = DefaultListingLimit;
+    QElapsedTimer m_ProgressClock;
+    QStringList m_DeleteNames;
+    int m_DeleteAnswers = 0;
+    int m_DeleteCounter = 0;
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "link/CommandChannel.h"
+#include "link/SessionTimings.h"
+#include "protocol/CameraEndpoint.h"
+
+class QTimer;
+class TcpClient;
+class WifiCommand;
+struct DeviceSettings;
+
+// Which reply sequence the session is in; replies carry no request id, so
+// this alone says what a reply answers.
+enum Tag_ReceiveType {
+    RCV_IDLE = 0,
+    RCV_FILE_LIST = 1,
+    RCV_SD_CHECK = 2,
+    RCV_PICTURE_LIST = 4,
+    RCV_CAMERA_SETTING = 7,
+    RCV_DELETE = 8,
+    RCV_RECORD_STATUS = 9,
+    RCV_SETTING_DIALOG = 10,
+};
+
+// The command link with one camera and everything that belongs to the link
+// itself: connecting and its time-out, the recording poll, the receive state,
+// the replies valid in any state, the device check, the login state and the
+// settings read. Feature objects register a handler for the receive states
+// they own; windows listen to the signals. Nothing here shows a widget.
+class CameraSession : public QObject, public CommandChannel
+{
+    Q_OBJECT
+public:
+    explicit CameraSession(const CameraEndpoint& endpoint, const SessionTimings& timings = SessionTimings(),
+                           QObject* parent = nullptr);
+    ~CameraSession() override;
+
+    const CameraEndpoint& Endpoint() const { return m_Endpoint; }
+    const SessionTimings& Timings() const { return m_Timings; }
+
+    // Starts connecting; LinkConnected or ConnectTimedOut follows.
+    void Connect();
+    // The user's disconnect: the link closes and the poll stops; a link that
+    // was up reports LinkDisconnected.
+    void Disconnect();
+    // The connection has been established and not lost since.
+    bool IsConnected() const { return m_IsConnected; }
+
+    void SendCommand(const QString& text) override;
+    bool IsLinkConnected() const override;
+
+    int ReceiveType() const { return m_ReceiveType; }
+    void SetReceiveType(int type) { m_ReceiveType = type; }
+    using ReplyHandler = std::function<void(const QString& text)>;
+    // Replies that arrive in this state go to the handler, after the replies
+    // valid in any state have been taken.
+    void SetStateHandler(int receiveType, ReplyHandler handler);
+
+    void StartStatusPoll();
+    void StopStatusPoll();
+    bool IsPolling() const;
+
+    // A sequence that locks the window ends with OperationTimedOut when the
+    // camera stops answering; each answer restarts the clock.
+    void StartOperationTimer();
+    void StopOperationTimer();
+    bool IsOperationPending() const;
+
+    const QString& ProductId() const { return m_ProductId; }
+    bool IsHVariant() const;
+    bool DeviceChecked() const { return m_DeviceChecked; }
+    bool IsLoggedIn() const { return m_LoggedIn; }
+    void SetLoggedIn() { m_LoggedIn = true; }
+    const QString& AdminPassword() const { return m_AdminPassword; }
+    const QString& MaintPassword() const { return m_MaintPassword; }
+
+    bool IsRecording() const { return m_IsRecording; }
+    int RecordType() const { return m_RecordType; }
+
+    // Reads the camera's settings: SettingsRead follows when the camera's
+    // answers parse.
+    void ReadSettings();
+    const DeviceSettings& Settings() const;
+
+Q_SIGNALS:
+    void LinkConnected();
+    // operationWasPending: a sequence was cut off and will not be answered.
+    void LinkDisconnected(bool operationWasPending);
+    void ConnectTimedOut();
+    void RecordingStatusChanged(bool isRecording, int recType);
+    // The camera identified itself as ours and reported its passwords.
+    void LoginWanted(const QString& adminPassword, const QString& maintPassword);
+    // The camera is of another maker; the link closes right after.
+    void DeviceRejected();
+    void OperationTimedOut();
+    // The settings are read and the session waits in RCV_SETTING_DIALOG.
+    void SettingsRead();
+    void CameraClockReported(int year, int month, int day, int hour, int minute, int second);
+    void GpsStatusReported(const QString& value);
+    void PhotoTaken(const QString& notice);
+    // 2 busy, 3 finished, 4 idle, 5 error: answers while the settings dialog is open.
+    void FormatStatusReported(int status);
+    // The camera checked uploaded firmware; "CMD_OTA_Update" has been sent when accepted.
+    void FirmwareVerdict(bool accepted);
+
+private:
+    void ClientConnected();
+    void ClientDisconnected();
+    void ConnectTimeout();
+    void StatusTimeout();
+    void OperationTimeout();
+    void ReadedData(const QByteArray& data);
+    bool HandleAnyStateReply(const QString& text);
+    void HandleIdleReply(const QString& text);
+    void HandleRecordStatusReply(const QString& text);
+    void HandleCameraSettingReply(const QString& text);
+    void HandleSettingDialogReply(const QString& text);
+    void StoreProductId(const QString& productId);
+    void RunDeviceCheck();
+    void ContinueSettingsRead(const char* command);
+
+    CameraEndpoint m_Endpoint;
+    SessionTimings m_Timings;
+    TcpClient* m_Client = nullptr;
+    WifiCommand* m_WifiCommand = nullptr;
+    QTimer* m_ConnectTimer = nullptr;
+    QTimer* m_StatusTimer = nullptr;
+    QTimer* m_OperationTimer = nullptr;
+    QHash<int, ReplyHandler> m_Handlers;
+
+    bool m_IsConnected = false;
+    int m_ReceiveType = RCV_IDLE;
+    QString m_ProductId;
+    QString m_AdminPassword;
+    QString m_MaintPassword;
+    bool m_IsRecording = false;
+    int m_RecordType = -1;
+
+    // The camera's identity must be checked, whatever order its reports come
+    // in, before anyone may log in; a login holds for one connection.
+    bool m_ProductIdReceived = false;
+    bool m_MaintPasswordReceived = false;
+    bool m_DeviceChecked = false;
+    bool m_LoggedIn = false;
+};
