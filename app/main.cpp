@@ -28,11 +28,13 @@ int main(int argc, char* argv[])
     QApplication::setAttribute(static_cast<Qt::ApplicationAttribute>(10), true);
 
     // The command line is read before the toolkit needs a display, so a bad
-    // option or --help works anywhere.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const ClientOptions options = ParseClientOptions(arguments);
+    // option or --help works anywhere. The parser needs an application
+    // object for its help text; a core one needs no display.
+    ClientOptions options;
+    {
+        QCoreApplication parsing(argc, argv);
+        options = ParseClientOptions(QCoreApplication::arguments());
+    }
     if (options.exitNow) {
         std::fputs(options.output.toLocal8Bit().constData(), options.exitCode == 0 ? stdout : stderr);
         return options.exitCode;
@@ -45,13 +47,19 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    QSplashScreen splash(QPixmap(QStringLiteral(":/Icon/Resource/SplashQuorl.png")));
+    const QPixmap splashImage(QStringLiteral(":/Icon/Resource/SplashQuorl.png"));
+    const QIcon appIcon(QStringLiteral(":/Icon/Resource/AppIconQuorl.ico"));
+    // Start-up goes on without them, but a build that lost its resources
+    // must not go unnoticed.
+    if (splashImage.isNull() || appIcon.isNull())
+        qWarning("norva-dvr: the splash image or the application icon is missing from the program's resources");
+    QSplashScreen splash(splashImage);
     splash.show();
     QApplication::processEvents();
     QThread::msleep(kSplashMs);
 
     TavrixCamera window(options.endpoint);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Icon/Resource/AppIconQuorl.ico")));
+    QApplication::setWindowIcon(appIcon);
     window.show();
     splash.finish(&window);
     return QApplication::exec();

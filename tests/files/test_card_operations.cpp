@@ -1,0 +1,225 @@
+// The SD-card operations on the camera session, without any window, against
+// the emulator on loopback: the card check and what follows it, the listing
+// (complete, stopped by the user, stopped at its bound), and deleting.
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "files/CardOperations.h"
+#include "link/CameraSession.h"
+#include "tests/common/CamsimProcess.h"
+
+namespace {
+
+const char kNewVideo[] = "20240102_100000_001.mp4";
+const char kOldVideo[] = "20240101_090000_002.mp4";
+const char kPicture[] = "20240101_120000_003.jpg";
+
+int Bound(int ms)
+{
+    return CamsimProcess::scaledTimeout(ms);
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QStringList Names(const QList<FileRecord>& records)
+{
+    QStringList names;
+    for (const FileRecord& record : records)
+        names << FileRecordName(record);
+    return names;
+}
+
+}  // namespace
+
+class CardOperationsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void listingSortsByDate();
+    void sdErrorStopsTheAction();
+    void checkPassesForTheOtherActions_data();
+    void checkPassesForTheOtherActions();
+    void userStopsTheListing();
+    void listingStopsAtItsBound();
+    void deleteAnswersSuccessThenFault();
+    void nothingIsSentWithoutLink();
+
+private:
+    bool start(const QStringList& args = {});
+
+    std::unique_ptr<QTemporaryDir> m_Card;
+    std::unique_ptr<CamsimProcess> m_Camsim;
+    std::unique_ptr<CameraSession> m_Session;
+    std::unique_ptr<CardOperations> m_Operations;
+};
+
+void CardOperationsTest::init()
+{
+    m_Card = std::make_unique<QTemporaryDir>();
+    const QDir card(m_Card->path());
+    QVERIFY(card.mkpath("VIDEO") && card.mkpath("PHOTO"));
+    QVERIFY(WriteFile(card.filePath(QStringLiteral("VIDEO/") + kNewVideo), "new"));
+    QVERIFY(WriteFile(card.filePath(QStringLiteral("VIDEO/") + kOldVideo), "old"));
+    QVERIFY(WriteFile(card.filePath(QStringLiteral("PHOTO/") + kPicture), "picture"));
+}
+
+void CardOperationsTest::cleanup()
+{
+    m_Operations.reset();
+    m_Session.reset();
+    m_Camsim.reset();
+}
+
+bool CardOperationsTest::start(const QStringList& args)
+{
+    m_Camsim = std::make_unique<CamsimProcess>(QStringList{"--sd", m_Card->path()} + args);
+    if (!m_Camsim->start())
+        return false;
+    CameraEndpoint endpoint;
+    endpoint.host = QStringLiteral("127.0.0.1");
+    endpoint.commandPort = m_Camsim->commandPort();
+    endpoint.httpPort = m_Camsim->httpPort();
+    SessionTimings timings;
+    timings.operationTimeoutMs = 2000;
+    m_Session = std::make_unique<CameraSession>(endpoint, timings);
+    m_Operations = std::make_unique<CardOperations>(*m_Session);
+    // Replies carry no request id: a poll answer still on its way would pass
+    // the card check. Start right after one has arrived, a second before the
+    // next poll.
+    QSignalSpy recording(m_Session.get(), &CameraSession::RecordingStatusChanged);
+    m_Session->Connect();
+    return recording.wait(Bound(5000));
+}
+
+void CardOperationsTest::listingSortsByDate()
+{
+    QVERIFY(start());
+    QSignalSpy started(m_Operations.get(), &CardOperations::ListingStarted);
+    QSignalSpy progress(m_Operations.get(), &CardOperations::ListingProgress);
+    QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
+    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(finished.wait(Bound(5000)));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(finished.first(), (QList<QVariant>{true, false}));
+    QCOMPARE(Names(m_Operations->Files()), (QStringList{kOldVideo, kPicture, kNewVideo}));
+    QCOMPARE(progress.first().at(1).toInt(), 0);
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QVERIFY(m_Session->IsPolling());
+    const QStringList sent = m_Camsim->sentCommands();
+    QVERIFY(sent.contains("CMD_GETFCAMFILETYPE:normal"));
+    QVERIFY(sent.contains("CMD_GETFCAMFILETYPE:picture"));
+    QCOMPARE(sent.count("CMD_NEXTFILE"), 3);
+}
+
+void CardOperationsTest::sdErrorStopsTheAction()
+{
+    QVERIFY(start({"--fault", "sd-error"}));
+    QSignalSpy error(m_Operations.get(), &CardOperations::SdError);
+    QSignalSpy started(m_Operations.get(), &CardOperations::ListingStarted);
+    QSignalSpy passed(m_Operations.get(), &CardOperations::SdCheckPassed);
+    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(error.wait(Bound(5000)));
+    QVERIFY(started.isEmpty() && passed.isEmpty());
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QVERIFY(m_Session->IsPolling());
+    QVERIFY(m_Operations->Files().isEmpty());
+}
+
+void CardOperationsTest::checkPassesForTheOtherActions_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("polling");
+    QTest::newRow("download") << int(ACT_DOWNLOAD) << true;
+    QTest::newRow("online play") << int(ACT_ONLINE_PLAY) << true;
+    // The poll stays off until the user has answered the confirmation.
+    QTest::newRow("delete") << int(ACT_DELETE) << false;
+}
+
+void CardOperationsTest::checkPassesForTheOtherActions()
+{
+    QFETCH(int, action);
+    QFETCH(bool, polling);
+    QVERIFY(start());
+    QSignalSpy passed(m_Operations.get(), &CardOperations::SdCheckPassed);
+    QVERIFY(m_Operations->CheckSdStatus(action));
+    QVERIFY(!m_Session->IsPolling());
+    QVERIFY(passed.wait(Bound(5000)));
+    QCOMPARE(passed.first().at(0).toInt(), action);
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->IsPolling(), polling);
+}
+
+void CardOperationsTest::userStopsTheListing()
+{
+    QVERIFY(start({"--synthetic-videos", "5000", "--synthetic-size", "1000"}));
+    QSignalSpy progress(m_Operations.get(), &CardOperations::ListingProgress);
+    QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
+    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(progress.wait(Bound(5000)));
+    QVERIFY(m_Operations->IsListing());
+    m_Operations->StopListing();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QList<QVariant>{false, false}));
+    QVERIFY(!m_Operations->IsListing());
+    QVERIFY(!m_Operations->Files().isEmpty());
+    QVERIFY(m_Session->IsPolling());
+}
+
+void CardOperationsTest::listingStopsAtItsBound()
+{
+    QVERIFY(start({"--synthetic-videos", "50", "--synthetic-size", "1000"}));
+    m_Operations->SetListingLimit(20);
+    QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
+    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(finished.wait(Bound(5000)));
+    QCOMPARE(finished.first(), (QList<QVariant>{false, true}));
+    QCOMPARE(m_Operations->Files().size(), 20);
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+}
+
+void CardOperationsTest::deleteAnswersSuccessThenFault()
+{
+    QVERIFY(start({"--fault", QStringLiteral("delete-refuse:") + kPicture}));
+    QSignalSpy passed(m_Operations.get(), &CardOperations::SdCheckPassed);
+    QSignalSpy progress(m_Operations.get(), &CardOperations::DeleteProgress);
+    QSignalSpy deleted(m_Operations.get(), &CardOperations::FileDeleted);
+    QSignalSpy finished(m_Operations.get(), &CardOperations::DeleteFinished);
+    QVERIFY(m_Operations->CheckSdStatus(ACT_DELETE));
+    QVERIFY(passed.wait(Bound(5000)));
+    m_Operations->StartDelete({kNewVideo, kPicture});
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_DELETE));
+    QVERIFY(finished.wait(Bound(5000)));
+    QCOMPARE(deleted.count(), 2);
+    QCOMPARE(deleted.at(0), (QList<QVariant>{0, true}));
+    QCOMPARE(deleted.at(1), (QList<QVariant>{1, false}));
+    QCOMPARE(progress.at(0), (QList<QVariant>{kNewVideo, 1, 2}));
+    QCOMPARE(progress.at(1), (QList<QVariant>{kPicture, 2, 2}));
+    QVERIFY(m_Camsim->sentCommands().contains(QStringLiteral("CMD_DELFCAMFILENAME:") + kNewVideo +
+                                              "TYPE:normalFORM:0END"));
+    QVERIFY(!QFile::exists(m_Card->filePath(QStringLiteral("VIDEO/") + kNewVideo)));
+    QVERIFY(QFile::exists(m_Card->filePath(QStringLiteral("PHOTO/") + kPicture)));
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QVERIFY(m_Session->IsPolling());
+}
+
+void CardOperationsTest::nothingIsSentWithoutLink()
+{
+    CameraSession session{CameraEndpoint()};
+    CardOperations operations(session);
+    QVERIFY(!operations.CheckSdStatus(ACT_FILE_LIST));
+    QCOMPARE(session.ReceiveType(), int(RCV_IDLE));
+}
+
+QTEST_GUILESS_MAIN(CardOperationsTest)
+#include "test_card_operations.moc"

@@ -1,0 +1,304 @@
+// The camera session without any window, against the emulator on loopback
+// with short timings: connecting and its time-out, the recording poll, the
+// device check in both report orders, the settings read, the replies valid in
+// any state, the dialog replies and the operation watchdog.
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+#include <memory>
+
+#include "link/CameraSession.h"
+#include "link/DeviceSettings.h"
+#include "tests/common/CamsimProcess.h"
+
+namespace {
+
+const char kAdminPassword[] = "Adm1n-Secret";
+const char kMaintPassword[] = "M4int-Secret";
+
+SessionTimings ShortTimings()
+{
+    SessionTimings timings;
+    timings.connectTimeoutMs = 300;
+    timings.connectRetryMs = 50;
+    timings.statusPollMs = 100;
+    timings.operationTimeoutMs = 300;
+    return timings;
+}
+
+CameraEndpoint Loopback(const CamsimProcess& camsim)
+{
+    CameraEndpoint endpoint;
+    endpoint.host = QStringLiteral("127.0.0.1");
+    endpoint.commandPort = camsim.commandPort();
+    endpoint.uploadPort = camsim.uploadPort();
+    endpoint.httpPort = camsim.httpPort();
+    endpoint.rtspPort = camsim.rtspPort();
+    return endpoint;
+}
+
+int Bound(int ms)
+{
+    return CamsimProcess::scaledTimeout(ms);
+}
+
+}  // namespace
+
+class CameraSessionTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void connectPollAndDisconnect();
+    void connectTimeout();
+    void deviceCheck_data();
+    void deviceCheck();
+    void settingsRead();
+    void repliesOfAnyStateKeepTheState();
+    void photoNoticeOnlyWhenIdle();
+    void dialogReplies();
+    void silentCameraEndsTheOperation();
+    void lostLinkEndsThePendingOperation();
+
+private:
+    bool startCamera(const QStringList& args = {});
+    bool connectSession();
+
+    std::unique_ptr<CamsimProcess> m_Camsim;
+    std::unique_ptr<CameraSession> m_Session;
+};
+
+void CameraSessionTest::cleanup()
+{
+    m_Session.reset();
+    m_Camsim.reset();
+}
+
+bool CameraSessionTest::startCamera(const QStringList& args)
+{
+    m_Camsim = std::make_unique<CamsimProcess>(
+        QStringList{"--admin-password", kAdminPassword, "--maint-password", kMaintPassword} + args);
+    if (!m_Camsim->start())
+        return false;
+    m_Session = std::make_unique<CameraSession>(Loopback(*m_Camsim), ShortTimings());
+    return true;
+}
+
+bool CameraSessionTest::connectSession()
+{
+    QSignalSpy connected(m_Session.get(), &CameraSession::LinkConnected);
+    m_Session->Connect();
+    return connected.wait(Bound(5000));
+}
+
+void CameraSessionTest::connectPollAndDisconnect()
+{
+    QVERIFY(startCamera({"--fault", "mute"}));
+    QSignalSpy recording(m_Session.get(), &CameraSession::RecordingStatusChanged);
+    QVERIFY(connectSession());
+    QVERIFY(m_Session->IsConnected());
+    QVERIFY(m_Session->IsLinkConnected());
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_RECORD_STATUS));
+
+    QVERIFY(m_Camsim->control("fault mute off").value("ok").toBool());
+    QVERIFY(m_Camsim->control("record CONTI").value("ok").toBool());
+    QVERIFY(recording.wait(Bound(3000)));
+    QCOMPARE(recording.last().at(0).toBool(), true);
+    QCOMPARE(recording.last().at(1).toInt(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().count("CMD_GET_Control_Recording") >= 4, Bound(3000));
+    const QStringList sent = m_Camsim->sentCommands();
+    QCOMPARE(sent.value(0), QString("CMD_GET_PRODUCTID"));
+    QCOMPARE(sent.value(1), QString("CMD_GET_Control_Recording"));
+
+    QSignalSpy disconnected(m_Session.get(), &CameraSession::LinkDisconnected);
+    m_Session->Disconnect();
+    QVERIFY(disconnected.count() == 1 || disconnected.wait(Bound(3000)));
+    QCOMPARE(disconnected.first().at(0).toBool(), false);
+    QVERIFY(!m_Session->IsConnected());
+    QVERIFY(!m_Session->IsPolling());
+    QCOMPARE(m_Session->ProductId(), QString("NV00"));
+}
+
+void CameraSessionTest::connectTimeout()
+{
+    // A port that was just free: nothing answers there.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    CameraEndpoint endpoint;
+    endpoint.host = QStringLiteral("127.0.0.1");
+    endpoint.commandPort = probe.serverPort();
+    probe.close();
+    CameraSession session(endpoint, ShortTimings());
+    QSignalSpy timedOut(&session, &CameraSession::ConnectTimedOut);
+    QSignalSpy connected(&session, &CameraSession::LinkConnected);
+    session.Connect();
+    QVERIFY(timedOut.wait(Bound(3000)));
+    QCOMPARE(timedOut.count(), 1);
+    QVERIFY(connected.isEmpty());
+    QVERIFY(!session.IsConnected());
+}
+
+void CameraSessionTest::deviceCheck_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("matched");
+    const QStringList orders[] = {{"--report-order", "passwords-first"},
+                                  {"--report-order", "passwords-first", "--glue"},
+                                  {"--report-order", "productid-first"},
+                                  {"--report-order", "productid-first", "--glue"}};
+    const char* names[] = {"passwords first", "passwords first glued", "product id first",
+                           "product id first glued"};
+    for (int i = 0; i < 4; ++i) {
+        QTest::addRow("%s, our camera", names[i]) << orders[i] + QStringList{"--product-id", "NV1234H"} << true;
+        QTest::addRow("%s, other maker", names[i]) << orders[i] + QStringList{"--product-id", "XY9876"} << false;
+    }
+}
+
+void CameraSessionTest::deviceCheck()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, matched);
+    QVERIFY(startCamera(args));
+    QSignalSpy login(m_Session.get(), &CameraSession::LoginWanted);
+    QSignalSpy rejected(m_Session.get(), &CameraSession::DeviceRejected);
+    QSignalSpy disconnected(m_Session.get(), &CameraSession::LinkDisconnected);
+    QVERIFY(connectSession());
+    if (matched) {
+        QVERIFY(login.count() == 1 || login.wait(Bound(3000)));
+        QCOMPARE(login.first().at(0).toString(), QString(kAdminPassword));
+        QCOMPARE(login.first().at(1).toString(), QString(kMaintPassword));
+        QCOMPARE(m_Session->ProductId(), QString("NV1234H"));
+        QVERIFY(m_Session->IsHVariant());
+        QVERIFY(m_Session->DeviceChecked());
+        QVERIFY(!m_Session->IsLoggedIn());
+        QVERIFY(rejected.isEmpty());
+    } else {
+        QVERIFY(rejected.count() == 1 || rejected.wait(Bound(3000)));
+        QVERIFY(disconnected.count() == 1 || disconnected.wait(Bound(3000)));
+        QVERIFY(login.isEmpty());
+        QCOMPARE(m_Session->ProductId(), QString("NV00"));
+    }
+}
+
+void CameraSessionTest::settingsRead()
+{
+    QVERIFY(startCamera());
+    QSignalSpy recording(m_Session.get(), &CameraSession::RecordingStatusChanged);
+    QVERIFY(connectSession());
+    QVERIFY(recording.wait(Bound(3000)));
+    m_Session->StopStatusPoll();
+    QVERIFY(m_Camsim->control("clear-sent").value("ok").toBool());
+    QSignalSpy read(m_Session.get(), &CameraSession::SettingsRead);
+    m_Session->ReadSettings();
+    QVERIFY(!m_Session->IsPolling());
+    QVERIFY(read.wait(Bound(3000)));
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_SETTING_DIALOG));
+    const QStringList expected{"CMD_GETWIFI", "CMD_GET_SCHED_CNFG", "CMD_GET_FRONT_SETTING_RESPLUTION",
+                               "CMD_GET_FRONT_CAMERARESPLUTION", "CMD_GET_ARGSETTING"};
+    QStringList sent = m_Camsim->sentCommands();
+    sent.removeAll("CMD_GET_Control_Recording");
+    QCOMPARE(sent, expected);
+    QVERIFY(!m_Session->IsPolling());
+    const DeviceSettings& settings = m_Session->Settings();
+    QVERIFY(!settings.wifiName.isEmpty());
+    QVERIFY(!settings.resolutionNames.isEmpty());
+    QVERIFY(settings.videoLength != 255 && settings.gpsUpdate != 255);
+    QCOMPARE(settings.maintenancePassword, QString(kMaintPassword));
+}
+
+void CameraSessionTest::repliesOfAnyStateKeepTheState()
+{
+    QVERIFY(startCamera({"--fault", "mute"}));
+    QVERIFY(connectSession());
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_RECORD_STATUS));
+    QSignalSpy clock(m_Session.get(), &CameraSession::CameraClockReported);
+    QSignalSpy gps(m_Session.get(), &CameraSession::GpsStatusReported);
+    QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:flashCMD_ACK_CurrentDateTime:2024/01/02_03:04:05")
+                .value("ok")
+                .toBool());
+    QVERIFY(clock.wait(Bound(3000)));
+    QCOMPARE(clock.first(), (QList<QVariant>{2024, 1, 2, 3, 4, 5}));
+    QCOMPARE(gps.count(), 1);
+    QCOMPARE(gps.first().at(0).toString(), QString("flash"));
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_RECORD_STATUS));
+}
+
+void CameraSessionTest::photoNoticeOnlyWhenIdle()
+{
+    QVERIFY(startCamera({"--fault", "mute"}));
+    QVERIFY(connectSession());
+    m_Session->StopStatusPoll();
+    m_Session->SetReceiveType(RCV_IDLE);
+    QSignalSpy photo(m_Session.get(), &CameraSession::PhotoTaken);
+    QSignalSpy clock(m_Session.get(), &CameraSession::CameraClockReported);
+    // Without "TYPE:picture" the notice is not a new photo; the clock reply
+    // sent after it tells when the camera's burst has been handled.
+    QVERIFY(m_Camsim->control("send CMD_CB_GETCAMFILENAME:a.jpgTYPE:normal").value("ok").toBool());
+    QVERIFY(m_Camsim->control("send CMD_ACK_CurrentDateTime:2024/01/02_03:04:05").value("ok").toBool());
+    QVERIFY(clock.wait(Bound(3000)));
+    QVERIFY(photo.isEmpty());
+    QVERIFY(m_Camsim->control("send CMD_CB_GETCAMFILENAME:b.jpgTYPE:picture").value("ok").toBool());
+    QVERIFY(photo.wait(Bound(3000)));
+    QCOMPARE(photo.first().at(0).toString(), QString("CMD_CB_GETCAMFILENAME:b.jpgTYPE:picture"));
+}
+
+void CameraSessionTest::dialogReplies()
+{
+    QVERIFY(startCamera({"--fault", "mute"}));
+    QVERIFY(connectSession());
+    m_Session->StopStatusPoll();
+    m_Session->SetReceiveType(RCV_SETTING_DIALOG);
+    QSignalSpy format(m_Session.get(), &CameraSession::FormatStatusReported);
+    QSignalSpy verdict(m_Session.get(), &CameraSession::FirmwareVerdict);
+    for (const char* reply : {"CMD_GET_ACK_FORMAT_STATUS_BUSY", "CMD_CB_Format:Finish", "CMD_GET_ACK_FORMAT_STATUS_IDLE",
+                              "CMD_GET_ACK_FORMAT_STATUS_ERR"})
+        QVERIFY(m_Camsim->control(QStringLiteral("send ") + reply).value("ok").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(format.count(), 4, Bound(3000));
+    QCOMPARE(format.at(0).at(0).toInt(), 2);
+    QCOMPARE(format.at(1).at(0).toInt(), 3);
+    QCOMPARE(format.at(2).at(0).toInt(), 4);
+    QCOMPARE(format.at(3).at(0).toInt(), 5);
+
+    // Only the exact verdict counts; an accepted upload is applied at once.
+    QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Successful").value("ok").toBool());
+    QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Success").value("ok").toBool());
+    QVERIFY(verdict.wait(Bound(3000)));
+    QCOMPARE(verdict.count(), 1);
+    QCOMPARE(verdict.first().at(0).toBool(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_OTA_Update"), Bound(3000));
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_SETTING_DIALOG));
+}
+
+void CameraSessionTest::silentCameraEndsTheOperation()
+{
+    QVERIFY(startCamera({"--fault", "mute"}));
+    QVERIFY(connectSession());
+    m_Session->StopStatusPoll();
+    m_Session->SetReceiveType(RCV_SD_CHECK);
+    QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
+    m_Session->StartOperationTimer();
+    QVERIFY(timedOut.wait(Bound(3000)));
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QVERIFY(m_Session->IsPolling());
+}
+
+void CameraSessionTest::lostLinkEndsThePendingOperation()
+{
+    QVERIFY(startCamera({"--fault", "mute"}));
+    QVERIFY(connectSession());
+    m_Session->SetReceiveType(RCV_FILE_LIST);
+    m_Session->StartOperationTimer();
+    QSignalSpy disconnected(m_Session.get(), &CameraSession::LinkDisconnected);
+    QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
+    QVERIFY(m_Camsim->control("drop").value("ok").toBool());
+    QVERIFY(disconnected.wait(Bound(3000)));
+    QCOMPARE(disconnected.first().at(0).toBool(), true);
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QVERIFY(!m_Session->IsOperationPending());
+    QVERIFY(!m_Session->IsLoggedIn());
+    QVERIFY(!timedOut.wait(ShortTimings().operationTimeoutMs * 2));
+}
+
+QTEST_GUILESS_MAIN(CameraSessionTest)
+#include "test_camera_session.moc"
