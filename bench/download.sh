@@ -33,7 +33,7 @@ room_for_file() {
 parent=${NORVA_BENCH_DIR:-/dev/shm}
 room_for_file "$parent" || parent=${TMPDIR:-/tmp}
 work=$(mktemp -d "$parent/norva-download.XXXXXX")
-source "$(dirname "$0")/lib/camsim.sh"
+source "$(dirname "$0")/../scripts/lib/camsim.sh"
 trap 'stop_camsim; rm -rf "$work"' EXIT
 
 start_camsim "$work" --synthetic-videos 1 --synthetic-size "$size"

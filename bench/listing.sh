@@ -7,7 +7,7 @@ set -euo pipefail
 : "${NORVA_BUILD:?NORVA_BUILD must name the build directory}"
 entries=10000
 work=$(mktemp -d)
-source "$(dirname "$0")/lib/camsim.sh"
+source "$(dirname "$0")/../scripts/lib/camsim.sh"
 trap 'stop_camsim; rm -rf "$work"' EXIT
 
 start_camsim "$work" --synthetic-videos "$entries" --synthetic-size 1000000

@@ -1,4 +1,4 @@
-# Sourced by the benchmark scripts: starts the camera emulator on 127.0.0.1
+# Sourced by the demo and the benchmark scripts: starts the camera emulator on 127.0.0.1
 # and stops it again by its pid.
 #   start_camsim WORKDIR ARGS...   sets camsim_pid and camsim_ready (its JSON line)
 #   camsim_port NAME               one port of the ready line (command, upload, http, rtsp)
