@@ -167,7 +167,7 @@ QMessageBox::StandardButton TavrixCamera::ShowMessage(QWidget* parent, const QSt
 
 void TavrixCamera::ApplyLanguageSetting()
 {
-    switch (m_LocalSetting.m_Language) {
+    switch (m_LocalSetting.Language()) {
     case LocalSetting::LAN_ENGLISH:
         QApplication::removeTranslator(&m_JpTranslator);
         QApplication::installTranslator(&m_EnTranslator);

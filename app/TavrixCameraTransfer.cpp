@@ -91,7 +91,7 @@ void TavrixCamera::StartDownloads()
 {
     SetDownloadQueueRunning(true);
     ui->pushButton_DownloadFile->setText(tr("Stop Download"));
-    m_DownloadQueue->Start(m_SelectedFiles, m_LocalSetting.m_VideoPath);
+    m_DownloadQueue->Start(m_SelectedFiles, m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
@@ -151,7 +151,7 @@ void TavrixCamera::DoOnlinePlayer()
 {
     const QueuedFile& file = m_SelectedFiles.at(0);
     if (CameraFileKindOf(file.name) == CameraFileKind::Picture) {
-        m_DownloadQueue->StartPicture(m_SelectedFiles, m_LocalSetting.m_VideoPath);
+        m_DownloadQueue->StartPicture(m_SelectedFiles, m_LocalSetting.VideoPath());
         m_OnlineTempPath = m_DownloadQueue->TemporaryPicturePath();
         return;
     }

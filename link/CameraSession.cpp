@@ -120,12 +120,12 @@ bool CameraSession::IsOperationPending() const
 
 bool CameraSession::IsHVariant() const
 {
-    return m_WifiCommand->m_HVariant;
+    return m_WifiCommand->IsHVariant();
 }
 
 const DeviceSettings& CameraSession::Settings() const
 {
-    return *m_WifiCommand->m_DeviceSettings;
+    return m_WifiCommand->Settings();
 }
 
 void CameraSession::ConnectTimeout()
@@ -273,7 +273,7 @@ void CameraSession::HandleIdleReply(const QString& text)
 void CameraSession::StoreProductId(const QString& productId)
 {
     m_ProductId = productId;
-    m_WifiCommand->m_HVariant = m_ProductId.size() > 6 && m_ProductId.at(6) == QLatin1Char('H');
+    m_WifiCommand->SetHVariant(m_ProductId.size() > 6 && m_ProductId.at(6) == QLatin1Char('H'));
     qCDebug(lcSession) << "Get product id:" << m_ProductId;
     m_ProductIdReceived = true;
     if (m_MaintPasswordReceived && !m_DeviceChecked)

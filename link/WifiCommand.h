@@ -26,6 +26,14 @@ public:
     void ParseResolutionList(const QString& reply);
     void SetDevicePassword(const QString& password, bool isMaintenance);
 
+    const DeviceSettings& Settings() const { return *m_DeviceSettings; }
+    // Replaces the record, as a fresh read would.
+    void SetSettings(const DeviceSettings& settings) { *m_DeviceSettings = settings; }
+    bool IsHVariant() const { return m_HVariant; }
+    // The camera's video output offers "NTSC" only.
+    void SetHVariant(bool hVariant) { m_HVariant = hVariant; }
+
+private:
     DeviceSettings* m_DeviceSettings;  // owned
-    bool m_HVariant = false;           // the camera's video output offers "NTSC" only
+    bool m_HVariant = false;
 };

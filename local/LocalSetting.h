@@ -35,11 +35,12 @@ public:
     // written file changes the members; a failure is shown to the user.
     bool SaveSettingFile(Tag_FileFormat format, Tag_SaveType type);
 
-    QString m_VideoPath;
-    QString m_SettingIp;
-    QString m_SettingPort;
-    int m_Language;   // a Tag_LanguageType value, or whatever number the file held
-    bool m_Thumbnail;
+    const QString& VideoPath() const { return m_VideoPath; }
+    const QString& SettingIp() const { return m_SettingIp; }
+    const QString& SettingPort() const { return m_SettingPort; }
+    // A Tag_LanguageType value, or whatever number the file held.
+    int Language() const { return m_Language; }
+    bool Thumbnail() const { return m_Thumbnail; }
 
 public Q_SLOTS:
     // Escape ends the dialog through the same path as its close button.
@@ -61,4 +62,9 @@ private:
     LocalSettingsValues EditedValues() const;
 
     std::unique_ptr<Ui::LocalSetting> ui;
+    QString m_VideoPath;
+    QString m_SettingIp;
+    QString m_SettingPort;
+    int m_Language;
+    bool m_Thumbnail;
 };

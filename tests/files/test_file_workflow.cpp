@@ -368,7 +368,8 @@ void FileWorkflowTest::silentCameraUnlocksTheWindow()
     QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_SD_CHECK), Timeout(3000));
     QVERIFY(m_Camsim->control("send CMD_GET_ACK_FORMAT_STATUS_IDLE").value("ok").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_FILE_LIST), Timeout(3000));
-    QVERIFY(!Button(*m_Window, "pushButton_Connect")->isEnabled());
+    // The window locks once the reply that started the listing is handled.
+    QTRY_VERIFY_WITH_TIMEOUT(!Button(*m_Window, "pushButton_Connect")->isEnabled(), Timeout(3000));
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
                               QStringList{"The camera did not answer. The operation was stopped; please try again."},
                               Timeout(15000));

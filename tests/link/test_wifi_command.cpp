@@ -369,15 +369,15 @@ void TestWifiCommand::parse()
     QFETCH(QStringList, traces);
 
     WifiCommand command;
-    command.m_HVariant = hVariant;
-    *command.m_DeviceSettings = PrimedSettings();
+    command.SetHVariant(hVariant);
+    command.SetSettings(PrimedSettings());
     DeviceSettings expected = PrimedSettings();
     change(expected);
     for (const QString& trace : qAsConst(traces))
         QTest::ignoreMessage(QtDebugMsg, trace.toUtf8().constData());
 
     QCOMPARE(Run(command, parser, reply), answer);
-    QCOMPARE(Fields(*command.m_DeviceSettings), Fields(expected));
+    QCOMPARE(Fields(command.Settings()), Fields(expected));
 }
 
 void TestWifiCommand::passwordsGoToTheirField()
@@ -385,8 +385,8 @@ void TestWifiCommand::passwordsGoToTheirField()
     WifiCommand command;
     command.SetDevicePassword(QStringLiteral("admin-secret"), false);
     command.SetDevicePassword(QStringLiteral("maint-secret"), true);
-    QCOMPARE(command.m_DeviceSettings->adminPassword, QStringLiteral("admin-secret"));
-    QCOMPARE(command.m_DeviceSettings->maintenancePassword, QStringLiteral("maint-secret"));
+    QCOMPARE(command.Settings().adminPassword, QStringLiteral("admin-secret"));
+    QCOMPARE(command.Settings().maintenancePassword, QStringLiteral("maint-secret"));
 }
 
 QTEST_GUILESS_MAIN(TestWifiCommand)

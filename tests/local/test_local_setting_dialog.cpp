@@ -99,11 +99,11 @@ void TestLocalSettingDialog::firstStartWritesDefaultFile()
     ModalAnswerer answerer;
     LocalSetting dialog;
 
-    QCOMPARE(dialog.m_VideoPath, m_Dir->path());
-    QCOMPARE(dialog.m_SettingIp, QStringLiteral("192.168.100.1"));
-    QCOMPARE(dialog.m_SettingPort, QStringLiteral("8888"));
-    QCOMPARE(dialog.m_Language, int(LocalSetting::LAN_JAPANESE));
-    QCOMPARE(dialog.m_Thumbnail, true);
+    QCOMPARE(dialog.VideoPath(), m_Dir->path());
+    QCOMPARE(dialog.SettingIp(), QStringLiteral("192.168.100.1"));
+    QCOMPARE(dialog.SettingPort(), QStringLiteral("8888"));
+    QCOMPARE(dialog.Language(), int(LocalSetting::LAN_JAPANESE));
+    QCOMPARE(dialog.Thumbnail(), true);
     QCOMPARE(ReadAll(SettingsFilePath()), FormatSettingsText(DefaultLocalSettings()));
     QCOMPARE(Editor(dialog, "lineEdit_VideoPath")->text(), m_Dir->path());
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("checkBox_WithThumbnail"))->isChecked());
@@ -163,9 +163,9 @@ void TestLocalSettingDialog::okStoresAndWrites()
 
     QVERIFY(!dialog.isVisible());
     QTEST(answerer.texts(), "messages");
-    QCOMPARE(dialog.m_VideoPath, videoPath);
-    QCOMPARE(dialog.m_SettingIp, storedIp);
-    QCOMPARE(dialog.m_Language, languageIndex);
+    QCOMPARE(dialog.VideoPath(), videoPath);
+    QCOMPARE(dialog.SettingIp(), storedIp);
+    QCOMPARE(dialog.Language(), languageIndex);
     QCOMPARE(Editor(dialog, "lineEdit_VideoPath")->text(), videoPath);
     const LocalSettingsValues expected{videoPath, storedIp, QStringLiteral("8888"), languageIndex, true};
     QCOMPARE(ReadAll(SettingsFilePath()), FormatSettingsText(expected));
@@ -201,8 +201,8 @@ void TestLocalSettingDialog::endingWithoutOkRestoresEditors()
     QCOMPARE(Editor(dialog, "lineEdit_VideoPath")->text(), m_Dir->path());
     QCOMPARE(Editor(dialog, "lineEdit_CameraIp")->text(), QStringLiteral("192.168.100.1"));
     QCOMPARE(Editor(dialog, "lineEdit_CameraPort")->text(), QStringLiteral("8888"));
-    QCOMPARE(dialog.m_VideoPath, m_Dir->path());
-    QCOMPARE(dialog.m_Language, int(LocalSetting::LAN_JAPANESE));
+    QCOMPARE(dialog.VideoPath(), m_Dir->path());
+    QCOMPARE(dialog.Language(), int(LocalSetting::LAN_JAPANESE));
     // The list is not reset: it shows the last choice the next time the dialog opens.
     QCOMPARE(LanguageList(dialog)->currentIndex(), 0);
     QCOMPARE(ReadAll(SettingsFilePath()), fileBefore);
@@ -220,7 +220,7 @@ void TestLocalSettingDialog::badStoredAddressKeepsDialogOpen()
 
     QCOMPARE(answerer.texts(), QStringList{RangeText});
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.m_Language, int(LocalSetting::LAN_JAPANESE));
+    QCOMPARE(dialog.Language(), int(LocalSetting::LAN_JAPANESE));
     QCOMPARE(ReadAll(SettingsFilePath()), content);
 }
 
@@ -246,7 +246,7 @@ void TestLocalSettingDialog::failedSaveIsReported()
     ModalAnswerer answerer;
     LocalSetting dialog;
     QCOMPARE(answerer.texts(), QStringList{failure});
-    QCOMPARE(dialog.m_VideoPath, m_Dir->path());
+    QCOMPARE(dialog.VideoPath(), m_Dir->path());
 
     dialog.show();
     Editor(dialog, "lineEdit_VideoPath")->setText(QStringLiteral("/elsewhere"));
@@ -254,7 +254,7 @@ void TestLocalSettingDialog::failedSaveIsReported()
 
     QCOMPARE(answerer.texts(), (QStringList{failure, failure}));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.m_VideoPath, m_Dir->path());
+    QCOMPARE(dialog.VideoPath(), m_Dir->path());
     QCOMPARE(Editor(dialog, "lineEdit_VideoPath")->text(), m_Dir->path());
 }
 
