@@ -3,13 +3,9 @@
 #include <QByteArray>
 #include <QDebug>
 
-#include <gst/gst.h>
-
-namespace {
-
-GstPadProbeReturn onPicture(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+GstPadProbeReturn RtspViewer::onPicture(GstPad* pad, GstPadProbeInfo* info, void* data)
 {
-    auto& state = **static_cast<std::shared_ptr<RtspViewer::State>*>(data);
+    State& state = **static_cast<SharedState*>(data);
     GstCaps* caps = gst_pad_get_current_caps(pad);
     int width = 0;
     int height = 0;
@@ -32,20 +28,18 @@ GstPadProbeReturn onPicture(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
-GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
+GstBusSyncReply RtspViewer::onMessage(GstBus*, GstMessage* message, void* data)
 {
-    auto& state = **static_cast<std::shared_ptr<RtspViewer::State>*>(data);
+    State& state = **static_cast<SharedState*>(data);
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR || GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS)
         state.stopped = true;
     return GST_BUS_DROP;
 }
 
-void releaseState(gpointer data)
+void RtspViewer::releaseState(void* data)
 {
-    delete static_cast<std::shared_ptr<RtspViewer::State>*>(data);
+    delete static_cast<SharedState*>(data);
 }
-
-}  // namespace
 
 RtspViewer::RtspViewer(quint16 port)
     : m_Location(QStringLiteral("rtsp://127.0.0.1:%1/stream0").arg(port)), m_State(std::make_shared<State>())
@@ -76,11 +70,11 @@ bool RtspViewer::start()
         return false;
     }
     GstBus* bus = gst_element_get_bus(m_Pipeline);
-    gst_bus_set_sync_handler(bus, onMessage, new std::shared_ptr<State>(m_State), releaseState);
+    gst_bus_set_sync_handler(bus, onMessage, new SharedState(m_State), releaseState);
     gst_object_unref(bus);
     GstElement* sink = gst_bin_get_by_name(GST_BIN(m_Pipeline), "sink");
     GstPad* pad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, onPicture, new std::shared_ptr<State>(m_State), releaseState);
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, onPicture, new SharedState(m_State), releaseState);
     gst_object_unref(pad);
     gst_object_unref(sink);
     return gst_element_set_state(m_Pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;

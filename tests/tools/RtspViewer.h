@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-typedef struct _GstElement GstElement;
+#include <gst/gst.h>
 
 // A bare RTSP client built from GStreamer elements: it decodes the camera's
 // stream over TCP, counts the pictures and keeps the colour at the centre of
@@ -27,13 +27,20 @@ public:
     bool stopped() const { return m_State->stopped; }
     QRgb centre() const { return m_State->centre; }
 
+private:
+    // Shared with GStreamer's callbacks, which may outlive the viewer by a
+    // moment while the pipeline shuts down.
     struct State {
         std::atomic<int> frames{0};
         std::atomic<bool> stopped{false};
         std::atomic<QRgb> centre{0};
     };
+    using SharedState = std::shared_ptr<State>;
 
-private:
+    static GstPadProbeReturn onPicture(GstPad* pad, GstPadProbeInfo* info, void* data);
+    static GstBusSyncReply onMessage(GstBus* bus, GstMessage* message, void* data);
+    static void releaseState(void* data);
+
     QString m_Location;
     std::shared_ptr<State> m_State;
     GstElement* m_Pipeline = nullptr;
