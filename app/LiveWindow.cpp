@@ -84,6 +84,8 @@ const char DirectionKeyStyle[] =
 
 // Room around the text of the record and snapshot buttons.
 constexpr int ButtonTextMargin = 24;
+// Room around the camera's date and time.
+constexpr int ClockTextMargin = 6;
 // A camera reading older than this is shown advanced by its age...
 constexpr qint64 ClockAdvanceMs = 1500;
 // ...and one older than this is no reading at all.
@@ -153,6 +155,12 @@ LiveWindow::LiveWindow(PlayerFactory makePlayer, LiveWindowTiming timing)
         m_ElapsedLabel = seekLabels.first();
 
     ShowNoCameraDateTime();
+    // The form's 90 pixels do not hold a bold date in every font, and the
+    // row is full enough that a label would be squeezed to its minimum.
+    for (QLabel* clock : {ui->label_CameraDay, ui->label_CameraTime}) {
+        const int textWidth = clock->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00"));
+        clock->setMinimumWidth(qMax(clock->minimumWidth(), textWidth + ClockTextMargin));
+    }
 
     m_DirectionButtons = {ui->toolButton_Up, ui->toolButton_Down, ui->toolButton_Left, ui->toolButton_Right,
                           ui->toolButton_Enter};
