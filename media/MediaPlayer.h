@@ -19,8 +19,11 @@ public:
     // milliseconds, no clock drift correction that would add delay.
     struct LiveOptions
     {
-        bool overTcp = true;
-        int latencyMs = 180;
+        // A constructor rather than member initialisers: those of a nested
+        // struct cannot serve a default argument of the enclosing class.
+        LiveOptions() : overTcp(true), latencyMs(180) {}
+        bool overTcp;
+        int latencyMs;
     };
 
     explicit MediaPlayer(QObject* parent = nullptr) : QObject(parent) {}

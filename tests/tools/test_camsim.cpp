@@ -1,14 +1,17 @@
 #include "protocol/OnlinePlayCode.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/tools/RtspViewer.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -121,6 +124,15 @@ const QString SecondVideo = QStringLiteral("20240506_071000_002.mp4");
 const QString Picture = QStringLiteral("20240506_071100_003.jpg");
 constexpr int FirstVideoSize = 1000;
 
+// Pictures that prove a stream flows: well over what sits in a player's
+// buffers, well under what 25 frames a second bring in the time-outs.
+constexpr int FlowingFrames = 10;
+
+bool controlOk(CamsimProcess& camsim, const QString& line)
+{
+    return camsim.control(line).value(QStringLiteral("ok")).toBool();
+}
+
 }  // namespace
 
 class TestCamsim : public QObject
@@ -142,6 +154,12 @@ private Q_SLOTS:
     void sdErrorFaultSwitchesOnAndOff();
     void httpErrorFaultSwitchesOnAndOff();
     void survivesEndOfStdin();
+    void streamServesClientsTogetherAndInTurn();
+    void streamStopEndsAndRefusesUntilStart();
+    void streamFreezeKeepsClientsWithoutPictures();
+    void markerPaintsThePicture();
+    void photographIsStoredAndAnnounced_data();
+    void photographIsStoredAndAnnounced();
     void badOptionsExitWithStatus2_data();
     void badOptionsExitWithStatus2();
 
@@ -448,6 +466,8 @@ void TestCamsim::badOptionsExitWithStatus2_data()
     QTest::newRow("missing card folder") << QStringList{QStringLiteral("--sd"), QStringLiteral("/nonexistent/card")};
     QTest::newRow("negative synthetic count")
         << QStringList{QStringLiteral("--synthetic-videos"), QStringLiteral("-1")};
+    QTest::newRow("odd stream width") << QStringList{QStringLiteral("--stream-size"), QStringLiteral("641x360")};
+    QTest::newRow("stream size not a size") << QStringList{QStringLiteral("--stream-size"), QStringLiteral("large")};
 }
 
 void TestCamsim::badOptionsExitWithStatus2()
@@ -461,6 +481,133 @@ void TestCamsim::badOptionsExitWithStatus2()
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardError().contains("Usage:"));
     QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+void TestCamsim::streamServesClientsTogetherAndInTurn()
+{
+    CamsimProcess camsim({QStringLiteral("--stream-size"), QStringLiteral("320x180")});
+    QVERIFY(camsim.start());
+    const int timeout = CamsimProcess::scaledTimeout(10000);
+    {
+        RtspViewer first(camsim.rtspPort());
+        RtspViewer second(camsim.rtspPort());
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        QTRY_VERIFY_WITH_TIMEOUT(first.frames() >= FlowingFrames && second.frames() >= FlowingFrames, timeout);
+        QCOMPARE(camsim.control(QStringLiteral("state")).value(QStringLiteral("streamClients")).toInt(), 2);
+    }
+    RtspViewer later(camsim.rtspPort());
+    QVERIFY(later.start());
+    QTRY_VERIFY_WITH_TIMEOUT(later.frames() >= FlowingFrames, timeout);
+    QVERIFY(!later.stopped());
+}
+
+void TestCamsim::streamStopEndsAndRefusesUntilStart()
+{
+    CamsimProcess camsim;
+    QVERIFY(camsim.start());
+    const int timeout = CamsimProcess::scaledTimeout(10000);
+    RtspViewer watching(camsim.rtspPort());
+    QVERIFY(watching.start());
+    QTRY_VERIFY_WITH_TIMEOUT(watching.frames() >= FlowingFrames, timeout);
+
+    QVERIFY(controlOk(camsim, QStringLiteral("stream stop")));
+    QTRY_VERIFY_WITH_TIMEOUT(watching.stopped(), timeout);
+    RtspViewer refused(camsim.rtspPort());
+    QVERIFY(refused.start());
+    QTRY_VERIFY_WITH_TIMEOUT(refused.stopped(), timeout);
+    QCOMPARE(refused.frames(), 0);
+
+    QVERIFY(controlOk(camsim, QStringLiteral("stream start")));
+    RtspViewer welcome(camsim.rtspPort());
+    QVERIFY(welcome.start());
+    QTRY_VERIFY_WITH_TIMEOUT(welcome.frames() >= FlowingFrames, timeout);
+}
+
+void TestCamsim::streamFreezeKeepsClientsWithoutPictures()
+{
+    CamsimProcess camsim;
+    QVERIFY(camsim.start());
+    const int timeout = CamsimProcess::scaledTimeout(10000);
+    RtspViewer viewer(camsim.rtspPort());
+    QVERIFY(viewer.start());
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.frames() >= FlowingFrames, timeout);
+
+    QVERIFY(controlOk(camsim, QStringLiteral("stream freeze")));
+    // What was already on its way may still arrive; a flowing stream would
+    // bring FlowingFrames within 400 ms, so 1.5 s leaves no doubt.
+    const int atFreeze = viewer.frames();
+    QVERIFY(!QTest::qWaitFor([&] { return viewer.frames() >= atFreeze + FlowingFrames; }, 1500));
+    QVERIFY(!viewer.stopped());
+    QCOMPARE(camsim.control(QStringLiteral("state")).value(QStringLiteral("frozen")).toBool(), true);
+
+    QVERIFY(controlOk(camsim, QStringLiteral("stream thaw")));
+    const int atThaw = viewer.frames();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.frames() >= atThaw + FlowingFrames, timeout);
+}
+
+void TestCamsim::markerPaintsThePicture()
+{
+    CamsimProcess camsim({QStringLiteral("--stream-size"), QStringLiteral("320x180")});
+    QVERIFY(camsim.start());
+    QVERIFY(!controlOk(camsim, QStringLiteral("marker red")));
+    RtspViewer viewer(camsim.rtspPort());
+    QVERIFY(viewer.start());
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.frames() >= FlowingFrames, CamsimProcess::scaledTimeout(10000));
+
+    QVERIFY(!controlOk(camsim, QStringLiteral("marker mauve")));
+    QElapsedTimer clock;
+    clock.start();
+    const QJsonObject answer = camsim.control(QStringLiteral("marker #00ff00"));
+    QVERIFY(answer.value(QStringLiteral("ok")).toBool());
+    // The emulator's monotonic clock is the one QElapsedTimer reads here.
+    const qint64 injectedMs = static_cast<qint64>(answer.value(QStringLiteral("monotonicNs")).toDouble()) / 1000000;
+    QVERIFY(injectedMs >= clock.msecsSinceReference() - 1);
+    QVERIFY(injectedMs <= clock.msecsSinceReference() + clock.elapsed() + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(qGreen(viewer.centre()) > 200 && qRed(viewer.centre()) < 60,
+                             CamsimProcess::scaledTimeout(5000));
+}
+
+void TestCamsim::photographIsStoredAndAnnounced_data()
+{
+    QTest::addColumn<bool>("noticeSuppressed");
+    QTest::newRow("announced") << false;
+    QTest::newRow("no-photo-notice") << true;
+}
+
+void TestCamsim::photographIsStoredAndAnnounced()
+{
+    QFETCH(bool, noticeSuppressed);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    if (noticeSuppressed)
+        QVERIFY(controlOk(camsim, QStringLiteral("fault no-photo-notice on")));
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+
+    // The GPS answer comes after anything the photograph caused.
+    link.send(Protocol::ControlPhotograph);
+    link.send(Protocol::GetGpsStatus);
+    QVERIFY(link.waitForMessages(noticeSuppressed ? 1 : 2));
+    QVERIFY(link.messages().constLast().startsWith(QLatin1String(Protocol::AckGpsStatus)));
+
+    QStringList stored = QDir(m_Card.filePath(QStringLiteral("PHOTO"))).entryList(QDir::Files, QDir::Name);
+    stored.removeOne(Picture);
+    QCOMPARE(stored.size(), 1);
+    const QString name = stored.constFirst();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}_\\d{3}\\.jpg$")).match(name).hasMatch(), qPrintable(name));
+    QFile photo(cardPath(QStringLiteral("PHOTO"), name));
+    QVERIFY(photo.open(QIODevice::ReadOnly));
+    QVERIFY(photo.read(2) == QByteArray("\xff\xd8"));
+    QCOMPARE(camsim.control(QStringLiteral("state")).value(QStringLiteral("pictures")).toInt(), 2);
+
+    if (!noticeSuppressed) {
+        const QString notice = link.messages().constFirst();
+        QVERIFY2(notice.startsWith(QLatin1String(Protocol::NoticeCamFileName) + name +
+                                   QLatin1String(Protocol::NoticePictureType)),
+                 qPrintable(notice));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCamsim)

@@ -2,6 +2,7 @@
 
 #include "protocol/Protocol.h"
 #include "tools/camsim/CameraReplies.h"
+#include "tools/camsim/SnapshotPicture.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -12,6 +13,10 @@ namespace {
 
 // How long the camera stays busy after being told to format its card.
 constexpr int FormatMilliseconds = 2000;
+// Encoding one small picture takes a few milliseconds; this bounds a stuck encoder.
+constexpr int PictureMilliseconds = 2000;
+// File numbers have three digits and start again after 999.
+constexpr int FileNumbers = 1000;
 
 // Setting writes and the settings-reply key each one changes.
 struct SettingWrite {
@@ -83,7 +88,7 @@ const QVector<CameraCore::Route>& CameraCore::routes()
         {Protocol::ControlRecordingOn, &CameraCore::recordOn},
         {Protocol::ControlRecordingOff, &CameraCore::recordOff},
         {Protocol::GetFileStop, &CameraCore::accept},
-        {Protocol::ControlPhotograph, &CameraCore::accept},
+        {Protocol::ControlPhotograph, &CameraCore::photograph},
         {Protocol::SetLiveVideo, &CameraCore::accept},
         {Protocol::RtspTransStart, &CameraCore::accept},
         {Protocol::RtspTransStop, &CameraCore::accept},
@@ -360,5 +365,32 @@ Outcome CameraCore::recordOff(const QString&, Listing&)
 
 Outcome CameraCore::accept(const QString&, Listing&)
 {
+    return Outcome();
+}
+
+QString CameraCore::newPhotoName(const QDateTime& taken)
+{
+    const QString stamp = taken.toString(QStringLiteral("yyyyMMdd_hhmmss_"));
+    for (int tries = 0; tries < FileNumbers; ++tries) {
+        const QString name = stamp + QStringLiteral("%1.jpg").arg(m_State.nextFileNumber, 3, 10, QLatin1Char('0'));
+        m_State.nextFileNumber = (m_State.nextFileNumber + 1) % FileNumbers;
+        CardFile existing;
+        if (!m_Card.find(CardFolder::Photo, name, &existing))
+            return name;
+    }
+    return QString();
+}
+
+Outcome CameraCore::photograph(const QString&, Listing&)
+{
+    const QDateTime taken = m_State.clock();
+    const QByteArray jpeg = SnapshotPicture::take(PictureMilliseconds);
+    const QString name = newPhotoName(taken);
+    if (jpeg.isEmpty() || name.isEmpty() || !m_Card.addPhoto(name, jpeg)) {
+        qDebug().noquote() << "camsim: the photograph could not be stored";
+        return Outcome();
+    }
+    if (!m_Faults.noPhotoNotice)
+        Q_EMIT notice(CameraReplies::photoNotice({name, jpeg.size(), taken}));
     return Outcome();
 }

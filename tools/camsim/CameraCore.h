@@ -50,6 +50,7 @@ private:
     static const QVector<Route>& routes();
 
     Outcome passwordReports(const QByteArray& accompanied) const;
+    QString newPhotoName(const QDateTime& taken);
 
     Outcome productId(const QString& command, Listing& listing);
     Outcome recording(const QString& command, Listing& listing);
@@ -74,6 +75,7 @@ private:
     Outcome writeSchedule(const QString& command, Listing& listing);
     Outcome recordOn(const QString& command, Listing& listing);
     Outcome recordOff(const QString& command, Listing& listing);
+    Outcome photograph(const QString& command, Listing& listing);
     Outcome accept(const QString& command, Listing& listing);
 
     CameraState& m_State;

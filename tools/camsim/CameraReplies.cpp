@@ -108,4 +108,14 @@ QByteArray fileEntry(const CardEntry& entry, const QString& type, int count)
                 QLatin1String(Protocol::EntryCountKey) + QLatin1Char(':') + QString::number(count));
 }
 
+QByteArray photoNotice(const CardEntry& entry)
+{
+    // The same fields as a listing entry, without the count.
+    return text(QLatin1String(Protocol::NoticeCamFileName) + entry.name + QLatin1String(Protocol::NoticePictureType) +
+                QLatin1String(":FORM:0:") + QString::number(entry.size) + QLatin1String(Protocol::EntryDayKey) +
+                QLatin1Char(':') + entry.modified.toString(QStringLiteral("yyyy/MM/dd")) +
+                QLatin1String(Protocol::EntryTimeKey) + QLatin1Char(':') +
+                entry.modified.toString(QStringLiteral("hh:mm:ss")));
+}
+
 }  // namespace CameraReplies

@@ -23,5 +23,7 @@ QByteArray argSetting(const CameraState& state);
 QByteArray formatStatus(const CameraState& state, bool sdError);
 // count is the number of entries of this type on the card.
 QByteArray fileEntry(const CardEntry& entry, const QString& type, int count);
+// The notice of a photograph just stored on the card.
+QByteArray photoNotice(const CardEntry& entry);
 
 }  // namespace CameraReplies

@@ -22,6 +22,7 @@ struct CameraState {
     QString gps = QStringLiteral("ON");         // ON, OFF or FLASH
     qint64 clockOffsetSecs = 0;                 // camera clock minus host clock
     bool formatBusy = false;
+    int nextFileNumber = 0; // the NNN of the next name the camera gives a file
 
     // Settings, restored by a factory reset.
     QString wifiName;

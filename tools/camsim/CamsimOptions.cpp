@@ -10,6 +10,30 @@ namespace {
 // Upper bound of synthetic entries: names step by one minute, and a listing
 // of this size already takes the client a long while.
 constexpr int MaxSyntheticVideos = 1000000;
+// The encoder takes even sizes from a thumbnail up to 4K.
+const QSize MinStreamSize(32, 32);
+const QSize MaxStreamSize(3840, 2160);
+
+bool readStreamSize(const QCommandLineParser& parser, QSize* size, QString* error)
+{
+    if (!parser.isSet(QStringLiteral("stream-size")))
+        return true;
+    const QStringList parts = parser.value(QStringLiteral("stream-size")).split(QLatin1Char('x'));
+    bool widthOk = false;
+    bool heightOk = false;
+    const QSize wanted = parts.size() == 2 ? QSize(parts.at(0).toInt(&widthOk), parts.at(1).toInt(&heightOk)) : QSize();
+    if (!widthOk || !heightOk || wanted.width() % 2 != 0 || wanted.height() % 2 != 0 ||
+        wanted.boundedTo(MinStreamSize) != MinStreamSize || wanted.expandedTo(MaxStreamSize) != MaxStreamSize) {
+        *error = QStringLiteral("--stream-size needs WIDTHxHEIGHT, even numbers from %1x%2 to %3x%4")
+                     .arg(MinStreamSize.width())
+                     .arg(MinStreamSize.height())
+                     .arg(MaxStreamSize.width())
+                     .arg(MaxStreamSize.height());
+        return false;
+    }
+    *size = wanted;
+    return true;
+}
 
 bool readPort(const QCommandLineParser& parser, const QString& name, quint16* port, QString* error)
 {
@@ -30,7 +54,8 @@ bool readOptions(const QCommandLineParser& parser, CamsimOptions* options, QStri
     if (!readPort(parser, QStringLiteral("command-port"), &options->commandPort, error) ||
         !readPort(parser, QStringLiteral("upload-port"), &options->uploadPort, error) ||
         !readPort(parser, QStringLiteral("http-port"), &options->httpPort, error) ||
-        !readPort(parser, QStringLiteral("rtsp-port"), &options->rtspPort, error))
+        !readPort(parser, QStringLiteral("rtsp-port"), &options->rtspPort, error) ||
+        !readStreamSize(parser, &options->streamSize, error))
         return false;
 
     if (parser.isSet(QStringLiteral("sd"))) {
@@ -97,14 +122,17 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
     parser.setApplicationDescription(QStringLiteral(
         "Plays the dash camera on 127.0.0.1: its command port, upload port, HTTP file server and stream port.\n"
         "Prints {\"command\":N,\"upload\":N,\"http\":N,\"rtsp\":N} when ready, then reads control commands\n"
-        "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state) on stdin, one per line.\n"
-        "Faults: mute, sd-error, delete-refuse:<file>, http-error, http-break, http-stall, drop-after-entries:<K>."));
+        "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state, stream, marker) on stdin, one per line.\n"
+        "Faults: mute, sd-error, no-photo-notice, delete-refuse:<file>, http-error, http-break, http-stall,\n"
+        "drop-after-entries:<K>."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("command-port"), QStringLiteral("Command port (0: any free port)."), QStringLiteral("N"), QStringLiteral("8888")},
         {QStringLiteral("upload-port"), QStringLiteral("Firmware upload port."), QStringLiteral("N"), QStringLiteral("18890")},
         {QStringLiteral("http-port"), QStringLiteral("HTTP file server port."), QStringLiteral("N"), QStringLiteral("80")},
         {QStringLiteral("rtsp-port"), QStringLiteral("Live stream port."), QStringLiteral("N"), QStringLiteral("554")},
+        {QStringLiteral("stream-size"), QStringLiteral("Picture size of the live stream."), QStringLiteral("WxH"),
+         QStringLiteral("640x360")},
         {QStringLiteral("sd"), QStringLiteral("SD card folder holding VIDEO/*.mp4 and PHOTO/*.jpg."), QStringLiteral("DIR")},
         {QStringLiteral("synthetic-videos"), QStringLiteral("Add N generated video entries."), QStringLiteral("N")},
         {QStringLiteral("synthetic-size"), QStringLiteral("Size of each generated video."), QStringLiteral("BYTES")},

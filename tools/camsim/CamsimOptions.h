@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@ struct CamsimOptions {
     quint16 uploadPort = 18890;
     quint16 httpPort = 80;
     quint16 rtspPort = 554;
+    QSize streamSize{640, 360};
     QString sdRoot;
     int syntheticVideos = 0;
     qint64 syntheticSize = 1 << 20;

@@ -6,6 +6,38 @@ namespace {
 
 // Bounds one injected write, so a typing error cannot exhaust memory.
 constexpr qint64 MaxSendBytes = 64LL << 20;
+// How long a marker waits for the next frame; at 25 fps one comes every 40 ms.
+constexpr int MarkerWaitMs = 1000;
+
+struct NamedColour {
+    const char* name;
+    int red;
+    int green;
+    int blue;
+};
+
+const NamedColour NamedColours[] = {
+    {"red", 255, 0, 0},     {"green", 0, 255, 0},     {"blue", 0, 0, 255},   {"white", 255, 255, 255},
+    {"black", 0, 0, 0},     {"yellow", 255, 255, 0},  {"cyan", 0, 255, 255}, {"magenta", 255, 0, 255},
+};
+
+// A colour name of the table above, or #RRGGBB.
+bool readColour(const QString& text, YuvColour* colour)
+{
+    for (const NamedColour& named : NamedColours) {
+        if (text == QLatin1String(named.name)) {
+            *colour = YuvColour::fromRgb(named.red, named.green, named.blue);
+            return true;
+        }
+    }
+    bool isNumber = false;
+    const uint rgb = text.mid(1).toUInt(&isNumber, 16);
+    if (text.size() != 7 || !text.startsWith(QLatin1Char('#')) || !isNumber)
+        return false;
+    *colour = YuvColour::fromRgb(static_cast<int>(rgb >> 16 & 0xff), static_cast<int>(rgb >> 8 & 0xff),
+                                    static_cast<int>(rgb & 0xff));
+    return true;
+}
 
 QJsonObject success()
 {
@@ -31,8 +63,8 @@ QJsonObject sendBytes(CommandServer& server, const QByteArray& bytes)
 }  // namespace
 
 ControlCommands::ControlCommands(CameraState& state, Faults& faults, CommandServer& server, const SdCard& card,
-                                 const UploadSink& upload)
-    : m_State(state), m_Faults(faults), m_Server(server), m_Card(card), m_Upload(upload)
+                                 const UploadSink& upload, LiveStream& stream)
+    : m_State(state), m_Faults(faults), m_Server(server), m_Card(card), m_Upload(upload), m_Stream(stream)
 {
 }
 
@@ -43,7 +75,8 @@ const QVector<ControlCommands::Entry>& ControlCommands::commands()
         {"drop", &ControlCommands::drop},           {"send", &ControlCommands::send},
         {"send-repeat", &ControlCommands::sendRepeat}, {"fault", &ControlCommands::fault},
         {"sent", &ControlCommands::sent},           {"clear-sent", &ControlCommands::clearSent},
-        {"state", &ControlCommands::state},
+        {"state", &ControlCommands::state},         {"stream", &ControlCommands::stream},
+        {"marker", &ControlCommands::marker},
     };
     return table;
 }
@@ -145,5 +178,37 @@ QJsonObject ControlCommands::state(const QString&)
     reply.insert(QStringLiteral("uploadBytes"), m_Upload.receivedBytes());
     reply.insert(QStringLiteral("wifiName"), m_State.wifiName);
     reply.insert(QStringLiteral("faults"), QJsonArray::fromStringList(m_Faults.active()));
+    reply.insert(QStringLiteral("stream"), m_Stream.isServing() ? QStringLiteral("serving") : QStringLiteral("stopped"));
+    reply.insert(QStringLiteral("frozen"), m_Stream.isFrozen());
+    reply.insert(QStringLiteral("streamClients"), m_Stream.clientCount());
+    return reply;
+}
+
+QJsonObject ControlCommands::stream(const QString& argument)
+{
+    if (argument == QLatin1String("stop"))
+        m_Stream.stop();
+    else if (argument == QLatin1String("start"))
+        m_Stream.start();
+    else if (argument == QLatin1String("freeze"))
+        m_Stream.setFrozen(true);
+    else if (argument == QLatin1String("thaw"))
+        m_Stream.setFrozen(false);
+    else
+        return failure(QStringLiteral("stream takes stop|start|freeze|thaw"));
+    return success();
+}
+
+QJsonObject ControlCommands::marker(const QString& argument)
+{
+    YuvColour colour;
+    if (!readColour(argument, &colour))
+        return failure(QStringLiteral("marker takes a colour name or #RRGGBB"));
+    const qint64 injected = m_Stream.injectMarker(colour, MarkerWaitMs);
+    if (injected < 0)
+        return failure(QStringLiteral("no picture is being sent"));
+    QJsonObject reply = success();
+    // CLOCK_MONOTONIC, which is also what QElapsedTimer reads on Linux.
+    reply.insert(QStringLiteral("monotonicNs"), static_cast<double>(injected));
     return reply;
 }

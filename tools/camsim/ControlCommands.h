@@ -3,6 +3,7 @@
 #include "tools/camsim/CameraState.h"
 #include "tools/camsim/CommandServer.h"
 #include "tools/camsim/Faults.h"
+#include "tools/camsim/LiveStream.h"
 #include "tools/camsim/SdCard.h"
 #include "tools/camsim/UploadSink.h"
 
@@ -17,7 +18,7 @@ class ControlCommands
 {
 public:
     ControlCommands(CameraState& state, Faults& faults, CommandServer& server, const SdCard& card,
-                    const UploadSink& upload);
+                    const UploadSink& upload, LiveStream& stream);
 
     QJsonObject run(const QString& line);
 
@@ -38,10 +39,13 @@ private:
     QJsonObject sent(const QString& argument);
     QJsonObject clearSent(const QString& argument);
     QJsonObject state(const QString& argument);
+    QJsonObject stream(const QString& argument);
+    QJsonObject marker(const QString& argument);
 
     CameraState& m_State;
     Faults& m_Faults;
     CommandServer& m_Server;
     const SdCard& m_Card;
     const UploadSink& m_Upload;
+    LiveStream& m_Stream;
 };

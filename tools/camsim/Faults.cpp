@@ -41,6 +41,8 @@ bool Faults::set(const QString& setting, bool on)
         mute = on;
     else if (name == QLatin1String("sd-error"))
         sdError = on;
+    else if (name == QLatin1String("no-photo-notice"))
+        noPhotoNotice = on;
     else if (name == QLatin1String("http-error"))
         http.error = on;
     else if (name == QLatin1String("http-break"))
@@ -59,6 +61,8 @@ QStringList Faults::active() const
         names << QStringLiteral("mute");
     if (sdError)
         names << QStringLiteral("sd-error");
+    if (noPhotoNotice)
+        names << QStringLiteral("no-photo-notice");
     QStringList refused(deleteRefused.cbegin(), deleteRefused.cend());
     refused.sort();
     for (const QString& file : refused)

@@ -19,6 +19,7 @@ struct HttpFaults {
 struct Faults {
     bool mute = false;           // the camera answers nothing at all
     bool sdError = false;        // the card reports an error
+    bool noPhotoNotice = false;  // a photograph is stored but never announced
     QSet<QString> deleteRefused; // file names whose deletion is refused
     int dropAfterEntries = -1;   // drop the link after this many listing entries; -1 is off
     int entriesSinceArmed = 0;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -87,6 +88,19 @@ bool SdCard::remove(CardFolder folder, const QString& name)
         return false;
     m_DeletedSynthetic.insert(index);
     return true;
+}
+
+bool SdCard::addPhoto(const QString& name, const QByteArray& jpeg)
+{
+    if (m_Root.isEmpty() || !isSafeName(name))
+        return false;
+    QMutexLocker lock(&m_Mutex);
+    const QString folder = folderPath(CardFolder::Photo);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QDir().mkpath(folder) || QFileInfo::exists(path))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
 }
 
 bool SdCard::isSafeName(const QString& name)

@@ -38,6 +38,9 @@ public:
     int count(CardFolder folder) const;
     bool find(CardFolder folder, const QString& name, CardFile* file) const;
     bool remove(CardFolder folder, const QString& name);
+    // Stores a new picture under PHOTO/; false without a card folder or
+    // when the name is taken or unsafe.
+    bool addPhoto(const QString& name, const QByteArray& jpeg);
     const SyntheticVideos& synthetic() const { return m_Synthetic; }
 
     // A name that can only address a file inside its folder.

@@ -6,14 +6,13 @@
 #include "tools/camsim/ControlCommands.h"
 #include "tools/camsim/Faults.h"
 #include "tools/camsim/HttpFileServer.h"
+#include "tools/camsim/LiveStream.h"
 #include "tools/camsim/SdCard.h"
 #include "tools/camsim/SignalWatcher.h"
 #include "tools/camsim/UploadSink.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
@@ -72,6 +71,10 @@ int main(int argc, char* argv[])
     Faults faults;
     for (const QString& fault : options.faults)
         faults.set(fault, true);
+    // A camera always has a card to store its photographs on.
+    QTemporaryDir spareCard;
+    if (options.sdRoot.isEmpty())
+        options.sdRoot = spareCard.path();
     SdCard card(options.sdRoot, options.syntheticVideos, options.syntheticSize);
     CameraCore core(state, card, faults);
 
@@ -81,17 +84,9 @@ int main(int argc, char* argv[])
     UploadSink upload;
     if (!upload.listen(options.uploadPort))
         return fail(QStringLiteral("upload port: ") + upload.errorString());
-    // The live stream comes later; the port is held so that it is known and
-    // free for it, and a client that knocks is turned away.
-    QTcpServer rtsp;
-    if (!rtsp.listen(QHostAddress::LocalHost, options.rtspPort))
-        return fail(QStringLiteral("stream port: ") + rtsp.errorString());
-    QObject::connect(&rtsp, &QTcpServer::newConnection, &rtsp, [&rtsp] {
-        while (QTcpSocket* socket = rtsp.nextPendingConnection()) {
-            socket->abort();
-            socket->deleteLater();
-        }
-    });
+    LiveStream stream(options.streamSize);
+    if (!stream.listen(options.rtspPort, &error))
+        return fail(QStringLiteral("stream port: ") + error);
     HttpFileServer http(card, faults.http);
     const int httpPort = http.bind(options.httpPort);
     if (httpPort < 0)
@@ -103,10 +98,10 @@ int main(int argc, char* argv[])
                                   .arg(commands.port())
                                   .arg(upload.port())
                                   .arg(httpPort)
-                                  .arg(rtsp.serverPort())
+                                  .arg(stream.port())
                                   .toLatin1());
 
-    ControlCommands control(state, faults, commands, card, upload);
+    ControlCommands control(state, faults, commands, card, upload, stream);
     ControlChannel channel;
     QObject::connect(&channel, &ControlChannel::lineReceived, &channel,
                      [&control](const QString& line) { ControlChannel::answer(control.run(line)); });
