@@ -31,8 +31,9 @@ QString BannerLine()
 
 }  // namespace
 
-TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings& timings, QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::TavrixCamera)
+TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings& timings,
+                           LiveWindow::PlayerFactory makePlayer, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::TavrixCamera), m_MakePlayer(std::move(makePlayer))
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("System"));
 
@@ -96,6 +97,11 @@ void TavrixCamera::InitWindow()
 
 TavrixCamera::~TavrixCamera()
 {
+    if (m_Session->IsConnected() && m_LiveWindow != nullptr) {
+        ui->actionLive_video->setChecked(false);
+        on_actionLive_video_triggered();
+    }
+    delete m_LiveWindow;
     // The queue and the session go first so that nothing they report in
     // their last moments reaches a half-destroyed window.
     delete m_DownloadQueue;
@@ -232,6 +238,8 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
     // running after its main window is gone.
     if (m_JpgViewer->isVisible())
         m_JpgViewer->close();
+    if (m_LiveWindow != nullptr)
+        m_LiveWindow->close();
     m_LoginDlg.close();
     m_About.close();
     m_WarnOnDisconnect = false;

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "app/About.h"
+#include "app/LiveWindow.h"
 #include "config/LoginDlg.h"
 #include "files/DownloadQueue.h"
 #include "link/SessionTimings.h"
@@ -40,8 +41,10 @@ class TavrixCamera : public QMainWindow
 {
     Q_OBJECT
 public:
+    // makePlayer builds the players of the live view and the file players.
     explicit TavrixCamera(const CameraEndpoint& endpoint = CameraEndpoint(),
-                          const SessionTimings& timings = SessionTimings(), QWidget* parent = nullptr);
+                          const SessionTimings& timings = SessionTimings(),
+                          LiveWindow::PlayerFactory makePlayer = LiveWindow::PlayerFactory(), QWidget* parent = nullptr);
     ~TavrixCamera() override;
 
     void SetControlsEnabled(bool on);
@@ -79,6 +82,9 @@ private Q_SLOTS:
     void on_pushButton_CameraSetup_clicked();
     void on_pushButton_LocalSetup_clicked();
     void on_pushButton_About_clicked();
+    void on_pushButton_LiveVideo_clicked();
+    void on_actionLive_video_triggered();
+    void LiveWindowClosed();
 
 private:
     void InitWindow();
@@ -99,6 +105,12 @@ private:
     void DeviceRejected();
     void OperationTimedOut();
     void SettingsRead();
+
+    // Live view.
+    LiveWindow* OpenLiveWindow();
+    void ShowCameraClock(int year, int month, int day, int hour, int minute, int second);
+    void ShowGpsStatus(const QString& value);
+    void ShowSnapshot(const QString& notice);
 
     // File list.
     void ListingStarted();
@@ -138,5 +150,8 @@ private:
     FileTable* m_FileModel = nullptr;
     JpgViewer* m_JpgViewer = nullptr;
     QString m_OnlineTempPath;
+    LiveWindow::PlayerFactory m_MakePlayer;
+    LiveWindow* m_LiveWindow = nullptr;
+    bool m_GpsOn = false;
     QList<QueuedFile> m_SelectedFiles;
 };

@@ -25,6 +25,9 @@ void TavrixCamera::WireSession()
     connect(m_Session, &CameraSession::LinkDisconnected, this, &TavrixCamera::Disconnected);
     connect(m_Session, &CameraSession::ConnectTimedOut, this, &TavrixCamera::ConnectTimedOut);
     connect(m_Session, &CameraSession::RecordingStatusChanged, this, &TavrixCamera::RecordingStatusChanged);
+    connect(m_Session, &CameraSession::CameraClockReported, this, &TavrixCamera::ShowCameraClock);
+    connect(m_Session, &CameraSession::GpsStatusReported, this, &TavrixCamera::ShowGpsStatus);
+    connect(m_Session, &CameraSession::PhotoTaken, this, &TavrixCamera::ShowSnapshot);
     // Windows and questions come after the reply that raised them has been
     // handled, never from inside it.
     connect(m_Session, &CameraSession::LoginWanted, &m_LoginDlg, &LoginDlg::ShowLogin, Qt::QueuedConnection);
@@ -96,6 +99,8 @@ void TavrixCamera::Disconnected(bool operationWasPending)
     m_WlanStatusText = tr("Disonnected...");
     m_CameraStatusText = tr("Unknown...");
     UpdateStatusLine(QString());
+    if (m_LiveWindow != nullptr)
+        LiveWindowClosed();
 
     // A sequence cut off by the lost link will never be answered: the
     // window must not stay locked.
@@ -198,6 +203,10 @@ void TavrixCamera::CameraSetupDialogClosed(quint8 code)
         m_WarnOnDisconnect = true;
         QApplication::quit();
     } else if (code & RET_RESOLUTION_UPDATED) {
+        if (m_LiveWindow != nullptr) {
+            qCDebug(lcWindow) << "Resolution changed, restarting Live View stream...";
+            m_LiveWindow->RestartStream();
+        }
         ShowMessage(this, tr("Resolution setting is changed, Live View will restart."));
         m_Session->StartStatusPoll();
         SetCameraButtonsEnabled(true);
