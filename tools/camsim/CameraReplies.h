@@ -23,5 +23,10 @@ QByteArray argSetting(const CameraState& state);
 QByteArray formatStatus(const CameraState& state, bool sdError);
 // count is the number of entries of this type on the card.
 QByteArray fileEntry(const CardEntry& entry, const QString& type, int count);
+// The n-th entry of a listing that never ends: a name no card holds.
+CardEntry madeUpEntry(int n, const QString& type);
+// Exactly `bytes` bytes of Wi-Fi password keys back to back, the text that
+// costs a careless masker of secrets the most.
+QByteArray passwordBurst(qint64 bytes);
 
 }  // namespace CameraReplies
