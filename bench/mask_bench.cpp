@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <utility>
 
@@ -39,16 +39,24 @@ QByteArray MakeReplies()
     return bytes;
 }
 
+// The processor time this thread spent, so that time the machine gives to
+// other work while a round runs does not count against it.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double SecondsOf(const std::function<void()>& run)
 {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ThreadSeconds();
     run();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    return took.count();
+    return ThreadSeconds() - begin;
 }
 
 // The best time of each side over many rounds, the two sides taking turns,
-// so that a machine shared with other work slows both alike.
+// so that a machine shared with other work disturbs both alike.
 std::pair<double, double> BestSecondsInTurns(const std::function<void()>& first, const std::function<void()>& second)
 {
     double bestFirst = 1e9;
