@@ -46,7 +46,6 @@ void JpgViewer::ShowPicture(const QString& path)
 QPixmap JpgViewer::ReadForScreen(const QString& path, bool* tooLarge) const
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!size.isValid())
         return QPixmap();

@@ -133,7 +133,9 @@ void HttpDownload::StartRequest(const QUrl& url)
 
 void HttpDownload::HttpHeadersArrived()
 {
-    if (m_Reply == nullptr)
+    // An error answer is reported by its code once it ends; only the file's
+    // own answer is held to the listing.
+    if (!IsFileAnswer())
         return;
     const QByteArray encoding = m_Reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity") {
@@ -155,6 +157,10 @@ void HttpDownload::HttpReadyRead()
     if (!m_File || m_Reply == nullptr || m_Reply->error() != QNetworkReply::NoError)
         return;
     const QByteArray data = m_Reply->readAll();
+    // What an error answer carries is not the file: it is read only so that
+    // the answer can end.
+    if (!IsFileAnswer())
+        return;
     const qint64 limit = m_ExpectedSize >= 0 ? m_ExpectedSize : MaxUnlistedBytes;
     if (m_Written + data.size() > limit) {
         FailTransfer(m_ExpectedSize >= 0 ? tr("the camera sends more than the %1 bytes it listed").arg(limit)
@@ -231,8 +237,8 @@ bool HttpDownload::TransferSucceeded()
         return false;
     }
     // Redirects are not followed, and what they carry is not the file.
-    const int code = m_Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (code < 200 || code > 299) {
+    if (!IsFileAnswer()) {
+        const int code = m_Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         m_ErrorText = tr("Cannot download \"%1\": the camera answered %2.").arg(m_Url.toString()).arg(code);
         qDebug() << "HttpDownload:" << m_ErrorText;
         return false;
@@ -246,6 +252,12 @@ bool HttpDownload::TransferSucceeded()
         return false;
     }
     return true;
+}
+
+bool HttpDownload::IsFileAnswer() const
+{
+    const int code = m_Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return code >= 200 && code <= 299;
 }
 
 void HttpDownload::ReleaseDownload()

@@ -80,6 +80,8 @@ private:
     void FailTransfer(const QString& reason);
     void StopTransfer();
     bool TransferSucceeded();
+    // The answer carries the file (a 2xx status), not an error page.
+    bool IsFileAnswer() const;
     void ReleaseDownload();
 
     std::unique_ptr<QSaveFile> m_File;

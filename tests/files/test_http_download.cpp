@@ -374,6 +374,9 @@ void HttpDownloadTest::hostileAnswers_data()
     QTest::newRow("identity said aloud") << identity << qint64(-1) << saved << "";
 
     QTest::newRow("as long as listed") << plain << qint64(2000) << saved << "";
+    FakeHttpResponse missing = plain;
+    missing.status = 404;
+    QTest::newRow("missing, with a listed size") << missing << qint64(1000) << failed << "Not Found";
     QTest::newRow("announced longer than listed") << plain << qint64(1000) << failed << "where it listed 1000";
     QTest::newRow("announced shorter than listed") << plain << qint64(3000) << failed << "where it listed 3000";
     FakeHttpResponse unannounced = plain;
