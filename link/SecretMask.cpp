@@ -2,6 +2,8 @@
 
 #include "protocol/Protocol.h"
 
+#include <QtAlgorithms>
+
 #include <cstring>
 #include <iterator>
 
@@ -30,7 +32,7 @@ constexpr int kFieldCount = int(std::size(kSecretFields));
 constexpr ushort kAnchor = 'P';
 // Up to this far the next 'P' is looked for by hand; beyond, the library's
 // vectorised search pays for its call.
-constexpr int kNearScan = 32;
+constexpr int kNearScan = 64;
 
 // A value ends at a word of four characters ("CMD_", "MODE"): four UTF-16
 // characters compare as one 64-bit number.
@@ -207,7 +209,7 @@ private:
             return -1;
         int field = -1;
         for (unsigned candidates = m_Table.candidates[anchor[1]]; candidates != 0; candidates &= candidates - 1) {
-            const int i = __builtin_ctz(candidates);
+            const int i = int(qCountTrailingZeroBits(candidates));
             const Key& key = m_Table.keys[i];
             const ushort* start = anchor - key.anchorOffset;
             if (start < from || (field >= 0 && start >= *keyStart) || m_End - start < key.size
