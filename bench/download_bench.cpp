@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     const qint64 rssBeforeKiB = ProcessStatusKiB("VmRSS");
     QElapsedTimer clock;
     clock.start();
-    engine.m_Url = url;
+    engine.SetUrl(url);
     engine.StartDownload(folder, HttpDownload::DL_MODE_SAVE);
     if (status == 0)
         QCoreApplication::exec();

@@ -12,5 +12,6 @@ CameraFileKind CameraFileKindOf(const QString& name);
 
 // Names come from the camera and end up in local paths and in commands.
 // A name is safe only when it is a plain file name: not empty, not "." or
-// "..", no path separator, no "..", no drive letter, no control character.
+// "..", no path separator, no "..", no drive letter, no control character
+// and no mark that overrides or isolates the direction of the text.
 bool IsSafeCameraFileName(const QString& name);

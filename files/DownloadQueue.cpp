@@ -51,7 +51,8 @@ void DownloadQueue::StartPicture(const QList<QueuedFile>& files, const QString& 
 void DownloadQueue::StartCurrent(int mode)
 {
     const QueuedFile& file = m_Files.at(m_Index);
-    m_Engine->m_Url = CameraFileUrl(m_Endpoint, file.name);
+    m_Engine->SetUrl(CameraFileUrl(m_Endpoint, file.name));
+    m_Engine->SetExpectedSize(file.size);
     if (mode == HttpDownload::DL_MODE_SAVE)
         Q_EMIT RowStatus(file.row, QStringLiteral("Downloading"));
     m_Engine->StartDownload(m_Folder, mode);
@@ -98,7 +99,7 @@ void DownloadQueue::EngineStatus(int status)
         return;
     case HttpDownload::DL_OPEN_FAILED:
         // Every other file would fail the same way: say why once and stop.
-        qCDebug(lcQueue) << "Cannot write into" << m_Folder;
+        qCDebug(lcQueue) << "Cannot write into" << m_Folder << m_Engine->ErrorText();
         Q_EMIT RowStatus(row, QStringLiteral("Fail"));
         for (int i = m_Index + 1; i < m_Files.size(); ++i)
             Q_EMIT RowStatus(m_Files.at(i).row, QStringLiteral("Cancel"));

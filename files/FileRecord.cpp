@@ -131,8 +131,16 @@ QString FileSizeText(const QString& sizeText)
 {
     bool ok = false;
     double size = sizeText.toDouble(&ok);
-    if (!ok || !qIsFinite(size))
-        size = 0;
+    // A number too large to read comes back infinite and not ok: a size all
+    // the same, only not a believable one.
+    if (!ok && !qIsInf(size))
+        return QStringLiteral("0.00 B");
+    // The camera's word is all there is: a size no card holds is shown as
+    // unknown, not as hundreds of digits or a negative count.
+    if (!qIsFinite(size) || size < 0 || size > MaxBelievableFileSize)
+        return QLatin1String(UnknownFileSizeText);
+    // A "-0" reads as negative zero, which would print with its sign.
+    size += 0.0;
     QString unit = QStringLiteral("B");
     for (const char* larger : {"KB", "MB", "GB"}) {
         if (size < 1000)

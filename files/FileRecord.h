@@ -22,7 +22,13 @@ bool ParseFileEntryText(const QString& message, FileRecord& record);
 // The date and time parts of the name as one number, 0 when there are none.
 qint64 FileSortKey(const QString& name);
 
-// A byte count as "1.50 MB": decimal thousands, two decimals, at most GB.
+// Sizes above this (a petabyte), negative or not finite are not believed.
+inline constexpr double MaxBelievableFileSize = 1e15;
+// What such a size shows as.
+inline constexpr char UnknownFileSizeText[] = "?";
+
+// A byte count as "1.50 MB": decimal thousands, two decimals, at most GB;
+// "0.00 B" for a text that is no number.
 QString FileSizeText(const QString& sizeText);
 
 // Oldest first; equal keys keep their arrival order, so videos stay ahead of

@@ -317,7 +317,7 @@ void CameraSession::HandleRecordStatusReply(const QString& text)
         Q_EMIT RecordingStatusChanged(m_IsRecording, m_RecordType);
         return;
     }
-    qCDebug(lcSession) << "Unknown recording status:" << MaskSecrets(text);
+    qCDebug(lcSession) << "Unknown recording status:" << MaskSecrets(text.left(BurstTraceBytes));
 }
 
 void CameraSession::HandleCameraSettingReply(const QString& text)
@@ -387,6 +387,6 @@ void CameraSession::HandleSettingDialogReply(const QString& text)
     } else if (text == QLatin1String(Protocol::AckOtaUploadFault)) {
         Q_EMIT FirmwareVerdict(false);
     } else {
-        qCDebug(lcSession) << "Others Ack:" << MaskSecrets(text);
+        qCDebug(lcSession) << "Others Ack:" << MaskSecrets(text.left(BurstTraceBytes));
     }
 }

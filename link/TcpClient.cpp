@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QTcpSocket>
 
+#include "link/LinkLog.h"
 #include "link/MessageFramer.h"
 #include "link/SecretMask.h"
 
@@ -106,7 +107,7 @@ void TcpClient::Disconnected()
 void TcpClient::ReadyRead()
 {
     const QByteArray burst = m_Socket->readAll();
-    qDebug() << "TcpUdpClient::readyRead() : " << MaskSecrets(QString::fromUtf8(burst));
+    qCDebug(lcLink) << "TcpUdpClient::readyRead() : " << BurstTraceText(burst);
     const int descriptor = static_cast<int>(m_Socket->socketDescriptor());
     FrameMessages(burst, [this, descriptor](const QByteArray& message) { Q_EMIT GetReadData(message, descriptor); });
 }

@@ -55,8 +55,15 @@ bool LocalSetting::LoadSettingFile(Tag_FileFormat format)
         return false;
     }
     LocalSettingsValues values{m_VideoPath, m_SettingIp, m_SettingPort, m_Language, m_Thumbnail};
-    if (!ReadSettingsFile(SettingsFilePath(), values)) {
+    switch (ReadSettingsFile(SettingsFilePath(), values)) {
+    case SettingsFileRead::Read:
+        break;
+    case SettingsFileRead::Unreadable:
         SaveSettingFile(FILE_TEXT, SAVE_DEFAULT);
+        return false;
+    case SettingsFileRead::TooLarge:
+        // Not ours to replace: whatever it is, the user keeps it, and this
+        // run goes on with the values it had.
         return false;
     }
     m_VideoPath = values.videoPath;
@@ -130,6 +137,11 @@ void LocalSetting::on_pushButton_OK_clicked()
     }
     if (address != m_SettingIp)
         ShowMessageBox(this, tr("The new IP address will take effect while next time you connect."));
+    if (!IsStorableVideoFolder(ui->lineEdit_VideoPath->text())) {
+        ShowMessageBox(this, tr("This video folder cannot be stored: its name is empty, starts with a blank "
+                                "or holds a line break or another control character."));
+        return;
+    }
     m_Language = ui->comboBox_Language->currentIndex();
     // A failed save has shown its own message; the dialog ends either way.
     SaveSettingFile(FILE_TEXT, SAVE_SETTING);

@@ -29,7 +29,8 @@ public:
     ~LocalSetting() override;
 
     // Reads Setting.txt; without a readable file, writes one with the defaults
-    // and keeps the values as they are. True when the file was read.
+    // and keeps the values as they are. A file too large to be settings is
+    // neither read nor replaced. True when the file was read.
     bool LoadSettingFile(Tag_FileFormat format);
     // Rewrites Setting.txt, with the defaults or with the edited values. Only a
     // written file changes the members; a failure is shown to the user.

@@ -110,19 +110,41 @@ bool IsAcceptedCameraAddress(const QString& address)
     return pattern.match(address).hasMatch();
 }
 
-bool ReadSettingsFile(const QString& path, LocalSettingsValues& values)
+SettingsFileRead ReadSettingsFile(const QString& path, LocalSettingsValues& values)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Setting file not readable:" << path << file.errorString();
-        return false;
+        return SettingsFileRead::Unreadable;
     }
-    ParseSettingsText(file.readAll(), values);
+    // Read with a bound rather than trusting the reported size, which a pipe
+    // or a special file does not give.
+    const QByteArray content = file.read(MaxSettingsFileBytes + 1);
+    if (content.size() > MaxSettingsFileBytes) {
+        qDebug() << "Setting file larger than" << MaxSettingsFileBytes << "bytes, not read:" << path;
+        return SettingsFileRead::TooLarge;
+    }
+    ParseSettingsText(content, values);
+    return SettingsFileRead::Read;
+}
+
+bool IsStorableVideoFolder(const QString& folder)
+{
+    if (folder.isEmpty() || folder.startsWith(QLatin1Char(' ')) || folder.startsWith(QLatin1Char('\t')))
+        return false;
+    for (const QChar c : folder) {
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            return false;
+    }
     return true;
 }
 
 bool WriteSettingsFile(const QString& path, const LocalSettingsValues& values, QString& errorText)
 {
+    if (!IsStorableVideoFolder(values.videoPath)) {
+        errorText = QStringLiteral("the video folder cannot be stored as it is");
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         errorText = file.errorString();

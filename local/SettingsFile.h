@@ -31,11 +31,26 @@ QString SettingsFilePath();
 // leading zeros, and nothing else around it.
 bool IsAcceptedCameraAddress(const QString& address);
 
-// Reads the file at path into values. False when it cannot be opened; values then
-// stay as they were.
-bool ReadSettingsFile(const QString& path, LocalSettingsValues& values);
+// A settings file holds five short lines; one larger than this is not read.
+inline constexpr qint64 MaxSettingsFileBytes = 1024 * 1024;
+
+enum class SettingsFileRead {
+    Read,
+    Unreadable,  // cannot be opened, for instance because it does not exist
+    TooLarge,    // larger than MaxSettingsFileBytes: not a settings file to trust
+};
+
+// Reads the file at path into values. Unless it was read, values stay as they were.
+SettingsFileRead ReadSettingsFile(const QString& path, LocalSettingsValues& values);
+
+// Whether a video folder reads back from the file exactly as written: not
+// empty, not starting with a blank or tab (the reader skips them after the
+// key), and without a control character other than tab (a line break or a
+// carriage return would end or change the line, a NUL would cut it).
+bool IsStorableVideoFolder(const QString& folder);
 
 // Replaces the file at path with FormatSettingsText(values) in one step, so a
 // crash or a full disk never leaves a half-written file behind. False when it
-// cannot be written; errorText then holds the reason.
+// cannot be written, or when the video folder is not storable; errorText then
+// holds the reason.
 bool WriteSettingsFile(const QString& path, const LocalSettingsValues& values, QString& errorText);

@@ -43,6 +43,24 @@ void Trickle(QTcpSocket* socket, const QByteArray& body, const FakeHttpResponse&
     timer->start(response.trickleMs);
 }
 
+// One chunk after the other while the client stays; the client ends it by
+// leaving, and the bound ends it should the client never leave.
+void SendEndlessChunks(QTcpSocket* socket, const QByteArray& piece)
+{
+    constexpr int MaxChunks = 100000;
+    const QByteArray chunk = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, chunk, sent = 0]() mutable {
+        if (++sent > MaxChunks || socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        if (socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    });
+    timer->start(1);
+}
+
 } // namespace
 
 FakeHttpServer::FakeHttpServer(QObject* parent)
@@ -91,17 +109,29 @@ void FakeHttpServer::ReadRequest(QTcpSocket* socket)
     // "GET /path HTTP/1.1"
     const QString path = QString::fromLatin1(head.left(head.indexOf("\r\n")).split(' ').value(1));
     m_Requested << path;
+    m_Heads << head.left(head.indexOf("\r\n\r\n"));
 
     FakeHttpResponse response;
     response.status = 404;
     response = m_Responses.value(path, response);
 
     QByteArray header = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + ReasonOf(response.status) + "\r\n";
-    if (response.announceLength)
-        header += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (response.stallInHeader) {
+        socket->write(header + "Content-Le");
+        return;
+    }
+    if (response.endlessChunks) {
+        socket->write(header + response.extraHeaders + "Transfer-Encoding: chunked\r\n\r\n");
+        SendEndlessChunks(socket, response.body);
+        return;
+    }
+    if (response.announceLength) {
+        const qint64 length = response.announcedLength >= 0 ? response.announcedLength : response.body.size();
+        header += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
     if (response.status == 301)
         header += "Location: /elsewhere\r\n";
-    header += "Connection: close\r\n\r\n";
+    header += response.extraHeaders + "Connection: close\r\n\r\n";
     socket->write(header);
     const QByteArray body = response.bodyBytesSent < 0 ? response.body : response.body.left(int(response.bodyBytesSent));
     if (response.trickleMs > 0) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
@@ -23,6 +24,15 @@ struct FakeHttpResponse
     // When above 0, the body goes out in small pieces, one every this many
     // milliseconds, as from a slow camera.
     int trickleMs = 0;
+    // Header lines added as they are, each ending in "\r\n".
+    QByteArray extraHeaders;
+    // Announces this length instead of the body's own; -1 announces the body's.
+    qint64 announcedLength = -1;
+    // Sends the body in chunks, repeated without end until the client leaves.
+    bool endlessChunks = false;
+    // Sends the start of the header only and then nothing, holding the
+    // connection open.
+    bool stallInHeader = false;
 };
 
 // An HTTP/1.1 responder on 127.0.0.1 for download tests. Paths without a
@@ -39,6 +49,8 @@ public:
     QUrl url(const QString& encodedPath) const;
     void setResponse(const QString& encodedPath, const FakeHttpResponse& response);
     QStringList requestedPaths() const { return m_Requested; }
+    // The request lines and header lines of every request, in order.
+    QList<QByteArray> requestHeads() const { return m_Heads; }
 
 Q_SIGNALS:
     // A client connection has ended, whoever closed it.
@@ -51,4 +63,5 @@ private:
     QTcpServer m_Server;
     QHash<QString, FakeHttpResponse> m_Responses;
     QStringList m_Requested;
+    QList<QByteArray> m_Heads;
 };

@@ -101,6 +101,15 @@ void TestFileRecord::parseEntry_data()
     reject("control character", Entry(QStringLiteral("a\x01") + "b.mp4"));
     reject("huge name", Entry(QString(HugeSize, 'a')));
     reject("huge run of colons", "CMD_GETCAMFILENAME" + QString(HugeSize, ':'));
+    // A right-to-left override makes "x\u202Egpj.mp4" show as "xp4.mjpg".
+    for (const ushort mark : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E,
+                              0x200F, 0x061C}) {
+        QTest::addRow("direction mark U+%04X", mark)
+            << Entry(QStringLiteral("x") + QChar(mark) + QStringLiteral("gpj.mp4")) << false << QString()
+            << QString() << QString() << QString() << qint64(0);
+    }
+    accept("joiner is not a direction mark", Entry(QStringLiteral("x\u200Dy.mp4")), QStringLiteral("x\u200Dy.mp4"),
+           "2021/03/04", "05:06:07", "1500000", 0);
 }
 
 void TestFileRecord::parseEntry()
@@ -155,7 +164,14 @@ void TestFileRecord::sizeText_data()
     QTest::newRow("GB is the largest unit") << "1000000000000" << "1000.00 GB";
     QTest::newRow("not a number") << "12a" << "0.00 B";
     QTest::newRow("empty") << "" << "0.00 B";
-    QTest::newRow("infinite") << "inf" << "0.00 B";
+    QTest::newRow("one petabyte") << "1e15" << "1000000.00 GB";
+    QTest::newRow("above a petabyte") << "1000000000000001" << "?";
+    QTest::newRow("1e308") << "1e308" << "?";
+    QTest::newRow("too large for a double") << "1e400" << "?";
+    QTest::newRow("negative") << "-5" << "?";
+    QTest::newRow("negative zero") << "-0" << "0.00 B";
+    QTest::newRow("infinite") << "inf" << "?";
+    QTest::newRow("NaN") << "nan" << "?";
 }
 
 void TestFileRecord::sizeText()

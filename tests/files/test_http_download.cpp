@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,6 +60,8 @@ bool RunTool(const QString& program, const QStringList& arguments)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FakeHttpResponse)
+
 class HttpDownloadTest : public QObject
 {
     Q_OBJECT
@@ -76,6 +79,13 @@ private Q_SLOTS:
     void stoppingMidTransferLeavesTheOlderCopy_data();
     void stoppingMidTransferLeavesTheOlderCopy();
     void fullDiskFailsWithoutPartialFile();
+    void hostileAnswers_data();
+    void hostileAnswers();
+    void expectedSizeServesOneDownload();
+    void neverWritesThroughWhatHasTheName_data();
+    void neverWritesThroughWhatHasTheName();
+    void openFailureSaysWhy_data();
+    void openFailureSaysWhy();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Root;
@@ -155,7 +165,7 @@ void HttpDownloadTest::completesIntoTheFolder()
     HttpDownload engine;
     QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
     QSignalSpy progress(&engine, &HttpDownload::SendDownloadProgress);
-    engine.m_Url = m_Server->url(path);
+    engine.SetUrl(m_Server->url(path));
     engine.StartDownload(m_Folder, mode);
 
     QTRY_VERIFY_WITH_TIMEOUT(!statuses.isEmpty(), StatusTimeoutMs);
@@ -211,7 +221,7 @@ void HttpDownloadTest::failedTransferLeavesTheFolderAsItWas()
 
     HttpDownload engine;
     QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
-    engine.m_Url = m_Server->url(path);
+    engine.SetUrl(m_Server->url(path));
     engine.StartDownload(m_Folder, HttpDownload::DL_MODE_SAVE);
 
     QTRY_VERIFY_WITH_TIMEOUT(!statuses.isEmpty(), StatusTimeoutMs);
@@ -249,7 +259,7 @@ void HttpDownloadTest::refusesBeforeRequesting()
 
     HttpDownload engine;
     QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
-    engine.m_Url = m_Server->url(path);
+    engine.SetUrl(m_Server->url(path));
     engine.StartDownload(m_Root->filePath(folder), mode);
 
     QCOMPARE(StatusesOf(statuses), QList<int>{status});
@@ -262,7 +272,7 @@ void HttpDownloadTest::refusesBeforeRequesting()
     FakeHttpResponse response;
     response.body = Pattern(100);
     m_Server->setResponse(next, response);
-    engine.m_Url = m_Server->url(next);
+    engine.SetUrl(m_Server->url(next));
     engine.StartDownload(m_Folder, HttpDownload::DL_MODE_SAVE);
     QTRY_COMPARE_WITH_TIMEOUT(statuses.count(), 2, StatusTimeoutMs);
     QCOMPARE(statuses.last().at(0).toInt(), int(HttpDownload::DL_SAVED));
@@ -298,7 +308,7 @@ void HttpDownloadTest::stoppingMidTransferLeavesTheOlderCopy()
     QSignalSpy statuses(engine.get(), &HttpDownload::SendStatusSignal);
     QSignalSpy progress(engine.get(), &HttpDownload::SendDownloadProgress);
     QSignalSpy clientGone(m_Server.get(), &FakeHttpServer::ClientGone);
-    engine->m_Url = m_Server->url(path);
+    engine->SetUrl(m_Server->url(path));
     engine->StartDownload(m_Folder, HttpDownload::DL_MODE_SAVE);
     QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), StatusTimeoutMs);
 
@@ -333,12 +343,199 @@ void HttpDownloadTest::fullDiskFailsWithoutPartialFile()
 
     HttpDownload engine;
     QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
-    engine.m_Url = m_Server->url(path);
+    engine.SetUrl(m_Server->url(path));
     engine.StartDownload(small, HttpDownload::DL_MODE_SAVE);
 
     QTRY_VERIFY_WITH_TIMEOUT(!statuses.isEmpty(), StatusTimeoutMs);
     QCOMPARE(StatusesOf(statuses), QList<int>{HttpDownload::DL_NETWORK_ERROR});
     QCOMPARE(EntriesOf(small), QStringList());
+}
+
+void HttpDownloadTest::hostileAnswers_data()
+{
+    QTest::addColumn<FakeHttpResponse>("response");
+    QTest::addColumn<qint64>("expectedSize");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorMentions");
+
+    const int failed = HttpDownload::DL_NETWORK_ERROR;
+    const int saved = HttpDownload::DL_SAVED;
+    FakeHttpResponse plain;
+    plain.body = Pattern(2000);
+
+    FakeHttpResponse gzip = plain;
+    gzip.extraHeaders = "Content-Encoding: gzip\r\n";
+    QTest::newRow("gzip") << gzip << qint64(-1) << failed << "encoded (gzip)";
+    FakeHttpResponse deflate = plain;
+    deflate.extraHeaders = "Content-Encoding: DEFLATE\r\n";
+    QTest::newRow("deflate") << deflate << qint64(-1) << failed << "encoded (deflate)";
+    FakeHttpResponse identity = plain;
+    identity.extraHeaders = "Content-Encoding: identity\r\n";
+    QTest::newRow("identity said aloud") << identity << qint64(-1) << saved << "";
+
+    QTest::newRow("as long as listed") << plain << qint64(2000) << saved << "";
+    FakeHttpResponse missing = plain;
+    missing.status = 404;
+    QTest::newRow("missing, with a listed size") << missing << qint64(1000) << failed << "Not Found";
+    QTest::newRow("announced longer than listed") << plain << qint64(1000) << failed << "where it listed 1000";
+    QTest::newRow("announced shorter than listed") << plain << qint64(3000) << failed << "where it listed 3000";
+    FakeHttpResponse unannounced = plain;
+    unannounced.announceLength = false;
+    QTest::newRow("longer than listed, unannounced") << unannounced << qint64(1000) << failed
+                                                     << "more than the 1000 bytes it listed";
+    QTest::newRow("shorter than listed, unannounced") << unannounced << qint64(3000) << failed
+                                                      << "sent 2000 of the 3000 bytes";
+    FakeHttpResponse endless;
+    endless.body = Pattern(64 * 1024);
+    endless.endlessChunks = true;
+    QTest::newRow("endless chunks") << endless << qint64(1000000) << failed << "more than the 1000000 bytes";
+    FakeHttpResponse huge = plain;
+    huge.announcedLength = HttpDownload::MaxUnlistedBytes + 1;
+    huge.holdOpen = true;
+    QTest::newRow("announced beyond any file") << huge << qint64(-1) << failed << "more than any file";
+
+    FakeHttpResponse headerStalls;
+    headerStalls.stallInHeader = true;
+    QTest::newRow("header never ends") << headerStalls << qint64(-1) << failed << "sent nothing for 0.3 seconds";
+    FakeHttpResponse bodyStalls;
+    bodyStalls.body = Pattern(2 * 1024 * 1024);
+    bodyStalls.bodyBytesSent = 1024 * 1024;
+    bodyStalls.holdOpen = true;
+    QTest::newRow("body stalls") << bodyStalls << qint64(-1) << failed << "sent nothing for 0.3 seconds";
+}
+
+void HttpDownloadTest::hostileAnswers()
+{
+    QFETCH(FakeHttpResponse, response);
+    QFETCH(qint64, expectedSize);
+    QFETCH(int, status);
+    QFETCH(QString, errorMentions);
+
+    const QString path = QStringLiteral("/VIDEO/20240102_101500_015.mp4");
+    const QString target = m_Folder + QStringLiteral("/20240102_101500_015.mp4");
+    m_Server->setResponse(path, response);
+    QVERIFY(WriteFile(target, OlderCopy));
+
+    HttpDownload engine;
+    QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
+    engine.SetStallTimeout(300);
+    engine.SetExpectedSize(expectedSize);
+    engine.SetUrl(m_Server->url(path));
+    engine.StartDownload(m_Folder, HttpDownload::DL_MODE_SAVE);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!statuses.isEmpty(), StatusTimeoutMs);
+    QCOMPARE(StatusesOf(statuses), QList<int>{status});
+    QVERIFY(m_Server->requestHeads().value(0).contains("\r\nAccept-Encoding: identity\r\n"));
+    QCOMPARE(EntriesOf(m_Folder), QStringList{QStringLiteral("20240102_101500_015.mp4")});
+    if (status == HttpDownload::DL_SAVED) {
+        QVERIFY(ReadFile(target) == response.body);
+        QCOMPARE(engine.ErrorText(), QString());
+        return;
+    }
+    QCOMPARE(ReadFile(target), OlderCopy);
+    QVERIFY2(engine.ErrorText().contains(errorMentions), qPrintable(engine.ErrorText()));
+    QVERIFY(engine.ErrorText().contains(path));
+}
+
+void HttpDownloadTest::expectedSizeServesOneDownload()
+{
+    const QString path = QStringLiteral("/VIDEO/20240102_101500_016.mp4");
+    FakeHttpResponse response;
+    response.body = Pattern(2000);
+    m_Server->setResponse(path, response);
+
+    HttpDownload engine;
+    QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
+    engine.SetUrl(m_Server->url(path));
+    engine.SetExpectedSize(1000);
+    engine.StartDownload(m_Folder, HttpDownload::DL_MODE_SAVE);
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(), 1, StatusTimeoutMs);
+    engine.StartDownload(m_Folder, HttpDownload::DL_MODE_SAVE);
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(), 2, StatusTimeoutMs);
+
+    QCOMPARE(StatusesOf(statuses), (QList<int>{HttpDownload::DL_NETWORK_ERROR, HttpDownload::DL_SAVED}));
+    QVERIFY(ReadFile(m_Folder + QStringLiteral("/20240102_101500_016.mp4")) == response.body);
+}
+
+void HttpDownloadTest::neverWritesThroughWhatHasTheName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("link to a file elsewhere") << "link" << int(HttpDownload::DL_MODE_SAVE);
+    QTest::newRow("link for the viewer's copy") << "link" << int(HttpDownload::DL_MODE_TEMP);
+    QTest::newRow("link to nothing") << "dangling" << int(HttpDownload::DL_MODE_SAVE);
+    QTest::newRow("folder") << "folder" << int(HttpDownload::DL_MODE_SAVE);
+}
+
+void HttpDownloadTest::neverWritesThroughWhatHasTheName()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+
+    const QString name = QStringLiteral("20240102_101500_017.jpg");
+    const QString path = QStringLiteral("/PHOTO/") + name;
+    FakeHttpResponse response;
+    response.body = Pattern(100);
+    m_Server->setResponse(path, response);
+    const QString localName = mode == HttpDownload::DL_MODE_TEMP ? QLatin1String(TempFilePrefix) + name : name;
+    const QString target = m_Folder + QLatin1Char('/') + localName;
+    const QString elsewhere = m_Root->filePath(QStringLiteral("precious"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(target));
+    } else {
+        if (kind == QLatin1String("link"))
+            QVERIFY(WriteFile(elsewhere, OlderCopy));
+        QVERIFY(QFile::link(elsewhere, target));
+    }
+
+    HttpDownload engine;
+    QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
+    engine.SetUrl(m_Server->url(path));
+    engine.StartDownload(m_Folder, mode);
+
+    QCOMPARE(StatusesOf(statuses), QList<int>{HttpDownload::DL_OPEN_FAILED});
+    QVERIFY(m_Server->requestedPaths().isEmpty());
+    QVERIFY(engine.ErrorText().contains(target));
+    const QFileInfo after(target);
+    QCOMPARE(after.isSymLink(), kind != QLatin1String("folder"));
+    QCOMPARE(QFileInfo::exists(elsewhere), kind == QLatin1String("link"));
+    if (kind == QLatin1String("link"))
+        QCOMPARE(ReadFile(elsewhere), OlderCopy);
+}
+
+void HttpDownloadTest::openFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing" << "does not exist";
+    QTest::newRow("a file where the folder should be") << "file" << "is a file, not a folder";
+    QTest::newRow("folder without write permission") << "read-only" << "no permission to write";
+}
+
+void HttpDownloadTest::openFailureSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    const QString folder = m_Root->filePath(QStringLiteral("videos"));
+    if (kind == QLatin1String("file")) {
+        QVERIFY(WriteFile(folder, OlderCopy));
+    } else if (kind == QLatin1String("read-only")) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (QFileInfo(folder).isWritable())
+            QSKIP("Permissions do not bind this user (root)");
+    }
+
+    HttpDownload engine;
+    QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
+    engine.SetUrl(m_Server->url(QStringLiteral("/VIDEO/20240102_101500_018.mp4")));
+    engine.StartDownload(folder, HttpDownload::DL_MODE_SAVE);
+
+    QCOMPARE(StatusesOf(statuses), QList<int>{HttpDownload::DL_OPEN_FAILED});
+    QVERIFY2(engine.ErrorText().contains(reason), qPrintable(engine.ErrorText()));
+    QVERIFY(engine.ErrorText().contains(QLatin1Char('"') + folder));
+    QVERIFY(m_Server->requestedPaths().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(HttpDownloadTest)

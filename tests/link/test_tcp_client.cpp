@@ -1,11 +1,14 @@
 // Framing of received bursts, TcpClient's signals against a loopback
 // server, and the masking of secrets in trace lines.
 
+#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
+#include "link/LinkLog.h"
 #include "link/MessageFramer.h"
 #include "link/SecretMask.h"
 #include "link/TcpClient.h"
@@ -20,7 +23,54 @@ private Q_SLOTS:
     void burstFromPeerIsFramed();
     void maskSecrets_data();
     void maskSecrets();
+    void maskSecretsAgreesWithTheRules();
+    void maskSecretsOfAHugeBurst();
+    void burstTraceText_data();
+    void burstTraceText();
+    void receivedBurstIsTracedBoundedAndMasked();
 };
+
+namespace {
+
+struct TraceLine
+{
+    QString category;
+    QString text;
+};
+
+QList<TraceLine> g_Traces;
+
+// The masking rules written the plain way, one key after the other, each
+// value searched to its end: too slow for a large text, plain enough to
+// check the real masker against.
+QString MaskedTheSlowWay(QString text)
+{
+    const QList<QPair<QString, QString>> fields{
+        {"CMD_ACK_GET_AdministartorPassword_", ""}, {"CMD_ACK_GET_MaintenancePassword_", ""},
+        {"CMD_ACK_AdministartorPassword", ""},      {"CMD_ACK_MaintenancePassword", ""},
+        {"WIFIPASSWORD", "MODE"},                   {"PASSWD:", ""}};
+    for (const auto& field : fields) {
+        for (int from = 0; (from = text.indexOf(field.first, from)) >= 0;) {
+            const int valueStart = from + field.first.size();
+            int valueEnd = text.indexOf("CMD_", valueStart);
+            const int endKey = field.second.isEmpty() ? -1 : text.indexOf(field.second, valueStart);
+            if (endKey >= 0 && (valueEnd < 0 || endKey < valueEnd))
+                valueEnd = endKey;
+            if (valueEnd < 0)
+                valueEnd = text.size();
+            text.replace(valueStart, valueEnd - valueStart, "***");
+            from = valueStart + 3;
+        }
+    }
+    return text;
+}
+
+void KeepTrace(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    g_Traces << TraceLine{QString::fromLatin1(context.category), text};
+}
+
+}  // namespace
 
 void TcpClientTest::framing_data()
 {
@@ -114,6 +164,19 @@ void TcpClientTest::maskSecrets_data()
                                << "CMD_WIFI_INFOWIFINAME:camWIFIPASSWORD***MODE:AP";
     QTest::newRow("wifi change") << "CMD_SETWIFIWIFINAME:camPASSWD:newpw" << "CMD_SETWIFIWIFINAME:camPASSWD:***";
     QTest::newRow("nothing secret") << "CMD_ACK_GpsStatus:ON" << "CMD_ACK_GpsStatus:ON";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty secret") << "CMD_ACK_AdministartorPasswordCMD_DELSUCCESS"
+                                  << "CMD_ACK_AdministartorPassword***CMD_DELSUCCESS";
+    QTest::newRow("wifi password up to the next message, no MODE")
+        << "CMD_WIFI_INFOWIFIPASSWORD:pwCMD_ACK_GpsStatus:ON" << "CMD_WIFI_INFOWIFIPASSWORD***CMD_ACK_GpsStatus:ON";
+    QTest::newRow("MODE before the next message") << "WIFIPASSWORD:pwMODE:APCMD_x" << "WIFIPASSWORD***MODE:APCMD_x";
+    QTest::newRow("secret holding another key") << "CMD_SETWIFIWIFINAME:cPASSWD:aWIFIPASSWORDbMODEc"
+                                                << "CMD_SETWIFIWIFINAME:cPASSWD:***";
+    QTest::newRow("key cut short") << "CMD_ACK_GET_AdministartorPasswor" << "CMD_ACK_GET_AdministartorPasswor";
+    QTest::newRow("non-ASCII around a secret")
+        << QString::fromUtf8("日本CMD_ACK_MaintenancePassword秘密CMD_ACK_GpsStatus:ON")
+        << QString::fromUtf8("日本CMD_ACK_MaintenancePassword***CMD_ACK_GpsStatus:ON");
+    QTest::newRow("repeated keys") << "CMD_WIFIPASSWORDCMD_WIFIPASSWORDx" << "CMD_WIFIPASSWORD***CMD_WIFIPASSWORD***";
 }
 
 void TcpClientTest::maskSecrets()
@@ -121,6 +184,93 @@ void TcpClientTest::maskSecrets()
     QFETCH(QString, text);
     QFETCH(QString, masked);
     QCOMPARE(MaskSecrets(text), masked);
+}
+
+void TcpClientTest::maskSecretsAgreesWithTheRules()
+{
+    // Texts glued from pieces of keys, whole keys, end words and filler, so
+    // that keys overlap, touch, hide in values and are cut short.
+    const QStringList pieces{"CMD_", "CMD_ACK_", "GET_", "Administartor", "Maintenance", "Password", "Password_",
+                             "WIFI", "PASS", "WORD", "PASSWD:", "MODE", "P", "a", "x", ":", QString::fromUtf8("é")};
+    QRandomGenerator random(20240506);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int count = random.bounded(1, 16);
+        for (int i = 0; i < count; ++i)
+            text += pieces.at(random.bounded(pieces.size()));
+        QCOMPARE(MaskSecrets(text), MaskedTheSlowWay(text));
+    }
+}
+
+void TcpClientTest::maskSecretsOfAHugeBurst()
+{
+    // The burst that used to freeze the window: a mebibyte of keys, each with
+    // an empty value, and the same for a wifi report that never says MODE.
+    const int copies = (1 << 20) / 16;
+    QCOMPARE(MaskSecrets(QStringLiteral("CMD_WIFIPASSWORD").repeated(copies)),
+             QStringLiteral("CMD_WIFIPASSWORD***").repeated(copies));
+    QCOMPARE(MaskSecrets(QStringLiteral("WIFIPASSWORD:") + QString(1 << 20, QLatin1Char('x'))),
+             QStringLiteral("WIFIPASSWORD***"));
+}
+
+void TcpClientTest::burstTraceText_data()
+{
+    QTest::addColumn<QByteArray>("burst");
+    QTest::addColumn<QString>("trace");
+
+    const QByteArray filler(BurstTraceBytes - 8, 'x');
+    QTest::newRow("short burst, masked") << QByteArray("CMD_ACK_MaintenancePasswordm4int")
+                                         << "CMD_ACK_MaintenancePassword***";
+    QTest::newRow("exactly the limit") << QByteArray(BurstTraceBytes, 'a') << QString(BurstTraceBytes, 'a');
+    QTest::newRow("one byte over") << QByteArray(BurstTraceBytes + 1, 'a')
+                                   << QString(BurstTraceBytes, 'a') + "... (1 more bytes)";
+    QTest::newRow("a mebibyte over") << QByteArray(BurstTraceBytes + (1 << 20), 'a')
+                                     << QString(BurstTraceBytes, 'a') + "... (1048576 more bytes)";
+    QTest::newRow("secret cut at the limit") << filler + "PASSWD:s3cret"
+                                             << QString::fromLatin1(filler) + "PASSWD:***... (5 more bytes)";
+    QTest::newRow("key cut at the limit") << filler + "CMD_ACK_AdministartorPasswords3cret"
+                                          << QString::fromLatin1(filler) + "CMD_ACK_... (27 more bytes)";
+}
+
+void TcpClientTest::burstTraceText()
+{
+    QFETCH(QByteArray, burst);
+    QTEST(BurstTraceText(burst), "trace");
+}
+
+void TcpClientTest::receivedBurstIsTracedBoundedAndMasked()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("norva.link.debug=true"));
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    TcpClient client;
+    QSignalSpy connected(&client, &TcpClient::NewConnected);
+    QSignalSpy received(&client, &TcpClient::GetReadData);
+    client.ConnectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+    QVERIFY(connected.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 5000);
+    QTcpSocket* peer = server.nextPendingConnection();
+
+    g_Traces.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
+    const QByteArray burst = "CMD_ACK_GET_AdministartorPassword_s3cret" + QByteArray(256 * 1024, 'x');
+    peer->write(burst);
+    const auto deliveredBytes = [&received] {
+        qint64 bytes = 0;
+        for (const QList<QVariant>& message : received)
+            bytes += message.at(0).toByteArray().size();
+        return bytes;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(deliveredBytes(), qint64(burst.size()), 5000);
+    qInstallMessageHandler(previous);
+
+    QVERIFY(!g_Traces.isEmpty());
+    for (const TraceLine& line : qAsConst(g_Traces)) {
+        QCOMPARE(line.category, QStringLiteral("norva.link"));
+        QVERIFY(line.text.size() < BurstTraceBytes + 100);
+        QVERIFY(!line.text.contains(QStringLiteral("s3cret")));
+    }
+    QVERIFY(g_Traces.first().text.contains(QStringLiteral("AdministartorPassword_***")));
 }
 
 QTEST_GUILESS_MAIN(TcpClientTest)

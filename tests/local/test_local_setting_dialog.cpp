@@ -77,6 +77,8 @@ private Q_SLOTS:
     void failedSaveIsReported_data();
     void failedSaveIsReported();
     void languageChangeRelabelsTexts();
+    void oversizedFileIsKeptAndDefaultsUsed();
+    void unstorableFolderKeepsDialogOpen();
 
 private:
     std::unique_ptr<ScopedWorkDir> m_Dir;
@@ -270,6 +272,36 @@ void TestLocalSettingDialog::languageChangeRelabelsTexts()
     QCOMPARE(LanguageList(dialog)->currentIndex(), 1);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_VideoPath"))->text(), QStringLiteral("[Video Path]"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Norva_DVR"));
+}
+
+void TestLocalSettingDialog::oversizedFileIsKeptAndDefaultsUsed()
+{
+    QByteArray content = "Language\t0\n";
+    content += QByteArray(int(MaxSettingsFileBytes), '#');
+    QVERIFY(WriteAll(SettingsFilePath(), content));
+    ModalAnswerer answerer;
+    LocalSetting dialog;
+
+    QCOMPARE(dialog.Language(), int(LocalSetting::LAN_JAPANESE));
+    QCOMPARE(dialog.VideoPath(), m_Dir->path());
+    QVERIFY(answerer.texts().isEmpty());
+    QVERIFY(ReadAll(SettingsFilePath()) == content);
+}
+
+void TestLocalSettingDialog::unstorableFolderKeepsDialogOpen()
+{
+    ModalAnswerer answerer;
+    LocalSetting dialog;
+    const QByteArray before = ReadAll(SettingsFilePath());
+    dialog.show();
+    Editor(dialog, "lineEdit_VideoPath")->setText(QStringLiteral("/srv/videos\r"));
+    Button(dialog, "pushButton_OK")->click();
+
+    QCOMPARE(answerer.texts().size(), 1);
+    QVERIFY(answerer.texts().first().contains(QStringLiteral("cannot be stored")));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.VideoPath(), m_Dir->path());
+    QCOMPARE(ReadAll(SettingsFilePath()), before);
 }
 
 QTEST_MAIN(TestLocalSettingDialog)

@@ -30,6 +30,8 @@ bool WriteAll(const QString& path, const QByteArray& content)
 
 } // namespace
 
+Q_DECLARE_METATYPE(SettingsFileRead)
+
 class TestSettingsFile : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,10 @@ private Q_SLOTS:
     void writesExactFile();
     void writtenFileReadsBack_data();
     void writtenFileReadsBack();
+    void unstorableFolderIsRefused_data();
+    void unstorableFolderIsRefused();
+    void oversizedFileIsNotRead_data();
+    void oversizedFileIsNotRead();
     void acceptsCameraAddress_data();
     void acceptsCameraAddress();
 
@@ -124,7 +130,7 @@ void TestSettingsFile::readsSettingLines()
         QVERIFY(WriteAll(SettingsFilePath(), content));
 
     LocalSettingsValues fromFile = Base();
-    QCOMPARE(ReadSettingsFile(SettingsFilePath(), fromFile), readable);
+    QCOMPARE(ReadSettingsFile(SettingsFilePath(), fromFile) == SettingsFileRead::Read, readable);
     // Text-mode reading already drops CRs; the parser must cope with them itself.
     LocalSettingsValues fromBytes = Base();
     ParseSettingsText(content, fromBytes);
@@ -172,6 +178,8 @@ void TestSettingsFile::writtenFileReadsBack_data()
     QTest::newRow("blanks inside") << QStringLiteral("/home/u/My Videos/dash cam");
     QTest::newRow("tab and trailing blank") << QStringLiteral("/mnt/a\tb/c ");
     QTest::newRow("non-ASCII") << QString::fromUtf8("C:/ユーザー/動画");
+    QTest::newRow("trailing tab") << QStringLiteral("/mnt/videos\t");
+    QTest::newRow("hash inside") << QStringLiteral("/mnt/#1");
 }
 
 void TestSettingsFile::writtenFileReadsBack()
@@ -182,12 +190,62 @@ void TestSettingsFile::writtenFileReadsBack()
     QVERIFY(WriteSettingsFile(SettingsFilePath(), written, reason));
 
     LocalSettingsValues read = Base();
-    QVERIFY(ReadSettingsFile(SettingsFilePath(), read));
+    QCOMPARE(ReadSettingsFile(SettingsFilePath(), read), SettingsFileRead::Read);
     QCOMPARE(read.videoPath, written.videoPath);
     QCOMPARE(read.settingIp, written.settingIp);
     QCOMPARE(read.settingPort, written.settingPort);
     QCOMPARE(read.language, written.language);
     QCOMPARE(read.thumbnail, written.thumbnail);
+}
+
+void TestSettingsFile::unstorableFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("videoPath");
+    QTest::newRow("carriage return at the end") << QStringLiteral("/mnt/videos\r");
+    QTest::newRow("carriage return inside") << QStringLiteral("/mnt/a\rb");
+    QTest::newRow("line feed") << QStringLiteral("/mnt/a\nLanguage\t0");
+    QTest::newRow("NUL") << QStringLiteral("/mnt/a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("other control character") << QStringLiteral("/mnt/a\x01b");
+    QTest::newRow("leading blank") << QStringLiteral(" /mnt/videos");
+    QTest::newRow("leading tab") << QStringLiteral("\t/mnt/videos");
+    QTest::newRow("empty") << QString();
+}
+
+void TestSettingsFile::unstorableFolderIsRefused()
+{
+    QFETCH(QString, videoPath);
+    const QByteArray before = "Video_Path\t\t/kept\n";
+    QVERIFY(WriteAll(SettingsFilePath(), before));
+
+    QVERIFY(!IsStorableVideoFolder(videoPath));
+    LocalSettingsValues values = Base();
+    values.videoPath = videoPath;
+    QString reason;
+    QVERIFY(!WriteSettingsFile(SettingsFilePath(), values, reason));
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(ReadAll(SettingsFilePath()), before);
+}
+
+void TestSettingsFile::oversizedFileIsNotRead_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<SettingsFileRead>("result");
+    QTest::addColumn<int>("language");
+    QTest::newRow("exactly the limit") << int(MaxSettingsFileBytes) << SettingsFileRead::Read << 0;
+    QTest::newRow("one byte over") << int(MaxSettingsFileBytes) + 1 << SettingsFileRead::TooLarge << Base().language;
+}
+
+void TestSettingsFile::oversizedFileIsNotRead()
+{
+    QFETCH(int, size);
+    QByteArray content = "Language\t0\n";
+    content += QByteArray(size - content.size() - 1, '#') + '\n';
+    QVERIFY(WriteAll(SettingsFilePath(), content));
+
+    LocalSettingsValues values = Base();
+    QTEST(ReadSettingsFile(SettingsFilePath(), values), "result");
+    QTEST(values.language, "language");
+    QCOMPARE(values.videoPath, Base().videoPath);
 }
 
 void TestSettingsFile::acceptsCameraAddress_data()

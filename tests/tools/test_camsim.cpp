@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -80,10 +81,58 @@ private:
     QByteArray m_Received;
 };
 
+// An HTTP GET written by hand, so that a test sees every byte the server
+// sends, or that it sends none, and whether it keeps the connection.
+class RawHttpGet
+{
+public:
+    bool start(quint16 port, const QString& path)
+    {
+        m_Socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!m_Socket.waitForConnected(CamsimProcess::scaledTimeout(5000)))
+            return false;
+        m_Socket.write("GET " + path.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: identity\r\n\r\n");
+        return m_Socket.flush();
+    }
+
+    // Waits until at least `count` bytes have come; false when the time ran
+    // out or the server closed first.
+    bool waitForBytes(qint64 count)
+    {
+        QDeadlineTimer deadline(CamsimProcess::scaledTimeout(10000));
+        for (;;) {
+            m_Received += m_Socket.readAll();
+            if (m_Received.size() >= count)
+                return true;
+            if (deadline.hasExpired() || m_Socket.state() != QAbstractSocket::ConnectedState)
+                return false;
+            QSignalSpy arrived(&m_Socket, &QTcpSocket::readyRead);
+            arrived.wait(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+        }
+    }
+
+    // True when nothing more arrives for `ms` and the connection stays open.
+    bool staysSilent(int ms)
+    {
+        m_Received += m_Socket.readAll();
+        QSignalSpy arrived(&m_Socket, &QTcpSocket::readyRead);
+        QSignalSpy closed(&m_Socket, &QTcpSocket::disconnected);
+        return !arrived.wait(ms) && closed.isEmpty() && m_Socket.state() == QAbstractSocket::ConnectedState;
+    }
+
+    QByteArray header() const { return m_Received.left(m_Received.indexOf("\r\n\r\n") + 4); }
+    QByteArray received() const { return m_Received; }
+
+private:
+    QTcpSocket m_Socket;
+    QByteArray m_Received;
+};
+
 struct HttpResult {
     int status = 0;
     QByteArray body;
     QByteArray contentRange;
+    QByteArray contentEncoding;
 };
 
 HttpResult fetch(quint16 port, const QString& path, const QByteArray& range = QByteArray())
@@ -92,11 +141,14 @@ HttpResult fetch(quint16 port, const QString& path, const QByteArray& range = QB
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
     if (!range.isEmpty())
         request.setRawHeader("Range", range);
+    // Asking for the bytes as they are also keeps the library from inflating
+    // an encoded answer into memory.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     finished.wait(CamsimProcess::scaledTimeout(10000));
     HttpResult result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
-                      reply->rawHeader("Content-Range")};
+                      reply->rawHeader("Content-Range"), reply->rawHeader("Content-Encoding")};
     delete reply;
     return result;
 }
@@ -153,6 +205,12 @@ private Q_SLOTS:
     void httpGet();
     void sdErrorFaultSwitchesOnAndOff();
     void httpErrorFaultSwitchesOnAndOff();
+    void httpGzipSendsABodyThatInflatesHuge();
+    void httpOversizeSendsPastTheFile();
+    void httpStallsHoldTheConnection_data();
+    void httpStallsHoldTheConnection();
+    void endlessListingNeverFinishes();
+    void pushBurstReachesEveryClient();
     void survivesEndOfStdin();
     void streamServesClientsTogetherAndInTurn();
     void streamStopEndsAndRefusesUntilStart();
@@ -432,6 +490,99 @@ void TestCamsim::httpErrorFaultSwitchesOnAndOff()
     QCOMPARE(fetch(camsim.httpPort(), path).status, 200);
 }
 
+void TestCamsim::httpGzipSendsABodyThatInflatesHuge()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--fault"), QStringLiteral("http-gzip")});
+    QVERIFY(camsim.start());
+    const HttpResult result = fetch(camsim.httpPort(), QStringLiteral("/VIDEO/") + FirstVideo);
+    QCOMPARE(result.status, 200);
+    QCOMPARE(result.contentEncoding, QByteArray("gzip"));
+    QVERIFY(result.body.startsWith("\x1F\x8B"));
+    QVERIFY(result.body.size() < 2 * 1024 * 1024);
+    // The gzip trailer ends with the inflated size, little-endian.
+    const QByteArray size = result.body.right(4);
+    const quint32 inflated = quint32(uchar(size[0])) | quint32(uchar(size[1])) << 8 | quint32(uchar(size[2])) << 16
+                           | quint32(uchar(size[3])) << 24;
+    QCOMPARE(inflated, quint32(1) << 30);
+}
+
+void TestCamsim::httpOversizeSendsPastTheFile()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--fault"),
+                          QStringLiteral("http-oversize")});
+    QVERIFY(camsim.start());
+    RawHttpGet get;
+    QVERIFY(get.start(camsim.httpPort(), QStringLiteral("/VIDEO/") + FirstVideo));
+    // The file has 1000 bytes; the answer goes on well past them.
+    QVERIFY(get.waitForBytes(3 * 1024 * 1024));
+    QVERIFY(get.header().startsWith("HTTP/1.1 200"));
+    QVERIFY(get.header().contains("Transfer-Encoding: chunked\r\n"));
+    QVERIFY(!get.header().contains("Content-Length"));
+    QVERIFY(get.received().contains(testBytes(FirstVideoSize)));
+}
+
+void TestCamsim::httpStallsHoldTheConnection_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("bodyBytesBefore");
+    QTest::newRow("before the header") << QStringLiteral("http-stall-header") << -1;
+    QTest::newRow("in the body") << QStringLiteral("http-stall") << FirstVideoSize / 2;
+}
+
+void TestCamsim::httpStallsHoldTheConnection()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, bodyBytesBefore);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--fault"), fault});
+    QVERIFY(camsim.start());
+    RawHttpGet get;
+    QVERIFY(get.start(camsim.httpPort(), QStringLiteral("/VIDEO/") + FirstVideo));
+    if (bodyBytesBefore >= 0) {
+        QVERIFY(get.waitForBytes(1));
+        QVERIFY(get.waitForBytes(get.header().size() + bodyBytesBefore));
+        QVERIFY(get.header().startsWith("HTTP/1.1 200"));
+    }
+    QVERIFY(get.staysSilent(CamsimProcess::scaledTimeout(1500)));
+    QCOMPARE(get.received().size() - get.header().size(), qMax(0, bodyBytesBefore));
+}
+
+void TestCamsim::endlessListingNeverFinishes()
+{
+    CamsimProcess camsim({QStringLiteral("--fault"), QStringLiteral("endless-listing"), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+
+    QSet<QString> entries{link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypeNormal)};
+    for (int i = 0; i < 20; ++i)
+        entries.insert(link.exchange(Protocol::NextFile));
+    QCOMPARE(entries.size(), 21);
+    for (const QString& entry : qAsConst(entries))
+        QVERIFY(entry.startsWith(QLatin1String(Protocol::CamFileName) + QLatin1Char(':')));
+    QVERIFY(link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypePicture).contains(".jpgTYPE:picture"));
+}
+
+void TestCamsim::pushBurstReachesEveryClient()
+{
+    const int burstBytes = 16 * 6250;
+    CamsimProcess camsim({QStringLiteral("--fault"), QStringLiteral("push-burst:%1").arg(burstBytes),
+                          QStringLiteral("--report-order"), QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    QVERIFY(link.waitForMessages(6250));
+    const QStringList burst = link.messages();
+    QCOMPARE(burst.size(), 6250);
+    QCOMPARE(QSet<QString>(burst.cbegin(), burst.cend()), QSet<QString>{QStringLiteral("CMD_WIFIPASSWORD")});
+
+    QCOMPARE(camsim.control(QStringLiteral("fault push-burst:20 on")).value(QStringLiteral("ok")).toBool(), true);
+    QVERIFY(link.waitForMessages(6252));
+    QCOMPARE(link.messages().mid(6250), (QStringList{QStringLiteral("CMD_WIFIPASSWORD"), QStringLiteral("CMD_")}));
+    QVERIFY(camsim.control(QStringLiteral("state")).value(QStringLiteral("faults")).toArray().contains(
+        QStringLiteral("push-burst:20")));
+}
+
 void TestCamsim::survivesEndOfStdin()
 {
     QProcess process;
@@ -464,6 +615,8 @@ void TestCamsim::badOptionsExitWithStatus2_data()
     QTest::newRow("unknown report order") << QStringList{QStringLiteral("--report-order"), QStringLiteral("sideways")};
     QTest::newRow("unknown fault") << QStringList{QStringLiteral("--fault"), QStringLiteral("nonsense")};
     QTest::newRow("missing card folder") << QStringList{QStringLiteral("--sd"), QStringLiteral("/nonexistent/card")};
+    QTest::newRow("burst without a size") << QStringList{QStringLiteral("--fault"), QStringLiteral("push-burst")};
+    QTest::newRow("burst over 64 MiB") << QStringList{QStringLiteral("--fault"), QStringLiteral("push-burst:67108865")};
     QTest::newRow("negative synthetic count")
         << QStringList{QStringLiteral("--synthetic-videos"), QStringLiteral("-1")};
     QTest::newRow("odd stream width") << QStringList{QStringLiteral("--stream-size"), QStringLiteral("641x360")};

@@ -130,7 +130,10 @@ Outcome CameraCore::handle(const QString& command, Listing& listing)
 
 Outcome CameraCore::greet() const
 {
-    return m_State.passwordsFirst ? passwordReports(QByteArray()) : Outcome();
+    Outcome outcome = m_State.passwordsFirst ? passwordReports(QByteArray()) : Outcome();
+    if (m_Faults.pushBurstBytes > 0)
+        outcome.writes << CameraReplies::passwordBurst(m_Faults.pushBurstBytes);
+    return outcome;
 }
 
 Outcome CameraCore::passwordReports(const QByteArray& accompanied) const
@@ -218,11 +221,15 @@ Outcome CameraCore::nextFile(const QString&, Listing& listing)
         drop.dropLink = true;
         return drop;
     }
-    if (listing.next >= listing.entries.size())
+    // An endless listing makes up a new entry for every step and never ends.
+    const bool endless = m_Faults.endlessListing;
+    if (!endless && listing.next >= listing.entries.size())
         return reply(Protocol::AckCamFileFinish);
 
-    Outcome outcome = reply(CameraReplies::fileEntry(listing.entries.at(listing.next), listing.type,
-                                                     listing.entries.size()));
+    Outcome outcome = endless ? reply(CameraReplies::fileEntry(CameraReplies::madeUpEntry(listing.next, listing.type),
+                                                               listing.type, listing.next + 1))
+                              : reply(CameraReplies::fileEntry(listing.entries.at(listing.next), listing.type,
+                                                               listing.entries.size()));
     ++listing.next;
     if (armed && ++m_Faults.entriesSinceArmed >= m_Faults.dropAfterEntries) {
         m_Faults.entriesSinceArmed = 0;

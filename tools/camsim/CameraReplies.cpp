@@ -118,4 +118,20 @@ QByteArray photoNotice(const CardEntry& entry)
                 entry.modified.toString(QStringLiteral("hh:mm:ss")));
 }
 
+CardEntry madeUpEntry(int n, const QString& type)
+{
+    const bool picture = type == QLatin1String(Protocol::FileTypePicture);
+    const QString name =
+        QStringLiteral("20300101_000000_%1").arg(n, 6, 10, QLatin1Char('0')) + QLatin1String(picture ? ".jpg" : ".mp4");
+    return {name, 1000, QDateTime(QDate(2030, 1, 1), QTime(0, 0))};
+}
+
+QByteArray passwordBurst(qint64 bytes)
+{
+    const QByteArray key = QByteArray(Protocol::MessagePrefix) + "WIFIPASSWORD";
+    QByteArray burst = key.repeated(int(bytes / key.size()) + 1);
+    burst.truncate(int(bytes));
+    return burst;
+}
+
 }  // namespace CameraReplies

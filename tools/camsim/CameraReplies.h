@@ -25,5 +25,10 @@ QByteArray formatStatus(const CameraState& state, bool sdError);
 QByteArray fileEntry(const CardEntry& entry, const QString& type, int count);
 // The notice of a photograph just stored on the card.
 QByteArray photoNotice(const CardEntry& entry);
+// The n-th entry of a listing that never ends: a name no card holds.
+CardEntry madeUpEntry(int n, const QString& type);
+// Exactly `bytes` bytes of Wi-Fi password keys back to back, the text that
+// costs a careless masker of secrets the most.
+QByteArray passwordBurst(qint64 bytes);
 
 }  // namespace CameraReplies

@@ -1,5 +1,7 @@
 #include "tools/camsim/ControlCommands.h"
 
+#include "tools/camsim/CameraReplies.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -144,8 +146,13 @@ QJsonObject ControlCommands::fault(const QString& argument)
     const QString setting = argument.mid(space + 1);
     if (space < 0 || (setting != QLatin1String("on") && setting != QLatin1String("off")))
         return failure(QStringLiteral("fault takes a name and on|off"));
-    if (!m_Faults.set(name, setting == QLatin1String("on")))
+    const bool on = setting == QLatin1String("on");
+    if (!m_Faults.set(name, on))
         return failure(QStringLiteral("unknown fault: ") + name);
+    // A burst greets the clients that connect from now on, and goes to those
+    // already connected at once.
+    if (on && m_Faults.pushBurstBytes > 0 && name.startsWith(QLatin1String("push-burst:")))
+        m_Server.sendToClients(CameraReplies::passwordBurst(m_Faults.pushBurstBytes));
     return success();
 }
 

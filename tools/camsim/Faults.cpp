@@ -4,6 +4,7 @@ namespace {
 
 const QString DeleteRefuse = QStringLiteral("delete-refuse");
 const QString DropAfterEntries = QStringLiteral("drop-after-entries");
+const QString PushBurst = QStringLiteral("push-burst");
 
 }  // namespace
 
@@ -35,6 +36,18 @@ bool Faults::set(const QString& setting, bool on)
         entriesSinceArmed = 0;
         return true;
     }
+    if (name == PushBurst) {
+        if (!on) {
+            pushBurstBytes = -1;
+            return true;
+        }
+        bool isNumber = false;
+        const qint64 bytes = argument.toLongLong(&isNumber);
+        if (!isNumber || bytes < 1 || bytes > MaxBurstBytes)
+            return false;
+        pushBurstBytes = bytes;
+        return true;
+    }
     if (!argument.isEmpty())
         return false;
     if (name == QLatin1String("mute"))
@@ -49,6 +62,14 @@ bool Faults::set(const QString& setting, bool on)
         http.breakBody = on;
     else if (name == QLatin1String("http-stall"))
         http.stallBody = on;
+    else if (name == QLatin1String("http-stall-header"))
+        http.stallHeader = on;
+    else if (name == QLatin1String("http-gzip"))
+        http.gzip = on;
+    else if (name == QLatin1String("http-oversize"))
+        http.oversize = on;
+    else if (name == QLatin1String("endless-listing"))
+        endlessListing = on;
     else
         return false;
     return true;
@@ -73,6 +94,16 @@ QStringList Faults::active() const
         names << QStringLiteral("http-break");
     if (http.stallBody)
         names << QStringLiteral("http-stall");
+    if (http.stallHeader)
+        names << QStringLiteral("http-stall-header");
+    if (http.gzip)
+        names << QStringLiteral("http-gzip");
+    if (http.oversize)
+        names << QStringLiteral("http-oversize");
+    if (endlessListing)
+        names << QStringLiteral("endless-listing");
+    if (pushBurstBytes > 0)
+        names << PushBurst + QLatin1Char(':') + QString::number(pushBurstBytes);
     if (dropAfterEntries >= 0)
         names << DropAfterEntries + QLatin1Char(':') + QString::number(dropAfterEntries);
     return names;

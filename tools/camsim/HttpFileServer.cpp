@@ -1,6 +1,7 @@
 #include "tools/camsim/HttpFileServer.h"
 
 #include "protocol/OnlinePlayCode.h"
+#include "tools/camsim/GzipBomb.h"
 
 #include <QDebug>
 
@@ -20,6 +21,9 @@ constexpr size_t ChunkBytes = 1 << 20;
 constexpr auto StallTime = std::chrono::seconds(60);
 constexpr auto StallStep = std::chrono::milliseconds(50);
 constexpr auto StartTime = std::chrono::seconds(5);
+// An oversized answer ends here if the client never does: just past the
+// most a client may take without a listed size.
+constexpr qint64 OversizeEndBytes = (64LL << 30) + (1 << 20);
 
 enum class BodyFault { None, Break, Stall };
 
@@ -32,6 +36,7 @@ struct BodyStream {
     size_t half = 0;
     BodyFault fault = BodyFault::None;
     std::vector<char> buffer;
+    std::vector<char> zeros; // what follows the file in an oversized answer
 
     ~BodyStream()
     {
@@ -91,12 +96,13 @@ const char* contentType(const QString& name)
     return "application/octet-stream";
 }
 
-// Holds the body back until the stall has lasted its time, the switch is
-// turned off or the server stops; true when the body may go on.
-bool waitOutStall(const HttpFaults& faults, const std::atomic<bool>& stopping)
+// Holds the answer back, with its connection open, until the stall has
+// lasted its time, its switch is turned off or the server stops; true when
+// the answer may go on.
+bool waitOutStall(const std::atomic<bool>& stallSwitch, const std::atomic<bool>& stopping)
 {
     const auto end = std::chrono::steady_clock::now() + StallTime;
-    while (std::chrono::steady_clock::now() < end && faults.stallBody && !stopping)
+    while (std::chrono::steady_clock::now() < end && stallSwitch && !stopping)
         std::this_thread::sleep_for(StallStep);
     return !stopping;
 }
@@ -111,6 +117,25 @@ bool writeChunk(BodyStream& body, size_t offset, size_t length, httplib::DataSin
     }
     const ssize_t read = ::pread(body.fd, body.buffer.data(), length, position);
     return read > 0 && sink.write(body.buffer.data(), static_cast<size_t>(read));
+}
+
+// The file, then zeros in chunks, with no length announced: only the client
+// can tell that the answer has outgrown the listing.
+void serveOversized(const std::shared_ptr<BodyStream>& body, qint64 size, const char* type,
+                    const std::atomic<bool>* stopping, httplib::Response& response)
+{
+    response.status = 200;
+    body->zeros.assign(ChunkBytes, '\0');
+    response.set_chunked_content_provider(type, [body, size, stopping](size_t offset, httplib::DataSink& sink) {
+        const qint64 sent = static_cast<qint64>(offset);
+        if (*stopping || sent >= OversizeEndBytes) {
+            sink.done();
+            return true;
+        }
+        if (sent < size)
+            return writeChunk(*body, offset, static_cast<size_t>(std::min<qint64>(size - sent, ChunkBytes)), sink);
+        return sink.write(body->zeros.data(), body->zeros.size());
+    });
 }
 
 }  // namespace
@@ -175,9 +200,22 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
     // broken 206; ranges are answered here, so its own range pass must see none.
     const_cast<httplib::Request&>(request).ranges.clear();
 
+    if (m_Faults.stallHeader) {
+        qDebug().noquote() << "camsim: stalling before the header of" << name;
+        if (!waitOutStall(m_Faults.stallHeader, m_Stopping))
+            return;
+    }
     CardFile file;
     if (!findFile(folder, name, &file)) {
         response.status = 404;
+        return;
+    }
+    if (m_Faults.gzip) {
+        // Whatever the client asked for, and whatever the file holds.
+        response.status = 200;
+        response.set_header("Content-Encoding", "gzip");
+        const QByteArray& bomb = GzipBomb::body();
+        response.set_content(bomb.constData(), size_t(bomb.size()), contentType(name));
         return;
     }
     auto body = std::make_shared<BodyStream>();
@@ -190,6 +228,11 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
             return;
         }
         body->buffer.resize(ChunkBytes);
+    }
+
+    if (m_Faults.oversize) {
+        serveOversized(body, file.size, contentType(name), &m_Stopping, response);
+        return;
     }
 
     ByteRange range{0, file.size - 1};
@@ -231,10 +274,11 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
                 } else {
                     qDebug().noquote() << "camsim: stalling an HTTP body at byte" << offset;
                     body->fault = BodyFault::None;
-                    if (!waitOutStall(*switches, *stopping))
+                    if (!waitOutStall(switches->stallBody, *stopping))
                         return false;
                 }
             }
             return writeChunk(*body, offset, chunk, sink);
         });
 }
+
