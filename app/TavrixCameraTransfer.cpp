@@ -137,6 +137,10 @@ void TavrixCamera::FinishDownloads()
 {
     ui->pushButton_DownloadFile->setText(tr("Download File"));
     SetDownloadQueueRunning(false);
+    // A picture that could not be fetched never opens the viewer, whose
+    // closing would otherwise unlock the window.
+    if (!m_OnlineTempPath.isEmpty() && !m_JpgViewer->isVisible())
+        JpgViewerWindowClosed();
 }
 
 void TavrixCamera::StopDownloads()
@@ -151,8 +155,10 @@ void TavrixCamera::DoOnlinePlayer()
 {
     const QueuedFile& file = m_SelectedFiles.at(0);
     if (CameraFileKindOf(file.name) == CameraFileKind::Picture) {
+        // Known before the fetch starts: a fetch that cannot even open its
+        // file ends before StartPicture returns.
+        m_OnlineTempPath = DownloadQueue::TemporaryPicturePath(m_LocalSetting.VideoPath(), file.name);
         m_DownloadQueue->StartPicture(m_SelectedFiles, m_LocalSetting.VideoPath());
-        m_OnlineTempPath = m_DownloadQueue->TemporaryPicturePath();
         return;
     }
     // A video is played from the camera by the online player, which this

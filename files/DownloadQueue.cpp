@@ -43,9 +43,14 @@ void DownloadQueue::StartPicture(const QList<QueuedFile>& files, const QString& 
     m_Folder = folder;
     m_Index = 0;
     m_Running = true;
-    m_TempPath = folder + QLatin1Char('/') + QLatin1String(TempFilePrefix) + files.first().name;
+    m_TempPath = TemporaryPicturePath(folder, files.first().name);
     Q_EMIT RowStatus(files.first().row, QStringLiteral("Reading"));
     StartCurrent(HttpDownload::DL_MODE_TEMP);
+}
+
+QString DownloadQueue::TemporaryPicturePath(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + QLatin1String(TempFilePrefix) + name;
 }
 
 void DownloadQueue::StartCurrent(int mode)

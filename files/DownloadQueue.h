@@ -38,8 +38,8 @@ public:
     // Stops the queue: the current and the waiting files are cancelled.
     void Stop();
     bool IsRunning() const { return m_Running; }
-    // Where the picture of StartPicture goes; removed by the caller.
-    QString TemporaryPicturePath() const { return m_TempPath; }
+    // Where StartPicture puts a picture; the caller removes it.
+    static QString TemporaryPicturePath(const QString& folder, const QString& name);
     HttpDownload& Engine() { return *m_Engine; }
 
 Q_SIGNALS:

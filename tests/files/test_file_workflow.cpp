@@ -61,6 +61,8 @@ private Q_SLOTS:
     void pictureInTheViewer();
     void unsafeAndUnknownEntries();
     void silentCameraUnlocksTheWindow();
+    void unusableVideoFolder();
+    void stopAnEndlessListing();
     void linkLostDuringListing();
 
 private:
@@ -376,6 +378,53 @@ void FileWorkflowTest::silentCameraUnlocksTheWindow()
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+}
+
+void FileWorkflowTest::unusableVideoFolder()
+{
+    // Setting.txt names a folder that is not there: every download and the
+    // picture's temporary copy fail to open.
+    const QString missing = m_WorkDir->filePath(QStringLiteral("no such folder"));
+    QVERIFY(WriteFile(m_WorkDir->filePath(QStringLiteral("Setting.txt")),
+                      "Video_Path\t\t" + missing.toUtf8() + "\nLanguage\t0\n"));
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo), rowOf(kOldVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().size(), 1, Timeout(5000));
+    QVERIFY2(answerer.texts().first().contains(missing), qPrintable(answerer.texts().first()));
+    QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Fail"));
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Cancel"));
+    QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+
+    answerer.clear();
+    select({rowOf(kPicture)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_OnlinePlayer"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().size(), 1, Timeout(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_LocalSetup")->isEnabled(), Timeout(5000));
+    QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+}
+
+void FileWorkflowTest::stopAnEndlessListing()
+{
+    QVERIFY(startCamera({"--fault", "endless-listing"}));
+    ModalAnswerer answerer;
+    QPushButton* fileList = Button(*m_Window, "pushButton_FileList");
+    QTest::mouseClick(fileList, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(fileList->text(), QString("Stop"), Timeout(5000));
+    QVERIFY(fileList->isEnabled());
+    QVERIFY(!Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().count("CMD_NEXTFILE") >= 20, Timeout(5000));
+    QTest::mouseClick(fileList, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(fileList->text(), QString("File List"), Timeout(5000));
+    auto* table = m_Window->findChild<QTableView*>("tableView");
+    QVERIFY(table->model()->rowCount() >= 20);
+    QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
+    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+    QVERIFY(answerer.texts().isEmpty());
 }
 
 void FileWorkflowTest::linkLostDuringListing()
