@@ -4,6 +4,7 @@ namespace {
 
 const QString DeleteRefuse = QStringLiteral("delete-refuse");
 const QString DropAfterEntries = QStringLiteral("drop-after-entries");
+const QString HttpDropAfter = QStringLiteral("http-drop-after");
 
 }  // namespace
 
@@ -33,6 +34,18 @@ bool Faults::set(const QString& setting, bool on)
             return false;
         dropAfterEntries = count;
         entriesSinceArmed = 0;
+        return true;
+    }
+    if (name == HttpDropAfter) {
+        if (!on) {
+            http.dropAfterBytes = -1;
+            return true;
+        }
+        bool isNumber = false;
+        const qint64 bytes = argument.toLongLong(&isNumber);
+        if (!isNumber || bytes < 0)
+            return false;
+        http.dropAfterBytes = bytes;
         return true;
     }
     if (!argument.isEmpty())
@@ -71,5 +84,7 @@ QStringList Faults::active() const
         names << QStringLiteral("http-stall");
     if (dropAfterEntries >= 0)
         names << DropAfterEntries + QLatin1Char(':') + QString::number(dropAfterEntries);
+    if (http.dropAfterBytes >= 0)
+        names << HttpDropAfter + QLatin1Char(':') + QString::number(http.dropAfterBytes);
     return names;
 }

@@ -11,6 +11,7 @@ struct HttpFaults {
     std::atomic<bool> error{false};   // every GET answers 500
     std::atomic<bool> breakBody{false}; // half the body, then the connection closes
     std::atomic<bool> stallBody{false}; // half the body, then a long silence
+    std::atomic<qint64> dropAfterBytes{-1}; // every body is cut after this many bytes; -1 is off
 };
 
 // Named ways in which the emulated camera misbehaves on purpose, so that a
