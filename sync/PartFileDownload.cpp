@@ -71,8 +71,8 @@ void SyncFolder(const QString& folder)
 
 }  // namespace
 
-PartFileDownload::PartFileDownload(QNetworkAccessManager& manager, QObject* parent)
-    : QObject(parent), m_Manager(manager), m_Buffer(ChunkBytes)
+PartFileDownload::PartFileDownload(QNetworkAccessManager& manager, int stallTimeoutMs, QObject* parent)
+    : QObject(parent), m_Manager(manager), m_Buffer(ChunkBytes), m_StallTimeoutMs(stallTimeoutMs)
 {
     m_StallTimer.setSingleShot(true);
     connect(&m_StallTimer, &QTimer::timeout, this, [this] {
@@ -100,7 +100,6 @@ void PartFileDownload::Start(const QUrl& url, const QString& folder, const QStri
     m_Modified = modified;
     m_ResumedFrom = 0;
     m_Fetched = 0;
-    m_Running = true;
     QMetaObject::invokeMethod(this, &PartFileDownload::Begin, Qt::QueuedConnection);
 }
 
@@ -332,7 +331,7 @@ void PartFileDownload::Complete()
         return;
     }
     SyncFolder(m_Folder);
-    Report(true, QString());
+    Q_EMIT Finished(true, QString());
 }
 
 void PartFileDownload::Fail(const QString& error, bool discardPart)
@@ -345,7 +344,7 @@ void PartFileDownload::Fail(const QString& error, bool discardPart)
         if (discardPart)
             ::unlink(NativePath(PartPath(m_Folder, m_Name)).constData());
     }
-    Report(false, error);
+    Q_EMIT Finished(false, error);
 }
 
 void PartFileDownload::DropReply()
@@ -355,12 +354,13 @@ void PartFileDownload::DropReply()
     QNetworkReply* reply = m_Reply;
     m_Reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-}
-
-void PartFileDownload::Report(bool ok, const QString& error)
-{
-    m_Running = false;
-    Q_EMIT Finished(ok, error);
+    // Most drops happen inside one of the reply's own signals, where an
+    // abort would make it report a second error: it ends once that returns.
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
 }

@@ -22,19 +22,15 @@ class PartFileDownload : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int DefaultStallTimeoutMs = 30000;
-
-    explicit PartFileDownload(QNetworkAccessManager& manager, QObject* parent = nullptr);
+    // stallTimeoutMs: a transfer that brings no byte for this long fails.
+    PartFileDownload(QNetworkAccessManager& manager, int stallTimeoutMs, QObject* parent = nullptr);
     ~PartFileDownload() override;
-
-    void SetStallTimeout(int ms) { m_StallTimeoutMs = ms; }
 
     // Fetches url into folder/name; size is the listed size, and nothing
     // longer is ever written. modified, when valid, becomes the file's
     // modification time. Finished follows, always from the event loop.
     void Start(const QUrl& url, const QString& folder, const QString& name, qint64 size,
                const QDateTime& modified = QDateTime());
-    bool IsRunning() const { return m_Running; }
 
     static QString PartPath(const QString& folder, const QString& name);
 
@@ -60,14 +56,13 @@ private:
     void Complete();
     void Fail(const QString& error, bool discardPart);
     void DropReply();
-    void Report(bool ok, const QString& error);
 
     QNetworkAccessManager& m_Manager;
     QNetworkReply* m_Reply = nullptr;
     QFile m_File;
     QTimer m_StallTimer;
     std::vector<char> m_Buffer;
-    int m_StallTimeoutMs = DefaultStallTimeoutMs;
+    int m_StallTimeoutMs;
 
     QUrl m_Url;
     QString m_Folder;
@@ -79,5 +74,4 @@ private:
     qint64 m_ResumedFrom = 0;
     qint64 m_Fetched = 0;
     bool m_AnswerChecked = false;
-    bool m_Running = false;
 };

@@ -147,8 +147,9 @@ int RunSync(const QStringList& arguments)
         (command.exitCode == SYNC_ALL_SYNCED ? out : err).write(command.output.toLocal8Bit());
         return command.exitCode;
     }
-    // The link's traces are for whoever debugs it, not for a cron log.
-    if (!command.options.verbose)
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nnorva.*.debug=false"));
+    // The link's traces are for whoever debugs it, not for a cron log; asked
+    // for, they show even where the system's logging rules hide debug output.
+    const QString debug = command.options.verbose ? QStringLiteral("true") : QStringLiteral("false");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=%1\nnorva.*.debug=%1").arg(debug));
     return ExecuteSync(command.options, SyncTimings(), out, err, ::isatty(STDOUT_FILENO) == 1);
 }

@@ -16,12 +16,11 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
       m_Manifest(manifest),
       m_Session(options.endpoint, timings.session),
       m_Cards(m_Session),
-      m_Download(m_Network)
+      m_Download(m_Network, timings.stallTimeoutMs)
 {
     // The camera is on the local network; a proxy from the environment
     // would only stand in the way.
     m_Network.setProxy(QNetworkProxy::NoProxy);
-    m_Download.SetStallTimeout(timings.stallTimeoutMs);
     m_IdentifyTimer.setSingleShot(true);
     m_PauseTimer.setSingleShot(true);
 
@@ -52,8 +51,6 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
     connect(&m_Download, &PartFileDownload::Finished, this, &SyncJob::TransferFinished);
     connect(&m_PauseTimer, &QTimer::timeout, this, &SyncJob::Continue);
 }
-
-SyncJob::~SyncJob() = default;
 
 void SyncJob::Start()
 {
@@ -165,7 +162,7 @@ void SyncJob::FetchCurrent()
     m_State = State::Fetching;
     const PlannedFile& file = m_Plan.fetch.at(m_Index);
     if (m_Attempt == 1)
-        Q_EMIT FileStarted(file.name, file.size);
+        Q_EMIT FileStarted(file.name);
     m_Download.Start(CameraFileUrl(m_Options.endpoint, file.name), m_Options.folder, file.name, file.size,
                      file.recorded);
 }

@@ -33,7 +33,6 @@ class SyncJob : public QObject
 public:
     SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncTimings& timings = SyncTimings(),
             QObject* parent = nullptr);
-    ~SyncJob() override;
 
     void Start();
     const SyncPlan& Plan() const { return m_Plan; }
@@ -42,7 +41,7 @@ public:
 Q_SIGNALS:
     // The listing is complete and Plan() says what the run will fetch.
     void PlanReady();
-    void FileStarted(const QString& name, qint64 size);
+    void FileStarted(const QString& name);
     void FileProgress(qint64 received, qint64 total);
     void FileFetched(const QString& name, qint64 size, qint64 resumedFrom);
     // attempt: the try about to begin, of attempts.

@@ -9,7 +9,7 @@ struct SyncTimings
     // A camera of ours reports its identity right after a connection; one
     // that stays silent this long is not going to.
     int identifyTimeoutMs = 10000;
-    // A transfer that brings no byte for this long is given up.
+    // A transfer that brings no byte for this long has failed.
     int stallTimeoutMs = 30000;
     // Between a failed try of a file and the next; a link that just dropped
     // needs a moment before the camera accepts it again.

@@ -28,6 +28,8 @@ namespace {
 const QByteArray Body = "0123456789";
 const QString Name = QStringLiteral("20240101_120000_001.mp4");
 const QString Path = QStringLiteral("/VIDEO/20240101_120000_001.mp4");
+// Never reached by a scripted answer, which comes at once.
+const int StallTimeoutMs = CamsimProcess::scaledTimeout(5000);
 
 QByteArray Ok(const QByteArray& body, const QByteArray& extraHeaders = {})
 {
@@ -123,13 +125,12 @@ void TestPartFileDownload::answers()
     server.SetAnswers(answers);
 
     QNetworkAccessManager manager;
-    PartFileDownload download(manager);
+    PartFileDownload download(manager, StallTimeoutMs);
     QSignalSpy finished(&download, &PartFileDownload::Finished);
     const QDateTime recorded(QDate(2024, 1, 1), QTime(12, 0, 0));
     download.Start(server.Url(Path), folder.path(), Name, Body.size(), recorded);
-    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(5000)));
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
     QCOMPARE(finished.first().at(0).toBool(), ok);
-    QVERIFY(!download.IsRunning());
 
     QCOMPARE(server.Requests().size(), ranges.size());
     for (int i = 0; i < ranges.size(); ++i) {
@@ -159,8 +160,7 @@ void TestPartFileDownload::stalledTransferEnds()
     server.SetHoldOpen(true);
 
     QNetworkAccessManager manager;
-    PartFileDownload download(manager);
-    download.SetStallTimeout(200);
+    PartFileDownload download(manager, 200);
     QSignalSpy finished(&download, &PartFileDownload::Finished);
     download.Start(server.Url(Path), folder.path(), Name, Body.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(5000)));
@@ -191,10 +191,10 @@ void TestPartFileDownload::symlinksAreNeverFollowed()
     server.SetAnswers({Ok(Body)});
 
     QNetworkAccessManager manager;
-    PartFileDownload download(manager);
+    PartFileDownload download(manager, StallTimeoutMs);
     QSignalSpy finished(&download, &PartFileDownload::Finished);
     download.Start(server.Url(Path), folder.path(), Name, Body.size());
-    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(5000)));
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
     QCOMPARE(finished.first().at(0).toBool(), false);
     QVERIFY(finished.first().at(1).toString().contains(QLatin1String("symbolic link")));
     QVERIFY(server.Requests().isEmpty());
