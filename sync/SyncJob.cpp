@@ -94,6 +94,8 @@ void SyncJob::LinkLost()
     case State::Listing:
         ListingFailed(QStringLiteral("the link dropped during the listing"));
         break;
+    case State::Done:
+        break;
     default:
         // A transfer goes on over HTTP; the link is connected again before
         // the next one.

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void resumesAnInterruptedFileOnTheNextRun();
     void retriesAfterATransientFault();
     void listsAgainAfterTheLinkDropped();
+    void carriesOnWhenTheLinkDropsDuringTransfers();
 };
 
 namespace {
@@ -192,6 +193,34 @@ void TestSyncTransfer::listsAgainAfterTheLinkDropped()
     QCOMPARE(finished.first().at(0).toInt(), int(SYNC_ALL_SYNCED));
     QCOMPARE(reconnecting.size(), 1);
     QCOMPARE(QDir(target.path()).entryList(QDir::Files, QDir::Name), (QStringList{First, Second}));
+}
+
+void TestSyncTransfer::carriesOnWhenTheLinkDropsDuringTransfers()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    for (const QString& name : {First, Second, Picture})
+        card.AddFile(name, 300000);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path()});
+    QVERIFY(camsim.start());
+
+    SyncManifest manifest(target.path());
+    SyncJob job(OptionsFor(camsim, target.path()), manifest, FastTimings());
+    connect(&job, &SyncJob::FileStarted, this, [&camsim](const QString& name) {
+        if (name == First)
+            camsim.control(QStringLiteral("drop"));
+    });
+    QSignalSpy reconnecting(&job, &SyncJob::Reconnecting);
+    QSignalSpy finished(&job, &SyncJob::Finished);
+    job.Start();
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(20000)));
+    QCOMPARE(finished.first().at(0).toInt(), int(SYNC_ALL_SYNCED));
+    // The link is connected again before a later file, unless the transfers
+    // all ended before the drop was noticed.
+    QVERIFY(reconnecting.size() <= 1);
+    QCOMPARE(job.Tally().fetched, 3);
 }
 
 QTEST_GUILESS_MAIN(TestSyncTransfer)
