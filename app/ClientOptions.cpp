@@ -15,13 +15,28 @@ bool ParsePort(const QString& text, quint16& port)
     return true;
 }
 
+// The help names the program from the application object, but the command
+// line is read before there is one (a display may be missing): without this
+// one, --help crashed.
+QString HelpText(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    if (QCoreApplication::instance() != nullptr)
+        return parser.helpText();
+    QByteArray program = arguments.value(0).toLocal8Bit();
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    const QCoreApplication naming(argc, argv);
+    return parser.helpText();
+}
+
 }  // namespace
 
 ClientOptions ParseClientOptions(const QStringList& arguments)
 {
     ClientOptions options;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Norva_DVR: client for the Wi-Fi dash camera."));
+    parser.setApplicationDescription(QStringLiteral("Norva_DVR: client for the Wi-Fi dash camera.\n"
+                                                    "'norva-dvr sync --help' describes the headless downloader."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption hostOption(QStringLiteral("camera-host"),
@@ -62,7 +77,7 @@ ClientOptions ParseClientOptions(const QStringList& arguments)
         return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     if (parser.isSet(helpOption)) {
         options.exitNow = true;
-        options.output = parser.helpText();
+        options.output = HelpText(parser, arguments);
         return options;
     }
     if (parser.isSet(versionOption)) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QThread>
@@ -6,6 +7,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "sync/SyncCommand.h"
 
 namespace {
 
@@ -21,6 +23,15 @@ bool HasDisplay()
 
 int main(int argc, char* argv[])
 {
+    // The headless downloader runs from cron, where there is no display:
+    // it is dispatched before anything of the window is touched.
+    if (argc > 1 && qstrcmp(argv[1], "sync") == 0) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Norva_DVR"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
+        return RunSync(QCoreApplication::arguments());
+    }
+
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setApplicationName(QStringLiteral("Norva_DVR"));
     QApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));

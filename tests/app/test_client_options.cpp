@@ -1,6 +1,7 @@
 // The client's command line: defaults, loopback overrides, and the bad
 // values that must stop it before any window opens.
 
+#include <QProcess>
 #include <QtTest>
 
 #include "app/ClientOptions.h"
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void overrides();
     void badValues_data();
     void badValues();
+    void helpWorksWithoutADisplay();
 };
 
 void ClientOptionsTest::defaultsAreTheCamera()
@@ -59,6 +61,24 @@ void ClientOptionsTest::badValues()
     QVERIFY(options.exitNow);
     QCOMPARE(options.exitCode, 2);
     QVERIFY(!options.output.trimmed().isEmpty());
+}
+
+// The executable reads its command line before any application object
+// exists; its help must not depend on one.
+void ClientOptionsTest::helpWorksWithoutADisplay()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NORVA_DVR_PATH), {QStringLiteral("--help")});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(help.contains(QLatin1String("--camera-host")) && help.contains(QLatin1String("norva-dvr sync --help")),
+             qPrintable(help));
 }
 
 QTEST_GUILESS_MAIN(ClientOptionsTest)

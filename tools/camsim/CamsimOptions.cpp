@@ -124,7 +124,8 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "Prints {\"command\":N,\"upload\":N,\"http\":N,\"rtsp\":N} when ready, then reads control commands\n"
         "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state, stream, marker) on stdin, one per line.\n"
         "Faults: mute, sd-error, no-photo-notice, delete-refuse:<file>, http-error, http-break, http-stall,\n"
-        "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, push-burst:<BYTES>."));
+        "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, push-burst:<BYTES>,\n"
+        "http-drop-after:<N>."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("command-port"), QStringLiteral("Command port (0: any free port)."), QStringLiteral("N"), QStringLiteral("8888")},

@@ -5,6 +5,7 @@ namespace {
 const QString DeleteRefuse = QStringLiteral("delete-refuse");
 const QString DropAfterEntries = QStringLiteral("drop-after-entries");
 const QString PushBurst = QStringLiteral("push-burst");
+const QString HttpDropAfter = QStringLiteral("http-drop-after");
 
 }  // namespace
 
@@ -46,6 +47,18 @@ bool Faults::set(const QString& setting, bool on)
         if (!isNumber || bytes < 1 || bytes > MaxBurstBytes)
             return false;
         pushBurstBytes = bytes;
+        return true;
+    }
+    if (name == HttpDropAfter) {
+        if (!on) {
+            http.dropAfterBytes = -1;
+            return true;
+        }
+        bool isNumber = false;
+        const qint64 bytes = argument.toLongLong(&isNumber);
+        if (!isNumber || bytes < 0)
+            return false;
+        http.dropAfterBytes = bytes;
         return true;
     }
     if (!argument.isEmpty())
@@ -106,5 +119,7 @@ QStringList Faults::active() const
         names << PushBurst + QLatin1Char(':') + QString::number(pushBurstBytes);
     if (dropAfterEntries >= 0)
         names << DropAfterEntries + QLatin1Char(':') + QString::number(dropAfterEntries);
+    if (http.dropAfterBytes >= 0)
+        names << HttpDropAfter + QLatin1Char(':') + QString::number(http.dropAfterBytes);
     return names;
 }

@@ -14,6 +14,7 @@ struct HttpFaults {
     std::atomic<bool> stallHeader{false}; // the request is taken, then a long silence before any header
     std::atomic<bool> gzip{false};        // a small gzip body that inflates to a gibibyte
     std::atomic<bool> oversize{false};    // the file, then more bytes in chunks without end
+    std::atomic<qint64> dropAfterBytes{-1}; // every body is cut after this many bytes; -1 is off
 };
 
 // Named ways in which the emulated camera misbehaves on purpose, so that a

@@ -35,6 +35,7 @@ struct BodyStream {
     qint64 start = 0;
     size_t half = 0;
     BodyFault fault = BodyFault::None;
+    qint64 dropAfter = -1; // the connection closes after this many body bytes; -1 never
     std::vector<char> buffer;
     std::vector<char> zeros; // what follows the file in an oversized answer
 
@@ -259,12 +260,21 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
     body->start = range.first;
     body->half = length / 2;
     body->fault = m_Faults.breakBody ? BodyFault::Break : m_Faults.stallBody ? BodyFault::Stall : BodyFault::None;
+    body->dropAfter = m_Faults.dropAfterBytes;
 
     const HttpFaults* switches = &m_Faults;
     const std::atomic<bool>* stopping = &m_Stopping;
     response.set_content_provider(
         length, contentType(name), [body, switches, stopping](size_t offset, size_t left, httplib::DataSink& sink) {
             size_t chunk = std::min(left, ChunkBytes);
+            if (body->dropAfter >= 0) {
+                const size_t allowed = static_cast<size_t>(body->dropAfter);
+                if (offset >= allowed) {
+                    qDebug().noquote() << "camsim: dropping an HTTP connection after byte" << offset;
+                    return false;
+                }
+                chunk = std::min(chunk, allowed - offset);
+            }
             if (body->fault != BodyFault::None) {
                 if (offset < body->half) {
                     chunk = std::min(chunk, body->half - offset);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// keep-days: the files sync downloaded (the names of its manifest) whose
+// modification time, which sync sets to the camera's recording time, lies
+// before oldestKept. Regular files only, sorted by name.
+QStringList FindExpiredDownloads(const QString& folder, const QSet<QString>& downloaded, const QDateTime& oldestKept);
+
+// Removes the named files from folder; returns the names that are gone.
+QStringList RemoveDownloads(const QString& folder, const QStringList& names);

@@ -1,0 +1,155 @@
+#include "sync/SyncCommand.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLockFile>
+#include <QLoggingCategory>
+
+#include <memory>
+
+#include <unistd.h>
+
+#include "sync/ExpiredDownloads.h"
+#include "sync/SyncJob.h"
+#include "sync/SyncManifest.h"
+#include "sync/SyncReport.h"
+#include "sync/SyncStatus.h"
+
+namespace {
+
+// A lock older than this is taken for one left behind (a lock whose process
+// is gone is taken at once). No run comes near it: every wait in a run is
+// bounded, and a whole card comes over Wi-Fi in a few hours.
+constexpr int StaleLockMs = 24 * 3600 * 1000;
+
+// Holds the folder's lock, or says why not: SYNC_ALL_SYNCED when held.
+int LockFolder(const SyncOptions& options, QLockFile& lock, SyncReport& report)
+{
+    lock.setStaleLockTime(StaleLockMs);
+    if (lock.tryLock(0))
+        return SYNC_ALL_SYNCED;
+    if (lock.error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        lock.getLockInfo(&pid, &host, &application);
+        report.Problem(QStringLiteral("another sync (process %1) is running on %2; not starting")
+                           .arg(pid)
+                           .arg(options.folder));
+        return SYNC_FOLDER_BUSY;
+    }
+    report.Problem(QStringLiteral("cannot write the lock file in %1").arg(options.folder));
+    return SYNC_BAD_USAGE;
+}
+
+// After a run that synced everything: the downloads older than keep-days
+// go. Returns how many went (or would go).
+int SweepExpired(const SyncOptions& options, SyncManifest& manifest, SyncReport& report)
+{
+    const QDateTime oldestKept = QDateTime::currentDateTime().addDays(-options.keepDays);
+    const QStringList expired = FindExpiredDownloads(options.folder, manifest.Names(), oldestKept);
+    if (options.dryRun) {
+        report.Removed(expired, options.keepDays, true);
+        return expired.size();
+    }
+    const QStringList removed = RemoveDownloads(options.folder, expired);
+    report.Removed(removed, options.keepDays, false);
+    if (removed.size() < expired.size()) {
+        QStringList kept = expired;
+        for (const QString& name : removed)
+            kept.removeOne(name);
+        report.NotRemoved(kept);
+    }
+    // A manifest that still names them is pruned by the next run anyway.
+    if (!removed.isEmpty() && !manifest.Remove(removed))
+        report.Problem(QStringLiteral("cannot write the manifest: %1").arg(manifest.Error()));
+    return removed.size();
+}
+
+}  // namespace
+
+int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevice& out, QIODevice& err,
+                bool terminal)
+{
+    QElapsedTimer clock;
+    clock.start();
+    SyncReport report(out, err, terminal);
+    // A dry run changes nothing, so it neither creates the folder nor locks it.
+    std::unique_ptr<QLockFile> lock;
+    if (!options.dryRun) {
+        if (!QDir().mkpath(options.folder)) {
+            report.Problem(QStringLiteral("cannot create the folder %1").arg(options.folder));
+            return SYNC_BAD_USAGE;
+        }
+        lock = std::make_unique<QLockFile>(options.folder + QLatin1Char('/') + QLatin1String(SyncLockFileName));
+        const int locked = LockFolder(options, *lock, report);
+        if (locked != SYNC_ALL_SYNCED)
+            return locked;
+    }
+
+    SyncManifest manifest(options.folder);
+    manifest.Load();
+    SyncJob job(options, manifest, timings);
+    QObject::connect(&job, &SyncJob::PlanReady, &job, [&] { report.Planned(job.Plan(), options.dryRun); });
+    QObject::connect(&job, &SyncJob::FileStarted, &job, [&](const QString& name) { report.FileStarted(name); });
+    QObject::connect(&job, &SyncJob::FileProgress, &job,
+                     [&](qint64 received, qint64 total) { report.FileProgress(received, total); });
+    QObject::connect(&job, &SyncJob::FileFetched, &job, [&](const QString& name, qint64 size, qint64 resumedFrom) {
+        report.FileFetched(name, size, resumedFrom);
+    });
+    QObject::connect(&job, &SyncJob::FileRetrying, &job,
+                     [&](const QString& name, int attempt, int attempts, const QString& reason) {
+                         report.FileRetrying(name, attempt, attempts, reason);
+                     });
+    QObject::connect(&job, &SyncJob::FileFailed, &job,
+                     [&](const QString& name, const QString& reason) { report.FileFailed(name, reason); });
+    QObject::connect(&job, &SyncJob::Reconnecting, &job, [&] { report.Reconnecting(); });
+
+    int status = SYNC_NO_CAMERA;
+    bool finished = false;
+    QEventLoop loop;
+    QObject::connect(&job, &SyncJob::Finished, &loop, [&](int jobStatus, const QString& message) {
+        status = jobStatus;
+        finished = true;
+        if (!message.isEmpty())
+            report.Problem(message);
+        loop.quit();
+    });
+    job.Start();
+    if (!finished)
+        loop.exec();
+
+    SyncSummary summary;
+    summary.dryRun = options.dryRun;
+    summary.fetched = options.dryRun ? job.Plan().fetch.size() : job.Tally().fetched;
+    summary.skipped = job.Plan().present;
+    summary.tooOld = job.Plan().tooOld;
+    summary.failed = job.Tally().failed + job.Plan().unusable.size();
+    summary.bytes = job.Tally().bytes;
+    if (status == SYNC_ALL_SYNCED && options.keepDays > 0)
+        summary.removed = SweepExpired(options, manifest, report);
+    summary.seconds = clock.elapsed() / 1000.0;
+    report.Summary(summary);
+    return status;
+}
+
+int RunSync(const QStringList& arguments)
+{
+    QFile out;
+    QFile err;
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const SyncCommandLine command = ParseSyncOptions(arguments);
+    if (command.exitNow) {
+        (command.exitCode == SYNC_ALL_SYNCED ? out : err).write(command.output.toLocal8Bit());
+        return command.exitCode;
+    }
+    // The link's traces are for whoever debugs it, not for a cron log; asked
+    // for, they show even where the system's logging rules hide debug output.
+    const QString debug = command.options.verbose ? QStringLiteral("true") : QStringLiteral("false");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=%1\nnorva.*.debug=%1").arg(debug));
+    return ExecuteSync(command.options, SyncTimings(), out, err, ::isatty(STDOUT_FILENO) == 1);
+}

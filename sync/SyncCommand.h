@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+#include "sync/SyncOptions.h"
+#include "sync/SyncTimings.h"
+
+class QIODevice;
+
+// In the target folder; held for the whole of a run that changes the folder.
+inline constexpr char SyncLockFileName[] = ".norva-sync.lock";
+
+// "norva-dvr sync" from its command line to its exit status (a
+// Tag_SyncStatus). Needs a QCoreApplication and no display.
+int RunSync(const QStringList& arguments);
+
+// One run with its options read: the folder's lock, the job, keep-days and
+// the closing summary. terminal: out is a terminal, so progress is drawn.
+int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevice& out, QIODevice& err,
+                bool terminal);

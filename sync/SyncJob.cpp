@@ -1,0 +1,227 @@
+#include "sync/SyncJob.h"
+
+#include <QLoggingCategory>
+#include <QNetworkProxy>
+
+#include "protocol/CameraUrls.h"
+#include "sync/SyncManifest.h"
+#include "sync/SyncStatus.h"
+
+Q_LOGGING_CATEGORY(lcSync, "norva.sync")
+
+SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncTimings& timings, QObject* parent)
+    : QObject(parent),
+      m_Options(options),
+      m_Timings(timings),
+      m_Manifest(manifest),
+      m_Session(options.endpoint, timings.session),
+      m_Cards(m_Session),
+      m_Download(m_Network, timings.stallTimeoutMs)
+{
+    // The camera is on the local network; a proxy from the environment
+    // would only stand in the way.
+    m_Network.setProxy(QNetworkProxy::NoProxy);
+    m_IdentifyTimer.setSingleShot(true);
+    m_PauseTimer.setSingleShot(true);
+
+    connect(&m_Session, &CameraSession::LinkConnected, this, &SyncJob::LinkConnected);
+    connect(&m_Session, &CameraSession::LoginWanted, this, &SyncJob::Identified);
+    connect(&m_Session, &CameraSession::LinkDisconnected, this, &SyncJob::LinkLost);
+    connect(&m_Session, &CameraSession::ConnectTimedOut, this, [this] {
+        Finish(SYNC_NO_CAMERA, QStringLiteral("no camera answers at %1").arg(CameraAddress()));
+    });
+    connect(&m_Session, &CameraSession::DeviceRejected, this, [this] {
+        Finish(SYNC_NO_CAMERA, QStringLiteral("the camera at %1 is not a supported model (product id %2)")
+                                   .arg(CameraAddress(), m_Session.ProductId().left(32)));
+    });
+    connect(&m_IdentifyTimer, &QTimer::timeout, this, [this] {
+        Finish(SYNC_NO_CAMERA, QStringLiteral("the camera at %1 did not identify itself within %2 s")
+                                   .arg(CameraAddress())
+                                   .arg(m_Timings.identifyTimeoutMs / 1000.0));
+    });
+    connect(&m_Session, &CameraSession::OperationTimedOut, this, [this] {
+        if (m_State == State::Listing)
+            ListingFailed(QStringLiteral("the camera stopped answering the listing"));
+    });
+    connect(&m_Cards, &CardOperations::SdError, this, [this] {
+        Finish(SYNC_SOME_FAILED, QStringLiteral("the camera reports an SD card error"));
+    });
+    connect(&m_Cards, &CardOperations::ListingFinished, this, &SyncJob::ListingFinished);
+    connect(&m_Download, &PartFileDownload::Progress, this, &SyncJob::FileProgress);
+    connect(&m_Download, &PartFileDownload::Finished, this, &SyncJob::TransferFinished);
+    connect(&m_PauseTimer, &QTimer::timeout, this, &SyncJob::Continue);
+}
+
+void SyncJob::Start()
+{
+    Connect();
+}
+
+QString SyncJob::CameraAddress() const
+{
+    return QStringLiteral("%1:%2").arg(m_Options.endpoint.host).arg(m_Options.endpoint.commandPort);
+}
+
+void SyncJob::Connect()
+{
+    m_State = State::Connecting;
+    m_Session.Connect();
+}
+
+void SyncJob::LinkConnected()
+{
+    if (m_State != State::Connecting)
+        return;
+    m_State = State::Identifying;
+    m_IdentifyTimer.start(m_Timings.identifyTimeoutMs);
+}
+
+void SyncJob::Identified()
+{
+    if (m_State != State::Identifying)
+        return;
+    m_IdentifyTimer.stop();
+    Continue();
+}
+
+void SyncJob::LinkLost()
+{
+    switch (m_State) {
+    case State::Identifying:
+        Finish(SYNC_NO_CAMERA,
+               QStringLiteral("the camera at %1 closed the link before identifying itself").arg(CameraAddress()));
+        break;
+    case State::Listing:
+        ListingFailed(QStringLiteral("the link dropped during the listing"));
+        break;
+    case State::Done:
+        break;
+    default:
+        // A transfer goes on over HTTP; the link is connected again before
+        // the next one.
+        qCDebug(lcSync) << "Command link lost";
+        break;
+    }
+}
+
+// Picks the run up where it stands, connecting first when the link is down.
+void SyncJob::Continue()
+{
+    if (!m_Session.IsConnected()) {
+        Q_EMIT Reconnecting();
+        Connect();
+        return;
+    }
+    if (!m_Listed) {
+        StartListing();
+        return;
+    }
+    FetchCurrent();
+}
+
+void SyncJob::StartListing()
+{
+    m_State = State::Listing;
+    m_ListingAttempts += 1;
+    if (!m_Cards.CheckSdStatus(ACT_FILE_LIST))
+        ListingFailed(QStringLiteral("the link is down"));
+}
+
+void SyncJob::ListingFinished(bool complete, bool stoppedAtLimit)
+{
+    if (m_State != State::Listing || (!complete && !stoppedAtLimit))
+        return;
+    m_Listed = true;
+    m_ListingCut = stoppedAtLimit;
+    const QDateTime oldestKept =
+        m_Options.keepDays > 0 ? QDateTime::currentDateTime().addDays(-m_Options.keepDays) : QDateTime();
+    m_Plan = PlanSync(m_Cards.Files(), m_Options.folder, m_Options.selection, oldestKept);
+    Q_EMIT PlanReady();
+    if (m_Options.dryRun) {
+        Finish(m_ListingCut ? SYNC_SOME_FAILED : SYNC_ALL_SYNCED, QString());
+        return;
+    }
+    FetchCurrent();
+}
+
+void SyncJob::ListingFailed(const QString& why)
+{
+    if (m_ListingAttempts >= m_Timings.attemptsPerFile) {
+        Finish(SYNC_NO_CAMERA, QStringLiteral("the camera at %1 could not list its card: %2").arg(CameraAddress(), why));
+        return;
+    }
+    qCDebug(lcSync) << "Listing again:" << why;
+    Pause();
+}
+
+void SyncJob::FetchCurrent()
+{
+    if (m_Index >= m_Plan.fetch.size()) {
+        const bool incomplete = m_Tally.failed > 0 || !m_Plan.unusable.isEmpty() || m_ListingCut;
+        Finish(incomplete ? SYNC_SOME_FAILED : SYNC_ALL_SYNCED, QString());
+        return;
+    }
+    m_State = State::Fetching;
+    const PlannedFile& file = m_Plan.fetch.at(m_Index);
+    if (m_Attempt == 1)
+        Q_EMIT FileStarted(file.name);
+    m_Download.Start(CameraFileUrl(m_Options.endpoint, file.name), m_Options.folder, file.name, file.size,
+                     file.recorded);
+}
+
+void SyncJob::TransferFinished(bool ok, const QString& error)
+{
+    if (m_State != State::Fetching)
+        return;
+    const PlannedFile& file = m_Plan.fetch.at(m_Index);
+    m_Tally.bytes += m_Download.BytesFetched();
+    if (ok) {
+        if (m_Manifest.Add(file.name)) {
+            m_Tally.fetched += 1;
+            Q_EMIT FileFetched(file.name, file.size, m_Download.ResumedFrom());
+        } else {
+            // The file is there, but keep-days would never know it as ours.
+            m_Tally.failed += 1;
+            Q_EMIT FileFailed(file.name, QStringLiteral("fetched, but the manifest cannot be written: %1")
+                                             .arg(m_Manifest.Error()));
+        }
+        NextFile();
+        return;
+    }
+    if (m_Attempt < m_Timings.attemptsPerFile) {
+        m_Attempt += 1;
+        Q_EMIT FileRetrying(file.name, m_Attempt, m_Timings.attemptsPerFile, error);
+        Pause();
+        return;
+    }
+    m_Tally.failed += 1;
+    Q_EMIT FileFailed(file.name, error);
+    NextFile();
+}
+
+void SyncJob::NextFile()
+{
+    m_Index += 1;
+    m_Attempt = 1;
+    Continue();
+}
+
+void SyncJob::Pause()
+{
+    m_State = State::Pausing;
+    m_PauseTimer.start(m_Timings.retryPauseMs);
+}
+
+void SyncJob::Finish(int status, const QString& message)
+{
+    if (m_State == State::Done)
+        return;
+    m_State = State::Done;
+    m_IdentifyTimer.stop();
+    m_PauseTimer.stop();
+    // Files the run never came to were not synced either.
+    if (m_Listed && !m_Options.dryRun)
+        m_Tally.failed += m_Plan.fetch.size() - m_Index;
+    m_Session.Disconnect();
+    Q_EMIT Finished(status, message);
+}

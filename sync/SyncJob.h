@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "files/CardOperations.h"
+#include "link/CameraSession.h"
+#include "sync/PartFileDownload.h"
+#include "sync/SyncOptions.h"
+#include "sync/SyncPlan.h"
+#include "sync/SyncTimings.h"
+
+class SyncManifest;
+
+// What a run has done so far.
+struct SyncTally
+{
+    int fetched = 0;
+    int failed = 0;
+    qint64 bytes = 0;  // over the network, resumed parts not counted
+};
+
+// One sync run as a state machine on the camera session: connect, wait for
+// the camera to identify itself (no login: the run only reads), check the
+// card and list it, fetch the planned files one at a time, disconnect. A
+// file is tried a few times; a dropped command link is connected again
+// before the next try. Finished ends every run, with its exit status.
+class SyncJob : public QObject
+{
+    Q_OBJECT
+public:
+    SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncTimings& timings = SyncTimings(),
+            QObject* parent = nullptr);
+
+    void Start();
+    const SyncPlan& Plan() const { return m_Plan; }
+    const SyncTally& Tally() const { return m_Tally; }
+
+Q_SIGNALS:
+    // The listing is complete and Plan() says what the run will fetch.
+    void PlanReady();
+    void FileStarted(const QString& name);
+    void FileProgress(qint64 received, qint64 total);
+    void FileFetched(const QString& name, qint64 size, qint64 resumedFrom);
+    // attempt: the try about to begin, of attempts.
+    void FileRetrying(const QString& name, int attempt, int attempts, const QString& reason);
+    void FileFailed(const QString& name, const QString& reason);
+    void Reconnecting();
+    // status: a Tag_SyncStatus; message says why a run ended early.
+    void Finished(int status, const QString& message);
+
+private:
+    enum class State { Idle, Connecting, Identifying, Listing, Fetching, Pausing, Done };
+
+    void Connect();
+    void LinkConnected();
+    void Identified();
+    void LinkLost();
+    void Continue();
+    void StartListing();
+    void ListingFinished(bool complete, bool stoppedAtLimit);
+    void ListingFailed(const QString& why);
+    void FetchCurrent();
+    void TransferFinished(bool ok, const QString& error);
+    void NextFile();
+    void Pause();
+    void Finish(int status, const QString& message);
+    QString CameraAddress() const;
+
+    SyncOptions m_Options;
+    SyncTimings m_Timings;
+    SyncManifest& m_Manifest;
+    CameraSession m_Session;
+    CardOperations m_Cards;
+    // Declared before the download, which holds its replies, so that it
+    // outlives it.
+    QNetworkAccessManager m_Network;
+    PartFileDownload m_Download;
+    QTimer m_IdentifyTimer;
+    QTimer m_PauseTimer;
+
+    State m_State = State::Idle;
+    SyncPlan m_Plan;
+    SyncTally m_Tally;
+    bool m_Listed = false;
+    bool m_ListingCut = false;
+    int m_ListingAttempts = 0;
+    int m_Index = 0;
+    int m_Attempt = 1;
+};

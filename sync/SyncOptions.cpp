@@ -1,0 +1,119 @@
+#include "sync/SyncOptions.h"
+
+#include <QCommandLineParser>
+
+#include <utility>
+
+#include "sync/SyncStatus.h"
+
+namespace {
+
+// A century: anything longer is a typo, not a retention policy.
+constexpr int MaxKeepDays = 36500;
+
+bool ParsePort(const QString& text, quint16& port)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > 65535)
+        return false;
+    port = static_cast<quint16>(value);
+    return true;
+}
+
+}  // namespace
+
+SyncCommandLine ParseSyncOptions(const QStringList& arguments)
+{
+    SyncCommandLine command;
+    SyncOptions& options = command.options;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Copies the recordings that are new on the camera's SD card into a folder, without a window.\n"
+        "Exit status: 0 all synced, 1 some files failed, 2 bad usage, 3 camera unreachable or rejected,\n"
+        "4 another sync is running on the folder."));
+    parser.addPositionalArgument(QStringLiteral("sync"), QStringLiteral("Run the headless downloader."),
+                                 QStringLiteral("sync"));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("Folder that receives the files."),
+                                      QStringLiteral("DIR"));
+    const QCommandLineOption hostOption(QStringLiteral("camera-host"),
+                                        QStringLiteral("Camera address (default %1).").arg(options.endpoint.host),
+                                        QStringLiteral("HOST"));
+    const QCommandLineOption commandPortOption(QStringLiteral("command-port"),
+                                               QStringLiteral("Command port (default 8888)."), QStringLiteral("N"));
+    const QCommandLineOption httpPortOption(QStringLiteral("http-port"), QStringLiteral("HTTP file port (default 80)."),
+                                            QStringLiteral("N"));
+    const QCommandLineOption videosOption(QStringLiteral("videos"), QStringLiteral("Fetch videos only."));
+    const QCommandLineOption photosOption(QStringLiteral("photos"), QStringLiteral("Fetch pictures only."));
+    const QCommandLineOption allOption(QStringLiteral("all"), QStringLiteral("Fetch videos and pictures (default)."));
+    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"),
+                                          QStringLiteral("List what would be fetched and removed; change nothing."));
+    const QCommandLineOption keepDaysOption(
+        QStringLiteral("keep-days"),
+        QStringLiteral("After a fully successful run, remove files this run or an earlier one downloaded that were "
+                       "recorded more than N days ago; older recordings are not fetched."),
+        QStringLiteral("N"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"),
+                                           QStringLiteral("Trace the camera link (passwords stay hidden)."));
+    parser.addOptions({toOption, hostOption, commandPortOption, httpPortOption, videosOption, photosOption, allOption,
+                       dryRunOption, keepDaysOption, verboseOption});
+
+    auto fail = [&command](const QString& message) {
+        command.exitNow = true;
+        command.exitCode = SYNC_BAD_USAGE;
+        command.output = QStringLiteral("norva-dvr sync: %1\nTry 'norva-dvr sync --help'.\n").arg(message);
+        return command;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        command.exitNow = true;
+        command.output = parser.helpText();
+        return command;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.value(0) != QLatin1String("sync"))
+        return fail(QStringLiteral("the first argument must be 'sync'"));
+    if (positional.size() > 1)
+        return fail(QStringLiteral("unexpected argument: %1").arg(positional.at(1)));
+
+    options.folder = parser.value(toOption);
+    if (options.folder.isEmpty())
+        return fail(QStringLiteral("--to DIR is required"));
+    if (parser.isSet(hostOption)) {
+        options.endpoint.host = parser.value(hostOption).trimmed();
+        if (options.endpoint.host.isEmpty())
+            return fail(QStringLiteral("--camera-host needs an address"));
+    }
+    const std::pair<const QCommandLineOption*, quint16*> ports[] = {
+        {&commandPortOption, &options.endpoint.commandPort},
+        {&httpPortOption, &options.endpoint.httpPort},
+    };
+    for (const auto& port : ports) {
+        if (parser.isSet(*port.first) && !ParsePort(parser.value(*port.first), *port.second))
+            return fail(QStringLiteral("--%1: '%2' is not a port number (1-65535)")
+                            .arg(port.first->names().constFirst(), parser.value(*port.first)));
+    }
+
+    const int selections = int(parser.isSet(videosOption)) + int(parser.isSet(photosOption)) +
+                           int(parser.isSet(allOption));
+    if (selections > 1)
+        return fail(QStringLiteral("choose one of --videos, --photos and --all"));
+    if (parser.isSet(videosOption))
+        options.selection = FileSelection::Videos;
+    else if (parser.isSet(photosOption))
+        options.selection = FileSelection::Photos;
+
+    if (parser.isSet(keepDaysOption)) {
+        bool ok = false;
+        options.keepDays = parser.value(keepDaysOption).toInt(&ok);
+        if (!ok || options.keepDays < 1 || options.keepDays > MaxKeepDays)
+            return fail(QStringLiteral("--keep-days: '%1' is not a number of days (1-%2)")
+                            .arg(parser.value(keepDaysOption))
+                            .arg(MaxKeepDays));
+    }
+    options.dryRun = parser.isSet(dryRunOption);
+    options.verbose = parser.isSet(verboseOption);
+    return command;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "files/FileRecord.h"
+#include "sync/SyncOptions.h"
+
+// One listed file that a run fetches.
+struct PlannedFile
+{
+    QString name;
+    qint64 size = 0;
+    QDateTime recorded;  // invalid when the listing's date or time does not read
+};
+
+// What a run does with the card's listing.
+struct SyncPlan
+{
+    QList<PlannedFile> fetch;  // oldest first, as listed
+    int present = 0;           // already in the folder with the listed size
+    int tooOld = 0;            // recorded before the keep-days limit: they would only be removed again
+    QStringList unusable;      // names sync will not write, or whose size does not read
+};
+
+// The camera's recording time of a listed file, invalid when it does not
+// read as one.
+QDateTime RecordedAt(const FileRecord& record);
+
+// Decides, file by file, what a run fetches into folder. oldestKept, when
+// valid, leaves out recordings made before it.
+SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSelection selection,
+                  const QDateTime& oldestKept);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "link/SessionTimings.h"
+
+// Every time-out and pause of a sync run, so that tests can shorten them.
+struct SyncTimings
+{
+    SessionTimings session;
+    // A camera of ours reports its identity right after a connection; one
+    // that stays silent this long is not going to.
+    int identifyTimeoutMs = 10000;
+    // A transfer that brings no byte for this long has failed.
+    int stallTimeoutMs = 30000;
+    // Between a failed try of a file and the next; a link that just dropped
+    // needs a moment before the camera accepts it again.
+    int retryPauseMs = 1000;
+    // The first try of a file and its retries.
+    int attemptsPerFile = 4;
+};

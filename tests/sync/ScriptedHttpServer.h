@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A loopback HTTP server that answers each request with the next of a list
+// of raw answers (status line, headers and body, written as given), so a
+// test can script any answer a broken or odd camera could give. It records
+// the head of every request.
+class ScriptedHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScriptedHttpServer(QObject* parent = nullptr);
+
+    bool Listen();
+    QUrl Url(const QString& path) const;
+    // Requests beyond the list are answered 500.
+    void SetAnswers(const QList<QByteArray>& answers) { m_Answers = answers; }
+    // Leaves every connection open after its answer, as a stalled camera.
+    void SetHoldOpen(bool hold) { m_HoldOpen = hold; }
+    const QList<QByteArray>& Requests() const { return m_Requests; }
+
+    // The value of a header of a recorded request head; empty when absent.
+    static QByteArray HeaderOf(const QByteArray& head, const QByteArray& name);
+    // A complete answer with a Content-Length and "Connection: close".
+    static QByteArray Answer(const QByteArray& statusLine, const QByteArray& body, const QByteArray& extraHeaders = {});
+
+private:
+    void Accept();
+    void ReadRequest(QTcpSocket* socket);
+
+    QTcpServer m_Server;
+    QList<QByteArray> m_Answers;
+    QList<QByteArray> m_Requests;
+    bool m_HoldOpen = false;
+};

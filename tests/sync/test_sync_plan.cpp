@@ -1,0 +1,111 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "files/FileRecord.h"
+#include "sync/SyncPlan.h"
+
+// Which listed files a run fetches, given what the folder already holds.
+class TestSyncPlan : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void decidesFileByFile();
+    void selectionAndAge_data();
+    void selectionAndAge();
+};
+
+namespace {
+
+FileRecord Listed(const QString& name, const QString& size, const QString& date = QStringLiteral("2024/03/01"))
+{
+    FileRecord record;
+    const QString entry = QStringLiteral("CMD_GETCAMFILENAME:%1TYPE:normal:FORM:0:%2DAY:%3TIME:08:30:00COUNT:1")
+                              .arg(name, size, date);
+    if (!ParseFileEntryText(entry, record))
+        qFatal("not an entry: %s", qPrintable(entry));
+    return record;
+}
+
+void WriteFile(const QString& path, int size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+}
+
+QStringList Names(const SyncPlan& plan)
+{
+    QStringList names;
+    for (const PlannedFile& file : plan.fetch)
+        names << file.name;
+    return names;
+}
+
+}  // namespace
+
+void TestSyncPlan::decidesFileByFile()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    QVERIFY(folder.isValid() && elsewhere.isValid());
+    WriteFile(folder.filePath(QStringLiteral("b.mp4")), 100);
+    WriteFile(folder.filePath(QStringLiteral("c.mp4")), 50);
+    WriteFile(elsewhere.filePath(QStringLiteral("d.mp4")), 100);
+    // A link is not a file sync wrote, even one of the right size.
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("d.mp4")), folder.filePath(QStringLiteral("d.mp4"))));
+
+    const QList<FileRecord> listed = {
+        Listed(QStringLiteral("a.mp4"), QStringLiteral("100")),
+        Listed(QStringLiteral("b.mp4"), QStringLiteral("100")),
+        Listed(QStringLiteral("c.mp4"), QStringLiteral("100")),
+        Listed(QStringLiteral("d.mp4"), QStringLiteral("100")),
+        Listed(QStringLiteral(".norva-sync.manifest.mp4"), QStringLiteral("100")),
+        Listed(QStringLiteral("e.mp4"), QStringLiteral("1O0")),
+        Listed(QStringLiteral("a.mp4"), QStringLiteral("100")),
+    };
+    const SyncPlan plan = PlanSync(listed, folder.path(), FileSelection::All, QDateTime());
+    QCOMPARE(Names(plan), (QStringList{QStringLiteral("a.mp4"), QStringLiteral("c.mp4"), QStringLiteral("d.mp4")}));
+    QCOMPARE(plan.present, 1);
+    QCOMPARE(plan.unusable, (QStringList{QStringLiteral(".norva-sync.manifest.mp4"), QStringLiteral("e.mp4")}));
+    QCOMPARE(plan.fetch.first().size, qint64(100));
+    QCOMPARE(plan.fetch.first().recorded, QDateTime(QDate(2024, 3, 1), QTime(8, 30, 0)));
+}
+
+void TestSyncPlan::selectionAndAge_data()
+{
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<bool>("limitAge");
+    QTest::addColumn<QStringList>("fetched");
+    QTest::addColumn<int>("tooOld");
+    const QString oldVideo = QStringLiteral("old.mp4");
+    const QString video = QStringLiteral("new.mp4");
+    const QString picture = QStringLiteral("new.jpg");
+    QTest::newRow("all") << int(FileSelection::All) << false << QStringList{oldVideo, video, picture} << 0;
+    QTest::newRow("videos") << int(FileSelection::Videos) << false << QStringList{oldVideo, video} << 0;
+    QTest::newRow("photos") << int(FileSelection::Photos) << false << QStringList{picture} << 0;
+    QTest::newRow("all, keep-days") << int(FileSelection::All) << true << QStringList{video, picture} << 1;
+}
+
+void TestSyncPlan::selectionAndAge()
+{
+    QFETCH(int, selection);
+    QFETCH(bool, limitAge);
+    QFETCH(QStringList, fetched);
+    QFETCH(int, tooOld);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QList<FileRecord> listed = {
+        Listed(QStringLiteral("old.mp4"), QStringLiteral("1"), QStringLiteral("2020/01/01")),
+        Listed(QStringLiteral("new.mp4"), QStringLiteral("1")),
+        Listed(QStringLiteral("new.jpg"), QStringLiteral("1")),
+        Listed(QStringLiteral("notes.txt"), QStringLiteral("1")),
+    };
+    const QDateTime oldestKept = limitAge ? QDateTime(QDate(2024, 1, 1), QTime(0, 0)) : QDateTime();
+    const SyncPlan plan = PlanSync(listed, folder.path(), FileSelection(selection), oldestKept);
+    QCOMPARE(Names(plan), fetched);
+    QCOMPARE(plan.tooOld, tooOld);
+}
+
+QTEST_GUILESS_MAIN(TestSyncPlan)
+#include "test_sync_plan.moc"

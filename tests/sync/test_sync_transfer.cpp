@@ -1,0 +1,227 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "sync/PartFileDownload.h"
+#include "sync/SyncJob.h"
+#include "sync/SyncManifest.h"
+#include "sync/SyncStatus.h"
+#include "tests/common/CamsimProcess.h"
+#include "tests/sync/SyncFixture.h"
+
+// How files get from camsim's card into the folder: what is fetched and
+// what is left, how an interrupted file is continued, and how a run gets
+// over a failed transfer or a dropped command link.
+class TestSyncTransfer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void fetchesWhatIsNewAndSkipsWhatIsThere();
+    void selectionLimitsKinds_data();
+    void selectionLimitsKinds();
+    void resumesAnInterruptedFileOnTheNextRun();
+    void retriesAfterATransientFault();
+    void listsAgainAfterTheLinkDropped();
+    void carriesOnWhenTheLinkDropsDuringTransfers();
+};
+
+namespace {
+
+const QString First = QStringLiteral("20240301_083000_001.mp4");
+const QString Second = QStringLiteral("20240301_083100_002.mp4");
+const QString Picture = QStringLiteral("20240301_083200_003.jpg");
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QString Printed(const SyncRunResult& run)
+{
+    return run.out + run.err;
+}
+
+}  // namespace
+
+void TestSyncTransfer::fetchesWhatIsNewAndSkipsWhatIsThere()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    const QDateTime recorded(QDate(2024, 3, 1), QTime(8, 30, 0));
+    card.AddFile(First, 3000, recorded);
+    const QByteArray second = card.AddFile(Second, 2000, recorded.addSecs(60));
+    const QByteArray picture = card.AddFile(Picture, 500, recorded.addSecs(120));
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    // Same name and size: left alone, whatever its bytes. Another size: fetched again.
+    const QByteArray kept(3000, 'x');
+    WriteFile(target.filePath(First), kept);
+    WriteFile(target.filePath(Second), QByteArray(1000, 'y'));
+
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path()});
+    QVERIFY(camsim.start());
+    const SyncRunResult run = RunSyncOnce(OptionsFor(camsim, target.path()));
+    QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(Printed(run)));
+    QVERIFY2(run.out.contains(QLatin1String("sync: 2 new, 1 skipped, 0 failed")), qPrintable(run.out));
+
+    QCOMPARE(FileBytes(target.filePath(First)), kept);
+    QCOMPARE(FileBytes(target.filePath(Second)), second);
+    QCOMPARE(FileBytes(target.filePath(Picture)), picture);
+    // Each file carries the camera's recording time.
+    QCOMPARE(QFileInfo(target.filePath(Second)).lastModified(), recorded.addSecs(60));
+    // Only what this run wrote is sync's; no part and no lock stay behind.
+    const QString manifest = QString::fromUtf8(FileBytes(target.filePath(QLatin1String(SyncManifest::FileName))));
+    QVERIFY(manifest.contains(Second) && manifest.contains(Picture) && !manifest.contains(First));
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QLatin1String(SyncManifest::FileName), First, Second, Picture}));
+}
+
+void TestSyncTransfer::selectionLimitsKinds_data()
+{
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<QStringList>("fetched");
+    QTest::newRow("videos") << int(FileSelection::Videos) << QStringList{First, Second};
+    QTest::newRow("photos") << int(FileSelection::Photos) << QStringList{Picture};
+}
+
+void TestSyncTransfer::selectionLimitsKinds()
+{
+    QFETCH(int, selection);
+    QFETCH(QStringList, fetched);
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    for (const QString& name : {First, Second, Picture})
+        card.AddFile(name, 100);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path()});
+    QVERIFY(camsim.start());
+    SyncOptions options = OptionsFor(camsim, target.path());
+    options.selection = FileSelection(selection);
+    const SyncRunResult run = RunSyncOnce(options);
+    QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(Printed(run)));
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files, QDir::Name), fetched);
+}
+
+void TestSyncTransfer::resumesAnInterruptedFileOnTheNextRun()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    const QByteArray bytes = card.AddFile(First, 2500);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"),
+                          QStringLiteral("http-drop-after:1000")});
+    QVERIFY(camsim.start());
+    const SyncOptions options = OptionsFor(camsim, target.path());
+    SyncTimings oneTry = FastTimings();
+    oneTry.attemptsPerFile = 1;
+    const QString part = PartFileDownload::PartPath(target.path(), First);
+
+    SyncRunResult run = RunSyncOnce(options, oneTry);
+    QCOMPARE(run.status, int(SYNC_SOME_FAILED));
+    QVERIFY2(run.out.contains(QLatin1String("failed ") + First), qPrintable(Printed(run)));
+    QCOMPARE(FileBytes(part), bytes.left(1000));
+    QVERIFY(!QFileInfo::exists(target.filePath(First)));
+
+    // Only a run that asks for the rest gets past byte 1000: one that
+    // started over would be cut at the same place again.
+    run = RunSyncOnce(options, oneTry);
+    QCOMPARE(run.status, int(SYNC_SOME_FAILED));
+    QCOMPARE(FileBytes(part), bytes.left(2000));
+
+    QVERIFY(camsim.control(QStringLiteral("fault http-drop-after off")).value(QStringLiteral("ok")).toBool());
+    run = RunSyncOnce(options, oneTry);
+    QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(Printed(run)));
+    QVERIFY2(run.out.contains(QLatin1String("resumed at byte 2000")), qPrintable(run.out));
+    QCOMPARE(FileBytes(target.filePath(First)), bytes);
+    QVERIFY(!QFileInfo::exists(part));
+}
+
+void TestSyncTransfer::retriesAfterATransientFault()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    const QByteArray bytes = card.AddFile(First, 1500);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"), QStringLiteral("http-error")});
+    QVERIFY(camsim.start());
+
+    SyncManifest manifest(target.path());
+    SyncJob job(OptionsFor(camsim, target.path()), manifest, FastTimings());
+    // The camera recovers while the run waits to try again.
+    connect(&job, &SyncJob::FileRetrying, this,
+            [&camsim] { camsim.control(QStringLiteral("fault http-error off")); });
+    QSignalSpy retrying(&job, &SyncJob::FileRetrying);
+    QSignalSpy finished(&job, &SyncJob::Finished);
+    job.Start();
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(20000)));
+    QCOMPARE(finished.first().at(0).toInt(), int(SYNC_ALL_SYNCED));
+    QCOMPARE(retrying.size(), 1);
+    QCOMPARE(retrying.first().at(1).toInt(), 2);
+    QVERIFY(retrying.first().at(3).toString().contains(QLatin1String("500")));
+    QCOMPARE(job.Tally().fetched, 1);
+    QCOMPARE(FileBytes(target.filePath(First)), bytes);
+}
+
+void TestSyncTransfer::listsAgainAfterTheLinkDropped()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    card.AddFile(First, 100);
+    card.AddFile(Second, 100);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"),
+                          QStringLiteral("drop-after-entries:1")});
+    QVERIFY(camsim.start());
+
+    SyncManifest manifest(target.path());
+    SyncJob job(OptionsFor(camsim, target.path()), manifest, FastTimings());
+    connect(&job, &SyncJob::Reconnecting, this,
+            [&camsim] { camsim.control(QStringLiteral("fault drop-after-entries off")); });
+    QSignalSpy reconnecting(&job, &SyncJob::Reconnecting);
+    QSignalSpy finished(&job, &SyncJob::Finished);
+    job.Start();
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(20000)));
+    QCOMPARE(finished.first().at(0).toInt(), int(SYNC_ALL_SYNCED));
+    QCOMPARE(reconnecting.size(), 1);
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files, QDir::Name), (QStringList{First, Second}));
+}
+
+void TestSyncTransfer::carriesOnWhenTheLinkDropsDuringTransfers()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    for (const QString& name : {First, Second, Picture})
+        card.AddFile(name, 300000);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path()});
+    QVERIFY(camsim.start());
+
+    SyncManifest manifest(target.path());
+    SyncJob job(OptionsFor(camsim, target.path()), manifest, FastTimings());
+    connect(&job, &SyncJob::FileStarted, this, [&camsim](const QString& name) {
+        if (name == First)
+            camsim.control(QStringLiteral("drop"));
+    });
+    QSignalSpy reconnecting(&job, &SyncJob::Reconnecting);
+    QSignalSpy finished(&job, &SyncJob::Finished);
+    job.Start();
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(20000)));
+    QCOMPARE(finished.first().at(0).toInt(), int(SYNC_ALL_SYNCED));
+    // The link is connected again before a later file, unless the transfers
+    // all ended before the drop was noticed.
+    QVERIFY(reconnecting.size() <= 1);
+    QCOMPARE(job.Tally().fetched, 3);
+}
+
+QTEST_GUILESS_MAIN(TestSyncTransfer)
+#include "test_sync_transfer.moc"
