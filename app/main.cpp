@@ -6,6 +6,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "media/MediaRuntime.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
     splash.show();
     QApplication::processEvents();
     QThread::msleep(kSplashMs);
+    MediaRuntime::SetPluginDirectory(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
 
     TavrixCamera window(options.endpoint);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Icon/Resource/AppIconQuorl.ico")));
