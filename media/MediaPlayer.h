@@ -30,7 +30,7 @@ public:
     enum class State { Idle, Opening, Playing, Paused, Ended, Failed };
     Q_ENUM(State)
 
-    explicit MediaPlayer(QObject* parent = nullptr) : QObject(parent) {}
+    explicit MediaPlayer(QObject* parent = nullptr) : QObject(parent) { qRegisterMetaType<State>(); }
     ~MediaPlayer() override = default;
 
     State CurrentState() const { return m_State; }
