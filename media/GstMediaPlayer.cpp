@@ -72,7 +72,8 @@ struct GstPlayerCallbacks {
         case GST_MESSAGE_DURATION_CHANGED:
             break;
         case GST_MESSAGE_STATE_CHANGED:
-            if (GST_MESSAGE_SRC(message) == GST_OBJECT(player->m_Pipeline))
+            // Only the pipeline's own, the one element without a parent.
+            if (GST_OBJECT_PARENT(GST_MESSAGE_SRC(message)) == nullptr)
                 break;
             return GST_BUS_DROP;
         default:
