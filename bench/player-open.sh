@@ -6,12 +6,12 @@
 # bare playbin's.
 #
 # The recording is made once with ffmpeg and kept in the build directory.
-# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (9).
+# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (15).
 set -euo pipefail
 
 build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
 client="$build/bin/bench_player_open"
-rounds=${NORVA_BENCH_ROUNDS:-9}
+rounds=${NORVA_BENCH_ROUNDS:-15}
 [ -x "$client" ] || { echo "player-open: $client is missing (build first)" >&2; exit 2; }
 command -v ffmpeg >/dev/null || { echo "player-open: ffmpeg is missing (scripts/deps installs it)" >&2; exit 2; }
 

@@ -103,7 +103,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString file = arguments.at(1);
-    const int rounds = arguments.size() > 2 ? qBound(1, arguments.at(2).toInt(), 100) : 9;
+    const int rounds = arguments.size() > 2 ? qBound(1, arguments.at(2).toInt(), 100) : 15;
     MediaRuntime::Init();
 
     if (ClientOpenMs(file) < 0 || BareOpenMs(file) < 0) {

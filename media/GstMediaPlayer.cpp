@@ -106,9 +106,10 @@ struct GstPlayerCallbacks {
         const GstMediaPlayer::LiveOptions& live = player->m_Live;
         if (player->m_Source == MediaPlayer::Source::Rtsp) {
             // No skew correction in the jitter buffer: packets are played by
-            // their RTP times, and anything later than the latency is dropped
-            // instead of holding the picture back.
-            gst_util_set_object_arg(G_OBJECT(source), "protocols", live.overTcp ? "tcp" : "udp+tcp");
+            // their RTP times, and it never holds more than the latency,
+            // dropping the oldest packets rather than holding the picture back.
+            if (live.overTcp)
+                gst_util_set_object_arg(G_OBJECT(source), "protocols", "tcp");
             gst_util_set_object_arg(G_OBJECT(source), "buffer-mode", "none");
             g_object_set(source, "latency", static_cast<guint>(qMax(0, live.latencyMs)), "drop-on-latency", TRUE,
                          nullptr);
@@ -181,7 +182,7 @@ void GstMediaPlayer::Pause()
     if (!m_Pipeline || CurrentState() == State::Ended || CurrentState() == State::Failed)
         return;
     m_WantPlaying = false;
-    gst_element_set_state(m_Pipeline, GST_STATE_PAUSED);
+    ApplyWantedState();
     SetState(State::Paused);
 }
 
@@ -190,8 +191,23 @@ void GstMediaPlayer::Resume()
     if (!m_Pipeline || CurrentState() != State::Paused)
         return;
     m_WantPlaying = true;
+    ApplyWantedState();
+    // While buffering, the pipeline reports PLAYING when it gets there.
     if (!m_Buffering)
-        gst_element_set_state(m_Pipeline, GST_STATE_PLAYING);
+        SetState(State::Playing);
+}
+
+void GstMediaPlayer::ApplyWantedState()
+{
+    GstState current = GST_STATE_VOID_PENDING;
+    // A state set while GStreamer still finishes an asynchronous change (the
+    // first preroll, a seek) can leave the pipeline waiting for ever; the
+    // wanted state is applied again once it has settled (HandleMessage).
+    if (gst_element_get_state(m_Pipeline, &current, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
+        return;
+    const GstState wanted = m_WantPlaying && !m_Buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    if (current != wanted)
+        gst_element_set_state(m_Pipeline, wanted);
 }
 
 void GstMediaPlayer::Stop()
@@ -257,14 +273,7 @@ void GstMediaPlayer::Release()
         gst_object_unref(m_Pipeline);
         m_Pipeline = nullptr;
     }
-    ++m_Generation;
-    {
-        QMutexLocker lock(&m_FrameMutex);
-        if (m_NewestFrame)
-            gst_sample_unref(m_NewestFrame);
-        m_NewestFrame = nullptr;
-        m_FrameDeliveryPosted = false;
-    }
+    DropQueuedReports();
     m_LengthMs = -1;
     m_LastPositionMs = -1;
     m_PendingSeekMs = -1;
@@ -272,6 +281,16 @@ void GstMediaPlayer::Release()
     m_WantPlaying = false;
     m_Buffering = false;
     m_FirstFrameSent = false;
+}
+
+void GstMediaPlayer::DropQueuedReports()
+{
+    ++m_Generation;
+    QMutexLocker lock(&m_FrameMutex);
+    if (m_NewestFrame)
+        gst_sample_unref(m_NewestFrame);
+    m_NewestFrame = nullptr;
+    m_FrameDeliveryPosted = false;
 }
 
 void GstMediaPlayer::FailSoon(const QString& reason)
@@ -320,17 +339,21 @@ void GstMediaPlayer::HandleMessage(const MessagePtr& held, quint64 generation)
         m_Prerolled = true;
         UpdateLength();
         ApplyPendingSeek();
+        ApplyWantedState();
         break;
     case GST_MESSAGE_DURATION_CHANGED:
         UpdateLength();
         break;
     case GST_MESSAGE_STATE_CHANGED: {
         GstState newState = GST_STATE_VOID_PENDING;
-        gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
+        GstState pending = GST_STATE_VOID_PENDING;
+        gst_message_parse_state_changed(message, nullptr, &newState, &pending);
         // A change queued before a Pause arrives after it: it is history.
         if (newState == GST_STATE_PLAYING && m_WantPlaying &&
             (CurrentState() == State::Opening || CurrentState() == State::Paused))
             SetState(State::Playing);
+        if (pending == GST_STATE_VOID_PENDING)
+            ApplyWantedState();
         break;
     }
     default:
@@ -349,8 +372,12 @@ void GstMediaPlayer::HandleError(GstMessage* message)
     qCDebug(lcMedia) << "error from" << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << reason << details;
     g_error_free(error);
     g_free(details);
-    // The pipeline stays as it is until Stop, Restart or Open: a half-dead
-    // pipeline set to PAUSED or PLAYING again would only report more errors.
+    // What is left of the pipeline stops here, so no picture follows the
+    // failure; the position it reached is kept, as it tells how far the
+    // source got. Stop, Restart or Open release the rest.
+    Position();
+    gst_element_set_state(m_Pipeline, GST_STATE_NULL);
+    DropQueuedReports();
     SetState(State::Failed);
     Q_EMIT Failed(reason);
 }
@@ -366,8 +393,7 @@ void GstMediaPlayer::HandleBuffering(GstMessage* message)
     if (buffering == m_Buffering)
         return;
     m_Buffering = buffering;
-    if (m_WantPlaying)
-        gst_element_set_state(m_Pipeline, buffering ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+    ApplyWantedState();
 }
 
 void GstMediaPlayer::UpdateLength()

@@ -42,10 +42,14 @@ private:
     using MessagePtr = std::shared_ptr<GstMessage>;
 
     void Release();
+    // Called once no streaming thread runs any more.
+    void DropQueuedReports();
     void FailSoon(const QString& reason);
     void HandleMessage(const MessagePtr& message, quint64 generation);
     void HandleError(GstMessage* message);
     void HandleBuffering(GstMessage* message);
+    // PLAYING or PAUSED, as Pause, Resume and buffering want it.
+    void ApplyWantedState();
     void UpdateLength();
     void ApplyPendingSeek();
     void DeliverNewestFrame(quint64 generation);

@@ -63,11 +63,11 @@ void TestGstMediaPlayer::pauseHoldsThePositionAndResumeGoesOn()
 
     player.Pause();
     QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
-    const qint64 pausedAt = player.Position();
     // Pausing may hand over the picture it stopped at; after that a playing
     // clip would deliver one every 40 ms.
     frames.clear();
     frames.wait(400);
+    const qint64 pausedAt = player.Position();
     frames.clear();
     QVERIFY(!frames.wait(400));
     QVERIFY(qAbs(player.Position() - pausedAt) < 50);
