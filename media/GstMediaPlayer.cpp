@@ -164,6 +164,10 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     callbacks.new_preroll = &GstPlayerCallbacks::OnNewPreroll;
     gst_app_sink_set_callbacks(GST_APP_SINK(videoSink), &callbacks, this, nullptr);
     g_object_set(playbin, "uri", uri.constData(), "video-sink", videoSink, "audio-sink", audioSink, nullptr);
+    // Picture and sound only: no subtitles, deinterlacer, colour balance or
+    // software volume, which the windows never use and which would each
+    // put an element more into the pipeline before its first picture.
+    gst_util_set_object_arg(G_OBJECT(playbin), "flags", "video+audio");
     g_signal_connect(playbin, "source-setup", G_CALLBACK(&GstPlayerCallbacks::OnSourceSetup), this);
 
     m_Pipeline = playbin;
