@@ -7,12 +7,14 @@
 #include <QStatusBar>
 #include <QTextCodec>
 
+#include "app/FilePlayer.h"
 #include "app/FileTable.h"
 #include "app/JpgViewer.h"
 #include "app/MessageBox.h"
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "link/ValueNames.h"
+#include "media/GstMediaPlayer.h"
 #include "protocol/Protocol.h"
 #include "ui_TavrixCamera.h"
 
@@ -35,6 +37,8 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
                            LiveWindow::PlayerFactory makePlayer, QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TavrixCamera), m_MakePlayer(std::move(makePlayer))
 {
+    if (!m_MakePlayer)
+        m_MakePlayer = [] { return std::unique_ptr<MediaPlayer>(new GstMediaPlayer()); };
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("System"));
 
     m_BuildDate = QStringLiteral("(%1 %2)").arg(QLatin1String(__DATE__), QLatin1String(__TIME__));
@@ -93,6 +97,7 @@ void TavrixCamera::InitWindow()
     m_JpgViewer = new JpgViewer();
     connect(m_JpgViewer, &JpgViewer::WindowClose, this, &TavrixCamera::JpgViewerWindowClosed);
     connect(&m_LoginDlg, &LoginDlg::LoginSucceeded, m_Session, &CameraSession::SetLoggedIn);
+    connect(ui->actionFilePlayer, &QAction::triggered, this, &TavrixCamera::DoFilePlayer);
 }
 
 TavrixCamera::~TavrixCamera()
@@ -102,6 +107,8 @@ TavrixCamera::~TavrixCamera()
         on_actionLive_video_triggered();
     }
     delete m_LiveWindow;
+    delete m_FilePlayer;
+    delete m_OnlinePlayer;
     // The queue and the session go first so that nothing they report in
     // their last moments reaches a half-destroyed window.
     delete m_DownloadQueue;
@@ -240,6 +247,10 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
         m_JpgViewer->close();
     if (m_LiveWindow != nullptr)
         m_LiveWindow->close();
+    for (FilePlayer* player : {m_FilePlayer, m_OnlinePlayer}) {
+        if (player != nullptr)
+            player->close();
+    }
     m_LoginDlg.close();
     m_About.close();
     m_WarnOnDisconnect = false;

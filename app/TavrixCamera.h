@@ -15,6 +15,7 @@
 #include "protocol/CameraEndpoint.h"
 
 class CameraSession;
+class FilePlayer;
 class CardOperations;
 class FileTable;
 class JpgViewer;
@@ -85,6 +86,14 @@ private Q_SLOTS:
     void on_pushButton_LiveVideo_clicked();
     void on_actionLive_video_triggered();
     void LiveWindowClosed();
+    void DoFilePlayer();
+    void FilePlayerWindowClosed();
+    void FilePlayerFinished();
+    void FilePlayerError();
+    void OnlinePlayerWindowClosed();
+    void OnlinePlayerFinished();
+    void OnlinePlayerError();
+    void on_pushButton_FilePlayer_clicked();
 
 private:
     void InitWindow();
@@ -111,6 +120,11 @@ private:
     void ShowCameraClock(int year, int month, int day, int hour, int minute, int second);
     void ShowGpsStatus(const QString& value);
     void ShowSnapshot(const QString& notice);
+
+    // Players.
+    FilePlayer* OpenPlayerWindow(FilePlayer*& role, void (TavrixCamera::*closed)(),
+                                 void (TavrixCamera::*finished)(), void (TavrixCamera::*error)());
+    void ReportBadPlay(FilePlayer* player, bool online);
 
     // File list.
     void ListingStarted();
@@ -152,6 +166,8 @@ private:
     QString m_OnlineTempPath;
     LiveWindow::PlayerFactory m_MakePlayer;
     LiveWindow* m_LiveWindow = nullptr;
+    FilePlayer* m_FilePlayer = nullptr;
+    FilePlayer* m_OnlinePlayer = nullptr;
     bool m_GpsOn = false;
     QList<QueuedFile> m_SelectedFiles;
 };

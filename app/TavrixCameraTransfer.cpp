@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 
+#include "app/FilePlayer.h"
 #include "app/FileTable.h"
 #include "app/JpgViewer.h"
 #include "app/TavrixCamera.h"
@@ -161,12 +162,13 @@ void TavrixCamera::DoOnlinePlayer()
         m_DownloadQueue->StartPicture(m_SelectedFiles, m_LocalSetting.VideoPath());
         return;
     }
-    // A video is played from the camera by the online player, which this
-    // build does not have: say so rather than leave the window locked.
-    qCDebug(lcWindow) << "Online play of" << OnlineVideoUrl(m_Session->Endpoint(), file.name) << "is not available";
-    UnlockWindow();
-    ShowMessage(this, tr("Playing videos from the camera is not available in this version. Download the file "
-                         "to play it."));
+    qCDebug(lcWindow) << "Online play:" << file.name << "code" << OnlinePlayCode(file.name);
+    FilePlayer* player = OpenPlayerWindow(m_OnlinePlayer, &TavrixCamera::OnlinePlayerWindowClosed,
+                                          &TavrixCamera::OnlinePlayerFinished, &TavrixCamera::OnlinePlayerError);
+    player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), FilePlayer::PLAY_NETWORK);
+    m_FileModel->SetCell(file.row, FileTable::Status, QStringLiteral("Playing"));
+    // Locked until the online player closes.
+    LockWindow();
 }
 
 void TavrixCamera::JpgViewerWindowClosed()

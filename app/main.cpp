@@ -8,6 +8,7 @@
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
 #include "sync/SyncCommand.h"
+#include "media/MediaRuntime.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     splash.show();
     QApplication::processEvents();
     QThread::msleep(kSplashMs);
+    MediaRuntime::SetPluginDirectory(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
 
     TavrixCamera window(options.endpoint);
     QApplication::setWindowIcon(appIcon);

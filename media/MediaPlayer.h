@@ -17,17 +17,23 @@ public:
 
     // The live stream's settings: RTSP over TCP, a jitter buffer of this many
     // milliseconds, no clock drift correction that would add delay.
+    // (Set in the constructor: member initialisers of a nested struct cannot
+    // serve as the default argument of Open below.)
     struct LiveOptions
     {
-        // A constructor rather than member initialisers: those of a nested
-        // struct cannot serve a default argument of the enclosing class.
         LiveOptions() : overTcp(true), latencyMs(180) {}
         bool overTcp;
         int latencyMs;
     };
 
-    explicit MediaPlayer(QObject* parent = nullptr) : QObject(parent) {}
+    // Where playback stands; its number appears in the windows' traces.
+    enum class State { Idle, Opening, Playing, Paused, Ended, Failed };
+    Q_ENUM(State)
+
+    explicit MediaPlayer(QObject* parent = nullptr) : QObject(parent) { qRegisterMetaType<State>(); }
     ~MediaPlayer() override = default;
+
+    State CurrentState() const { return m_State; }
 
     // Opens the location and starts playing it; what was playing stops.
     virtual void Open(const QString& location, Source source, const LiveOptions& live = LiveOptions()) = 0;
@@ -50,4 +56,17 @@ Q_SIGNALS:
     // The source ended normally.
     void Ended();
     void Failed(const QString& reason);
+    void StateChanged(MediaPlayer::State state);
+
+protected:
+    void SetState(State state)
+    {
+        if (state == m_State)
+            return;
+        m_State = state;
+        Q_EMIT StateChanged(state);
+    }
+
+private:
+    State m_State = State::Idle;
 };

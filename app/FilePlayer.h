@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+class MediaPlayer;
+
+namespace Ui {
+class FilePlayer;
+}
+
+// Plays one recording, from the local disk or from the camera's web server,
+// with Pause/Continue and Stop/Play. It reports its close, the end of the
+// recording and a failure to its owner, which decides what the user sees.
+class FilePlayer : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Tag_PlayKind { PLAY_LOCAL_FILE = 1, PLAY_NETWORK = 2 };
+
+    // Takes the player over; without one it plays with GStreamer.
+    explicit FilePlayer(MediaPlayer* player = nullptr);
+    ~FilePlayer() override;
+
+    // kind is a Tag_PlayKind: a local file path, or any other value for a URL.
+    void Play(const QString& location, int kind);
+
+    // True after an Error() for a network source that stopped well before
+    // its end, having shown pictures: the camera went away, the file is
+    // not bad.
+    bool SourceLost() const { return m_SourceLost; }
+
+Q_SIGNALS:
+    void WindowClose();
+    void PlayFinished();
+    void Error();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private Q_SLOTS:
+    void PlayToEnd();
+    void PlayError(const QString& reason);
+    void VideoShown();
+    void on_pushButton_PauseContinue_clicked();
+    void on_pushButton_StopPlay_clicked();
+
+private:
+    void ReportPlayError(const QString& reason);
+    bool IsNetwork() const { return m_Kind != PLAY_LOCAL_FILE; }
+    bool StoppedBeforeEnd() const;
+
+    Ui::FilePlayer* ui;
+    bool m_ErrorReported = false;
+    bool m_VideoSeen = false;
+    bool m_SourceLost = false;
+    int m_Kind = PLAY_LOCAL_FILE;
+    MediaPlayer* m_Player;
+};

@@ -1,0 +1,110 @@
+// The main window's two player windows: the file player for recordings on
+// the local disk and the online player for recordings on the camera.
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include "app/FilePlayer.h"
+#include "app/FileTable.h"
+#include "app/TavrixCamera.h"
+#include "link/CameraSession.h"
+#include "ui_TavrixCamera.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)
+
+FilePlayer* TavrixCamera::OpenPlayerWindow(FilePlayer*& role, void (TavrixCamera::*closed)(),
+                                           void (TavrixCamera::*finished)(), void (TavrixCamera::*error)())
+{
+    if (role == nullptr) {
+        role = new FilePlayer(m_MakePlayer().release());
+        connect(role, &FilePlayer::WindowClose, this, closed);
+        connect(role, &FilePlayer::PlayFinished, this, finished);
+        // A failure is told in a message box: never from inside the player's
+        // own notification.
+        connect(role, &FilePlayer::Error, this, error, Qt::QueuedConnection);
+    }
+    return role;
+}
+
+void TavrixCamera::on_pushButton_FilePlayer_clicked()
+{
+    DoFilePlayer();
+}
+
+void TavrixCamera::DoFilePlayer()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open file"), QDir::currentPath(),
+                                                      tr("Video files(*") + QStringLiteral(".mp4") +
+                                                          QStringLiteral(")"));
+    if (path.isEmpty())
+        return;
+    FilePlayer* player = OpenPlayerWindow(m_FilePlayer, &TavrixCamera::FilePlayerWindowClosed,
+                                          &TavrixCamera::FilePlayerFinished, &TavrixCamera::FilePlayerError);
+    player->Play(path, FilePlayer::PLAY_LOCAL_FILE);
+    ui->actionFilePlayer->setEnabled(false);
+}
+
+void TavrixCamera::FilePlayerWindowClosed()
+{
+    if (m_FilePlayer != nullptr) {
+        FilePlayer* player = m_FilePlayer;
+        m_FilePlayer = nullptr;
+        player->disconnect(this);
+        player->close();
+        player->deleteLater();
+    }
+    ui->actionFilePlayer->setEnabled(true);
+}
+
+void TavrixCamera::FilePlayerFinished()
+{
+    qCDebug(lcWindow) << "FilePlayerFinished------------------";
+}
+
+void TavrixCamera::FilePlayerError()
+{
+    ReportBadPlay(m_FilePlayer, false);
+}
+
+void TavrixCamera::OnlinePlayerWindowClosed()
+{
+    if (m_OnlinePlayer != nullptr) {
+        FilePlayer* player = m_OnlinePlayer;
+        m_OnlinePlayer = nullptr;
+        player->disconnect(this);
+        player->close();
+        player->deleteLater();
+    }
+    UnlockWindow();
+    if (!m_SelectedFiles.isEmpty())
+        m_FileModel->SetCell(m_SelectedFiles.first().row, FileTable::Status, QStringLiteral("Completed"));
+    ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    UnlockWindow();
+    qCDebug(lcWindow) << "OnlinePlayerFinished------------------";
+}
+
+void TavrixCamera::OnlinePlayerFinished()
+{
+}
+
+void TavrixCamera::OnlinePlayerError()
+{
+    ReportBadPlay(m_OnlinePlayer, true);
+}
+
+void TavrixCamera::ReportBadPlay(FilePlayer* player, bool online)
+{
+    if (player == nullptr)
+        return;
+    player->hide();
+    // A recording cut off by a lost camera is not a bad file.
+    if (online && player->SourceLost())
+        ShowMessage(this, tr("The connection to the camera was lost while playing. Please check the connection "
+                             "and try again."));
+    else
+        ShowMessage(this, tr("Bad video file !!!"));
+    QTimer::singleShot(0, player, &QWidget::close);
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Opens a local 30 s 720p H.264 recording and times it to its first picture,
+# with the client's GstMediaPlayer and with a bare playbin + appsink, in the
+# same process, alternating (bench_player_open). The last line is
+# "player-open ratio=X target=1.2", X being the client's median time over the
+# bare playbin's.
+#
+# The recording is made once with ffmpeg and kept in the build directory.
+# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (15).
+set -euo pipefail
+
+build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
+client="$build/bin/bench_player_open"
+rounds=${NORVA_BENCH_ROUNDS:-15}
+[ -x "$client" ] || { echo "player-open: $client is missing (build first)" >&2; exit 2; }
+command -v ffmpeg >/dev/null || { echo "player-open: ffmpeg is missing (scripts/deps installs it)" >&2; exit 2; }
+
+data="$build/bench-data"
+file="$data/player-open-720p30.mp4"
+if [ ! -s "$file" ]; then
+  mkdir -p "$data"
+  # Made beside its final name and moved in whole, so an interrupted run
+  # never leaves a half-written recording behind for the next one.
+  part=$(mktemp "$data/player-open.XXXXXX.mp4")
+  trap 'rm -f "$part"' EXIT
+  echo "player-open: making the 30 s 720p recording once ($file)"
+  ffmpeg -nostdin -loglevel error -y \
+    -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=30" -f lavfi -i "sine=frequency=440:duration=30" \
+    -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -c:a aac -shortest -movflags +faststart "$part"
+  mv "$part" "$file"
+fi
+
+line=$(timeout 600 "$client" "$file" "$rounds")
+echo "player-open: $line"
+client_ms=$(sed -n 's/.*client_ms=\([0-9.]*\).*/\1/p' <<<"$line")
+bare_ms=$(sed -n 's/.*bare_ms=\([0-9.]*\).*/\1/p' <<<"$line")
+awk -v c="$client_ms" -v b="$bare_ms" 'BEGIN {
+  printf "player-open client median=%.1f ms, bare playbin median=%.1f ms\n", c, b
+  printf "player-open ratio=%.2f target=1.2\n", c / b
+}'

@@ -1,0 +1,468 @@
+#include "media/GstMediaPlayer.h"
+
+#include "media/MediaLog.h"
+#include "media/MediaRuntime.h"
+#include "media/SampleImage.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+namespace {
+
+qint64 ToMs(gint64 nanoseconds)
+{
+    return nanoseconds / GST_MSECOND;
+}
+
+// Without a sound device (a server, a test machine) autoaudiosink falls back
+// to a fakesink of its own that still keeps time, so a recording with sound
+// plays at its pace either way; a plain fakesink stands in should even
+// autoaudiosink be missing.
+GstElement* MakeAudioSink()
+{
+    if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr))
+        return sink;
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink)
+        g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}
+
+GstElement* MakeVideoSink()
+{
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (!sink)
+        return nullptr;
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, FrameFormatName(), nullptr);
+    // One frame held back at most: when the window falls behind, older
+    // pictures are dropped rather than queued, and late ones are skipped by
+    // the decoder (qos).
+    g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "qos", TRUE, "enable-last-sample", FALSE,
+                 nullptr);
+    gst_caps_unref(caps);
+    return sink;
+}
+
+QByteArray UriOf(const QString& location, MediaPlayer::Source source)
+{
+    if (source == MediaPlayer::Source::LocalFile)
+        return QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()).toEncoded();
+    const QUrl url(location, QUrl::StrictMode);
+    const QString wanted = source == MediaPlayer::Source::Rtsp ? QStringLiteral("rtsp") : QStringLiteral("http");
+    if (!url.isValid() || url.host().isEmpty() || !url.scheme().startsWith(wanted))
+        return QByteArray();
+    return url.toEncoded();
+}
+
+}  // namespace
+
+struct GstPlayerCallbacks {
+    static GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data)
+    {
+        auto* player = static_cast<GstMediaPlayer*>(data);
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_EOS:
+        case GST_MESSAGE_ERROR:
+        case GST_MESSAGE_WARNING:
+        case GST_MESSAGE_BUFFERING:
+        case GST_MESSAGE_ASYNC_DONE:
+        case GST_MESSAGE_DURATION_CHANGED:
+            break;
+        case GST_MESSAGE_STATE_CHANGED:
+            // Only the pipeline's own, the one element without a parent.
+            if (GST_OBJECT_PARENT(GST_MESSAGE_SRC(message)) == nullptr)
+                break;
+            return GST_BUS_DROP;
+        default:
+            return GST_BUS_DROP;
+        }
+        // The message goes with the queued call; a call that never runs
+        // (the player was deleted first) still lets go of it.
+        const GstMediaPlayer::MessagePtr held(gst_message_ref(message), gst_message_unref);
+        const quint64 generation = player->m_Generation;
+        QMetaObject::invokeMethod(
+            player, [player, held, generation] { player->HandleMessage(held, generation); }, Qt::QueuedConnection);
+        return GST_BUS_DROP;
+    }
+
+    static GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data)
+    {
+        static_cast<GstMediaPlayer*>(data)->KeepFrame(gst_app_sink_pull_sample(sink));
+        return GST_FLOW_OK;
+    }
+
+    static GstFlowReturn OnNewPreroll(GstAppSink* sink, gpointer data)
+    {
+        static_cast<GstMediaPlayer*>(data)->KeepFrame(gst_app_sink_pull_preroll(sink));
+        return GST_FLOW_OK;
+    }
+
+    static void OnSourceSetup(GstElement*, GstElement* source, gpointer data)
+    {
+        const auto* player = static_cast<const GstMediaPlayer*>(data);
+        const GstMediaPlayer::LiveOptions& live = player->m_Live;
+        if (player->m_Source == MediaPlayer::Source::Rtsp) {
+            // No skew correction in the jitter buffer: packets are played by
+            // their RTP times, and it never holds more than the latency,
+            // dropping the oldest packets rather than holding the picture back.
+            if (live.overTcp)
+                gst_util_set_object_arg(G_OBJECT(source), "protocols", "tcp");
+            gst_util_set_object_arg(G_OBJECT(source), "buffer-mode", "none");
+            g_object_set(source, "latency", static_cast<guint>(qMax(0, live.latencyMs)), "drop-on-latency", TRUE,
+                         nullptr);
+        } else if (player->m_Source == MediaPlayer::Source::Http &&
+                   g_object_class_find_property(G_OBJECT_GET_CLASS(source), "timeout")) {
+            g_object_set(source, "timeout", static_cast<guint>(player->m_NetworkTimeoutSeconds), nullptr);
+        }
+    }
+};
+
+GstMediaPlayer::GstMediaPlayer(QObject* parent) : MediaPlayer(parent)
+{
+    MediaRuntime::Init();
+}
+
+GstMediaPlayer::~GstMediaPlayer()
+{
+    Release();
+}
+
+void GstMediaPlayer::SetNetworkTimeout(int seconds)
+{
+    m_NetworkTimeoutSeconds = qMax(1, seconds);
+}
+
+void GstMediaPlayer::Open(const QString& location, Source source, const LiveOptions& live)
+{
+    Release();
+    m_Location = location;
+    m_Source = source;
+    m_Live = live;
+    SetState(State::Opening);
+
+    const QByteArray uri = UriOf(location, source);
+    if (uri.isEmpty()) {
+        FailSoon(QStringLiteral("not a location this player opens: ") + location);
+        return;
+    }
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    GstElement* videoSink = MakeVideoSink();
+    GstElement* audioSink = MakeAudioSink();
+    if (!playbin || !videoSink || !audioSink) {
+        for (GstElement* element : {playbin, videoSink, audioSink}) {
+            if (element)
+                gst_object_unref(gst_object_ref_sink(element));
+        }
+        FailSoon(QStringLiteral("GStreamer's playbin, appsink or audio sink is not installed"));
+        return;
+    }
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = &GstPlayerCallbacks::OnNewSample;
+    callbacks.new_preroll = &GstPlayerCallbacks::OnNewPreroll;
+    gst_app_sink_set_callbacks(GST_APP_SINK(videoSink), &callbacks, this, nullptr);
+    g_object_set(playbin, "uri", uri.constData(), "video-sink", videoSink, "audio-sink", audioSink, nullptr);
+    // Picture and sound only: no subtitles, deinterlacer, colour balance or
+    // software volume, which the windows never use and which would each
+    // put an element more into the pipeline before its first picture.
+    gst_util_set_object_arg(G_OBJECT(playbin), "flags", "video+audio");
+    g_signal_connect(playbin, "source-setup", G_CALLBACK(&GstPlayerCallbacks::OnSourceSetup), this);
+
+    m_Pipeline = playbin;
+    GstBus* bus = gst_element_get_bus(m_Pipeline);
+    gst_bus_set_sync_handler(bus, &GstPlayerCallbacks::OnBusMessage, this, nullptr);
+    gst_object_unref(bus);
+
+    m_WantPlaying = true;
+    qCDebug(lcMedia) << "opening" << uri;
+    // A failure here also posts an error on the bus, which reports it.
+    gst_element_set_state(m_Pipeline, GST_STATE_PLAYING);
+}
+
+void GstMediaPlayer::Pause()
+{
+    if (!m_Pipeline || CurrentState() == State::Ended || CurrentState() == State::Failed)
+        return;
+    m_WantPlaying = false;
+    ApplyWantedState();
+    SetState(State::Paused);
+}
+
+void GstMediaPlayer::Resume()
+{
+    if (!m_Pipeline || CurrentState() != State::Paused)
+        return;
+    m_WantPlaying = true;
+    ApplyWantedState();
+    // While buffering, the pipeline reports PLAYING when it gets there.
+    if (!m_Buffering)
+        SetState(State::Playing);
+}
+
+void GstMediaPlayer::ApplyWantedState()
+{
+    GstState current = GST_STATE_VOID_PENDING;
+    // A state set while GStreamer still finishes an asynchronous change (the
+    // first preroll, a seek) can leave the pipeline waiting for ever; the
+    // wanted state is applied again once it has settled (HandleMessage).
+    if (gst_element_get_state(m_Pipeline, &current, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
+        return;
+    const GstState wanted = m_WantPlaying && !m_Buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    if (current != wanted)
+        gst_element_set_state(m_Pipeline, wanted);
+}
+
+void GstMediaPlayer::Stop()
+{
+    Release();
+    SetState(State::Idle);
+}
+
+void GstMediaPlayer::Restart()
+{
+    // A fresh pipeline rather than a seek to zero: it also recovers from an
+    // error or a lost source, and reports the first picture and the length
+    // again, as for a new source.
+    if (!m_Location.isEmpty())
+        Open(m_Location, m_Source, m_Live);
+}
+
+qint64 GstMediaPlayer::Position() const
+{
+    if (!m_Pipeline)
+        return -1;
+    gint64 position = 0;
+    // Between a flushing seek and its preroll the query fails; the last
+    // answer is still the best one.
+    if (gst_element_query_position(m_Pipeline, GST_FORMAT_TIME, &position) && position >= 0)
+        m_LastPositionMs = ToMs(position);
+    return m_LastPositionMs;
+}
+
+qint64 GstMediaPlayer::Length() const
+{
+    return m_LengthMs;
+}
+
+void GstMediaPlayer::Seek(qint64 positionMs)
+{
+    // After the end or an error only Restart brings the source back.
+    if (!m_Pipeline || CurrentState() == State::Ended || CurrentState() == State::Failed)
+        return;
+    qint64 target = qMax<qint64>(0, positionMs);
+    if (m_LengthMs > 0)
+        target = qMin(target, m_LengthMs);
+    if (!m_Prerolled) {
+        m_PendingSeekMs = target;
+        return;
+    }
+    const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (gst_element_seek_simple(m_Pipeline, GST_FORMAT_TIME, flags, target * GST_MSECOND))
+        m_LastPositionMs = target;
+    else
+        qCDebug(lcMedia) << "seek to" << target << "ms refused";
+}
+
+void GstMediaPlayer::Release()
+{
+    if (m_Pipeline) {
+        // Going to NULL joins every streaming thread of the pipeline, so no
+        // callback can run once it returns.
+        gst_element_set_state(m_Pipeline, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(m_Pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(m_Pipeline);
+        m_Pipeline = nullptr;
+    }
+    DropQueuedReports();
+    m_LengthMs = -1;
+    m_LastPositionMs = -1;
+    m_PendingSeekMs = -1;
+    m_Prerolled = false;
+    m_WantPlaying = false;
+    m_Buffering = false;
+    m_FirstFrameSent = false;
+}
+
+void GstMediaPlayer::DropQueuedReports()
+{
+    ++m_Generation;
+    QMutexLocker lock(&m_FrameMutex);
+    if (m_NewestFrame)
+        gst_sample_unref(m_NewestFrame);
+    m_NewestFrame = nullptr;
+    m_FrameDeliveryPosted = false;
+}
+
+void GstMediaPlayer::FailSoon(const QString& reason)
+{
+    // Reported from the event loop, as a failure inside GStreamer would be,
+    // so the caller of Open never sees the signal before Open returns.
+    const quint64 generation = m_Generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason, generation] {
+            if (generation != m_Generation)
+                return;
+            SetState(State::Failed);
+            Q_EMIT Failed(reason);
+        },
+        Qt::QueuedConnection);
+}
+
+void GstMediaPlayer::HandleMessage(const MessagePtr& held, quint64 generation)
+{
+    if (generation != m_Generation || !m_Pipeline)
+        return;
+    GstMessage* message = held.get();
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        if (CurrentState() == State::Failed)
+            return;
+        SetState(State::Ended);
+        Q_EMIT Ended();
+        break;
+    case GST_MESSAGE_ERROR:
+        HandleError(message);
+        break;
+    case GST_MESSAGE_WARNING:
+        if (lcMedia().isDebugEnabled()) {
+            GError* error = nullptr;
+            gst_message_parse_warning(message, &error, nullptr);
+            qCDebug(lcMedia) << "warning from" << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << error->message;
+            g_error_free(error);
+        }
+        break;
+    case GST_MESSAGE_BUFFERING:
+        HandleBuffering(message);
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+        m_Prerolled = true;
+        UpdateLength();
+        ApplyPendingSeek();
+        ApplyWantedState();
+        break;
+    case GST_MESSAGE_DURATION_CHANGED:
+        UpdateLength();
+        break;
+    case GST_MESSAGE_STATE_CHANGED: {
+        GstState newState = GST_STATE_VOID_PENDING;
+        GstState pending = GST_STATE_VOID_PENDING;
+        gst_message_parse_state_changed(message, nullptr, &newState, &pending);
+        // A change queued before a Pause arrives after it: it is history.
+        if (newState == GST_STATE_PLAYING && m_WantPlaying &&
+            (CurrentState() == State::Opening || CurrentState() == State::Paused))
+            SetState(State::Playing);
+        if (pending == GST_STATE_VOID_PENDING)
+            ApplyWantedState();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GstMediaPlayer::HandleError(GstMessage* message)
+{
+    if (CurrentState() == State::Failed || CurrentState() == State::Ended)
+        return;
+    GError* error = nullptr;
+    gchar* details = nullptr;
+    gst_message_parse_error(message, &error, &details);
+    const QString reason = QString::fromUtf8(error->message);
+    qCDebug(lcMedia) << "error from" << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << reason << details;
+    g_error_free(error);
+    g_free(details);
+    // What is left of the pipeline stops here, so no picture follows the
+    // failure; the position it reached is kept, as it tells how far the
+    // source got. Stop, Restart or Open release the rest.
+    Position();
+    gst_element_set_state(m_Pipeline, GST_STATE_NULL);
+    DropQueuedReports();
+    SetState(State::Failed);
+    Q_EMIT Failed(reason);
+}
+
+void GstMediaPlayer::HandleBuffering(GstMessage* message)
+{
+    // A live stream has its own jitter buffer; pausing it would only add delay.
+    if (m_Source == Source::Rtsp)
+        return;
+    gint percent = 0;
+    gst_message_parse_buffering(message, &percent);
+    const bool buffering = percent < 100;
+    if (buffering == m_Buffering)
+        return;
+    m_Buffering = buffering;
+    ApplyWantedState();
+}
+
+void GstMediaPlayer::UpdateLength()
+{
+    gint64 duration = 0;
+    if (!gst_element_query_duration(m_Pipeline, GST_FORMAT_TIME, &duration) || duration <= 0)
+        return;
+    const qint64 lengthMs = ToMs(duration);
+    if (lengthMs == m_LengthMs)
+        return;
+    m_LengthMs = lengthMs;
+    Q_EMIT LengthKnown(lengthMs);
+}
+
+void GstMediaPlayer::ApplyPendingSeek()
+{
+    if (m_PendingSeekMs < 0)
+        return;
+    const qint64 target = m_PendingSeekMs;
+    m_PendingSeekMs = -1;
+    Seek(target);
+}
+
+void GstMediaPlayer::KeepFrame(GstSample* sample)
+{
+    if (!sample)
+        return;
+    bool post = false;
+    {
+        QMutexLocker lock(&m_FrameMutex);
+        if (m_NewestFrame)
+            gst_sample_unref(m_NewestFrame);
+        m_NewestFrame = sample;
+        post = !m_FrameDeliveryPosted;
+        m_FrameDeliveryPosted = true;
+    }
+    // One queued delivery at a time: frames that arrive before it runs only
+    // replace the one it will take.
+    if (post) {
+        const quint64 generation = m_Generation;
+        QMetaObject::invokeMethod(
+            this, [this, generation] { DeliverNewestFrame(generation); }, Qt::QueuedConnection);
+    }
+}
+
+void GstMediaPlayer::DeliverNewestFrame(quint64 generation)
+{
+    if (generation != m_Generation)
+        return;
+    GstSample* sample = nullptr;
+    {
+        QMutexLocker lock(&m_FrameMutex);
+        sample = m_NewestFrame;
+        m_NewestFrame = nullptr;
+        m_FrameDeliveryPosted = false;
+    }
+    if (!sample)
+        return;
+    const QImage frame = ImageFromSample(sample);
+    gst_sample_unref(sample);
+    if (frame.isNull())
+        return;
+    Q_EMIT FrameReady(frame);
+    if (!m_FirstFrameSent) {
+        m_FirstFrameSent = true;
+        Q_EMIT FirstFrame();
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "media/MediaPlayer.h"
+
+#include <QMutex>
+
+#include <atomic>
+#include <memory>
+
+typedef struct _GstElement GstElement;
+typedef struct _GstMessage GstMessage;
+typedef struct _GstSample GstSample;
+
+// Plays one source with GStreamer's playbin. Pictures leave the pipeline
+// through an appsink that keeps only the newest frame; GStreamer's threads
+// never touch this object beyond handing that frame and the bus messages
+// over to the thread the player lives on, where the pipeline is driven.
+class GstMediaPlayer : public MediaPlayer
+{
+    Q_OBJECT
+public:
+    explicit GstMediaPlayer(QObject* parent = nullptr);
+    ~GstMediaPlayer() override;
+
+    void Open(const QString& location, Source source, const LiveOptions& live = LiveOptions()) override;
+    void Pause() override;
+    void Resume() override;
+    void Stop() override;
+    void Restart() override;
+    qint64 Position() const override;
+    qint64 Length() const override;
+    // Accurate: the picture shown is the one at the position asked for, not
+    // the key frame before it. The camera's recordings have short groups of
+    // pictures, so decoding up to the position costs little.
+    void Seek(qint64 positionMs) override;
+
+    // How long an HTTP source may deliver nothing before it counts as lost;
+    // takes effect at the next Open.
+    void SetNetworkTimeout(int seconds);
+
+private:
+    using MessagePtr = std::shared_ptr<GstMessage>;
+
+    void Release();
+    // Called once no streaming thread runs any more.
+    void DropQueuedReports();
+    void FailSoon(const QString& reason);
+    void HandleMessage(const MessagePtr& message, quint64 generation);
+    void HandleError(GstMessage* message);
+    void HandleBuffering(GstMessage* message);
+    // PLAYING or PAUSED, as Pause, Resume and buffering want it.
+    void ApplyWantedState();
+    void UpdateLength();
+    void ApplyPendingSeek();
+    void DeliverNewestFrame(quint64 generation);
+    void KeepFrame(GstSample* sample);
+
+    // GStreamer's callbacks, with the signatures GStreamer wants.
+    friend struct GstPlayerCallbacks;
+
+    GstElement* m_Pipeline = nullptr;
+    QString m_Location;
+    Source m_Source = Source::LocalFile;
+    LiveOptions m_Live;
+    int m_NetworkTimeoutSeconds = 10;
+    qint64 m_LengthMs = -1;
+    mutable qint64 m_LastPositionMs = -1;
+    qint64 m_PendingSeekMs = -1;
+    bool m_Prerolled = false;
+    bool m_WantPlaying = false;
+    bool m_Buffering = false;
+    bool m_FirstFrameSent = false;
+    // Bumped at every teardown: what GStreamer posted for an earlier
+    // pipeline is recognised and dropped when it arrives late.
+    std::atomic<quint64> m_Generation{0};
+
+    // Shared with the streaming thread that renders frames.
+    QMutex m_FrameMutex;
+    GstSample* m_NewestFrame = nullptr;
+    bool m_FrameDeliveryPosted = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "media/MediaPlayer.h"
+
+class QLabel;
+class QSlider;
+
+// Elapsed time, a slider and the total length of a player's source. The
+// slider follows the player a few times a second while it plays, and a drag
+// or a click on it seeks. The elapsed label is the first label child, so a
+// window may borrow it on its own.
+class SeekBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SeekBar(QWidget* parent = nullptr);
+
+    // Follows this player from now on; nullptr detaches.
+    void SetPlayer(MediaPlayer* player);
+
+    // "mm:ss", or "hh:mm:ss" from one hour on; "--:--" for an unknown time.
+    static QString TimeText(qint64 ms);
+
+private:
+    void FollowState(MediaPlayer::State state);
+    void Refresh();
+    void SeekToSlider();
+
+    QLabel* m_Elapsed;
+    QSlider* m_Slider;
+    QLabel* m_Total;
+    QTimer m_RefreshTimer;
+    QPointer<MediaPlayer> m_Player;
+};

@@ -1,0 +1,275 @@
+#include "app/FilePlayer.h"
+#include "media/GstMediaPlayer.h"
+#include "media/SeekBar.h"
+#include "media/VideoView.h"
+#include "tests/media/FakeMediaPlayer.h"
+#include "tests/media/MediaFixtures.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const int PlayMs = 10000;
+
+// The window's controls, found by their object names.
+struct PlayerControls {
+    explicit PlayerControls(FilePlayer& window)
+        : pauseContinue(window.findChild<QPushButton*>(QStringLiteral("pushButton_PauseContinue"))),
+          stopPlay(window.findChild<QPushButton*>(QStringLiteral("pushButton_StopPlay"))),
+          equalizer(window.findChild<QPushButton*>(QStringLiteral("pushButton_Equalizer")))
+    {
+    }
+    QPushButton* pauseContinue;
+    QPushButton* stopPlay;
+    QPushButton* equalizer;
+};
+
+}  // namespace
+
+class TestFilePlayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formAsBuilt();
+    void titleFollowsTheKind_data();
+    void titleFollowsTheKind();
+    void endWithPictureFinishes();
+    void badMediaFailsOnce_data();
+    void badMediaFailsOnce();
+    void pauseThenContinueResumes();
+    void stopThenPlayRestartsFromTheBeginning();
+    void endOfANetworkSource_data();
+    void endOfANetworkSource();
+    void failureOfANetworkSource_data();
+    void failureOfANetworkSource();
+    void closeReportsAndStops();
+};
+
+void TestFilePlayer::formAsBuilt()
+{
+    FilePlayer window(new FakeMediaPlayer);
+    PlayerControls controls(window);
+    QVERIFY(controls.pauseContinue && controls.stopPlay && controls.equalizer);
+    QVERIFY(qobject_cast<VideoView*>(window.findChild<QWidget*>(QStringLiteral("FileVideo"))));
+    QVERIFY(qobject_cast<SeekBar*>(window.findChild<QWidget*>(QStringLiteral("seek"))));
+    QCOMPARE(controls.pauseContinue->text(), QStringLiteral("Pause"));
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Stop"));
+    QVERIFY(controls.stopPlay->font().bold());
+    QVERIFY(controls.equalizer->isHidden());
+    QCOMPARE(window.size(), QSize(818, 545));
+    QVERIFY(window.parent() == nullptr);
+}
+
+void TestFilePlayer::titleFollowsTheKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("source");
+    QTest::newRow("local file") << int(FilePlayer::PLAY_LOCAL_FILE) << QStringLiteral("/videos/a.mp4")
+                                << QStringLiteral("Norva_DVR - Video File Player") << int(MediaPlayer::Source::LocalFile);
+    QTest::newRow("camera recording") << int(FilePlayer::PLAY_NETWORK)
+                                      << QStringLiteral("http://127.0.0.1:8080/VIDEO/a_001.mp4_1")
+                                      << QStringLiteral("Norva_DVR - Online Video Player") << int(MediaPlayer::Source::Http);
+    QTest::newRow("stream") << int(FilePlayer::PLAY_NETWORK) << QStringLiteral("rtsp://127.0.0.1:8554/stream0")
+                            << QStringLiteral("Norva_DVR - Online Video Player") << int(MediaPlayer::Source::Rtsp);
+}
+
+void TestFilePlayer::titleFollowsTheKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, location);
+    QFETCH(QString, title);
+    QFETCH(int, source);
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.Play(location, kind);
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(window.isVisible());
+    QCOMPARE(player->location(), location);
+    QCOMPARE(int(player->source()), source);
+}
+
+void TestFilePlayer::endWithPictureFinishes()
+{
+    FilePlayer window;
+    PlayerControls controls(window);
+    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
+    QSignalSpy errors(&window, &FilePlayer::Error);
+    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+
+    QVERIFY(finished.wait(PlayMs));
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
+    QVERIFY(!controls.pauseContinue->isEnabled());
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(!window.SourceLost());
+}
+
+void TestFilePlayer::badMediaFailsOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    // Plays to its end without a single picture.
+    QTest::newRow("sound only") << MediaFixture("audio_only.mp4");
+    QTest::newRow("not a video") << MediaFixture("not_video.mp4");
+    QTest::newRow("missing") << MediaFixture("no_such_file.mp4");
+}
+
+void TestFilePlayer::badMediaFailsOnce()
+{
+    QFETCH(QString, file);
+    FilePlayer window;
+    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
+    QSignalSpy errors(&window, &FilePlayer::Error);
+    window.Play(file, FilePlayer::PLAY_LOCAL_FILE);
+
+    QVERIFY(errors.wait(PlayMs));
+    QVERIFY(!errors.wait(500));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!window.SourceLost());
+}
+
+void TestFilePlayer::pauseThenContinueResumes()
+{
+    auto* player = new GstMediaPlayer;
+    FilePlayer window(player);
+    PlayerControls controls(window);
+    QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    QVERIFY(first.wait(PlayMs));
+
+    controls.pauseContinue->click();
+    QCOMPARE(controls.pauseContinue->text(), QStringLiteral("Continue"));
+    QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
+    const qint64 pausedAt = player->Position();
+
+    controls.pauseContinue->click();
+    QCOMPARE(controls.pauseContinue->text(), QStringLiteral("Pause"));
+    QTRY_COMPARE_WITH_TIMEOUT(player->CurrentState(), MediaPlayer::State::Playing, PlayMs);
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > pausedAt + 100, PlayMs);
+    // It went on from where it paused, not from the beginning.
+    QVERIFY(player->Position() >= pausedAt);
+}
+
+void TestFilePlayer::stopThenPlayRestartsFromTheBeginning()
+{
+    auto* player = new GstMediaPlayer;
+    FilePlayer window(player);
+    PlayerControls controls(window);
+    QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    QVERIFY(first.wait(PlayMs));
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 800, PlayMs);
+
+    controls.pauseContinue->click();
+    controls.stopPlay->click();
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
+    QVERIFY(!controls.pauseContinue->isEnabled());
+    QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
+
+    controls.stopPlay->click();
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Stop"));
+    QCOMPARE(controls.pauseContinue->text(), QStringLiteral("Pause"));
+    QVERIFY(controls.pauseContinue->isEnabled());
+    QVERIFY(first.wait(PlayMs));
+    QVERIFY(player->Position() < 500);
+
+    // The restarted recording is judged anew: it ends with pictures.
+    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
+    QVERIFY(finished.wait(PlayMs));
+}
+
+void TestFilePlayer::endOfANetworkSource_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("lost");
+    const int network = FilePlayer::PLAY_NETWORK;
+    QTest::newRow("network, at its end") << network << qint64(1960) << qint64(2000) << false;
+    QTest::newRow("network, 1.5 s short of a minute") << network << qint64(58500) << qint64(60000) << false;
+    QTest::newRow("network, 3 s short of a minute") << network << qint64(57000) << qint64(60000) << true;
+    QTest::newRow("network, 15 % short of 2 s") << network << qint64(1700) << qint64(2000) << true;
+    QTest::newRow("network, length unknown") << network << qint64(500) << qint64(-1) << false;
+    QTest::newRow("local file, half played") << int(FilePlayer::PLAY_LOCAL_FILE) << qint64(30000) << qint64(60000)
+                                             << false;
+}
+
+void TestFilePlayer::endOfANetworkSource()
+{
+    QFETCH(int, kind);
+    QFETCH(qint64, position);
+    QFETCH(qint64, length);
+    QFETCH(bool, lost);
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    PlayerControls controls(window);
+    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
+    QSignalSpy errors(&window, &FilePlayer::Error);
+    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), kind);
+    player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+    player->SetTimes(position, length);
+    player->Finish();
+
+    QCOMPARE(errors.count(), lost ? 1 : 0);
+    QCOMPARE(finished.count(), lost ? 0 : 1);
+    QCOMPARE(window.SourceLost(), lost);
+    QCOMPARE(controls.stopPlay->text(), lost ? QStringLiteral("Stop") : QStringLiteral("Play"));
+}
+
+void TestFilePlayer::failureOfANetworkSource_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("pictureShown");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("network, after pictures") << int(FilePlayer::PLAY_NETWORK) << true << true;
+    QTest::newRow("network, before any picture") << int(FilePlayer::PLAY_NETWORK) << false << false;
+    QTest::newRow("local file, after pictures") << int(FilePlayer::PLAY_LOCAL_FILE) << true << false;
+}
+
+void TestFilePlayer::failureOfANetworkSource()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, pictureShown);
+    QFETCH(bool, lost);
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    QSignalSpy errors(&window, &FilePlayer::Error);
+    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), kind);
+    if (pictureShown)
+        player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+    player->SetTimes(1000, 60000);
+    player->Fail(QStringLiteral("Could not read from resource."));
+    // A second failure of the same media is swallowed.
+    player->Fail(QStringLiteral("Internal data stream error."));
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(window.SourceLost(), lost);
+
+    // Played again, the media may fail again, and is judged anew.
+    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), kind);
+    QVERIFY(!window.SourceLost());
+    player->Fail(QStringLiteral("Could not read from resource."));
+    QCOMPARE(errors.count(), 2);
+}
+
+void TestFilePlayer::closeReportsAndStops()
+{
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    QSignalSpy closed(&window, &FilePlayer::WindowClose);
+    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    player->Play();
+
+    QVERIFY(window.close());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(player->CurrentState(), MediaPlayer::State::Idle);
+}
+
+QTEST_MAIN(TestFilePlayer)
+#include "test_file_player.moc"

@@ -1,0 +1,159 @@
+#include "media/GstMediaPlayer.h"
+#include "tests/media/MediaFixtures.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+const int OpenMs = 10000;
+
+}  // namespace
+
+class TestGstMediaPlayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void framesOfTheClipArrive();
+    void pauseHoldsThePositionAndResumeGoesOn();
+    void seekMovesThePosition();
+    void restartPlaysFromTheBeginning();
+    void bytesThatAreNoVideoFailOnce();
+    void stopSilencesThePlayer();
+    void silentServerIsGivenUp();
+};
+
+void TestGstMediaPlayer::framesOfTheClipArrive()
+{
+    GstMediaPlayer player;
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy length(&player, &MediaPlayer::LengthKnown);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Opening);
+
+    QVERIFY(frames.wait(OpenMs));
+    const QImage frame = frames.first().first().value<QImage>();
+    QCOMPARE(frame.size(), QSize(320, 240));
+    QCOMPARE(frame.format(), QImage::Format_RGB32);
+    // The test pattern is colourful: a real picture, not a blank buffer.
+    QVERIFY(frame.pixel(frame.width() / 8, frame.height() / 4) != frame.pixel(frame.width() * 7 / 8, frame.height() / 4));
+    QTRY_COMPARE_WITH_TIMEOUT(first.count(), 1, OpenMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!length.isEmpty(), OpenMs);
+    QVERIFY(qAbs(player.Length() - ClipMs) < 100);
+
+    QVERIFY(ended.wait(OpenMs));
+    QCOMPARE(first.count(), 1);
+    QVERIFY(frames.count() > 10);
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Ended);
+}
+
+void TestGstMediaPlayer::pauseHoldsThePositionAndResumeGoesOn()
+{
+    GstMediaPlayer player;
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    QSignalSpy states(&player, &MediaPlayer::StateChanged);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(first.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), MediaPlayer::State::Playing, OpenMs);
+
+    player.Pause();
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
+    // Pausing may hand over the picture it stopped at, and a busy machine may
+    // still be delivering pictures decoded just before; after those a
+    // playing clip would deliver one every 40 ms, for ever.
+    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+        frames.clear();
+    const qint64 pausedAt = player.Position();
+    frames.clear();
+    QVERIFY(!frames.wait(400));
+    QVERIFY(qAbs(player.Position() - pausedAt) < 50);
+
+    player.Resume();
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), MediaPlayer::State::Playing, OpenMs);
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > pausedAt + 200, OpenMs);
+    QVERIFY(states.count() >= 3);
+}
+
+void TestGstMediaPlayer::seekMovesThePosition()
+{
+    GstMediaPlayer player;
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(first.wait(OpenMs));
+    player.Pause();
+    frames.clear();
+
+    player.Seek(1500);
+    // Paused, the picture at the new position still comes.
+    QVERIFY(frames.wait(OpenMs));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(player.Position() - 1500) < 100, OpenMs);
+}
+
+void TestGstMediaPlayer::restartPlaysFromTheBeginning()
+{
+    GstMediaPlayer player;
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(ended.wait(OpenMs));
+
+    player.Restart();
+    QVERIFY(first.wait(OpenMs));
+    QCOMPARE(first.count(), 2);
+    QVERIFY(player.Position() < 500);
+    QVERIFY(ended.wait(OpenMs));
+}
+
+void TestGstMediaPlayer::bytesThatAreNoVideoFailOnce()
+{
+    GstMediaPlayer player;
+    QSignalSpy failed(&player, &MediaPlayer::Failed);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(MediaFixture("not_video.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(failed.wait(OpenMs));
+    QVERIFY(!failed.first().first().toString().isEmpty());
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Failed);
+    QVERIFY(!failed.wait(500));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(ended.count(), 0);
+}
+
+void TestGstMediaPlayer::stopSilencesThePlayer()
+{
+    GstMediaPlayer player;
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(first.wait(OpenMs));
+
+    player.Stop();
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Idle);
+    QCOMPARE(player.Position(), qint64(-1));
+    QCOMPARE(player.Length(), qint64(-1));
+    frames.clear();
+    // Frames and the end already on their way are dropped too.
+    QVERIFY(!ended.wait(int(ClipMs) + 500));
+    QCOMPARE(frames.count(), 0);
+}
+
+void TestGstMediaPlayer::silentServerIsGivenUp()
+{
+    // Takes the connection and never answers, as a camera out of reach.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    GstMediaPlayer player;
+    player.SetNetworkTimeout(1);
+    QSignalSpy failed(&player, &MediaPlayer::Failed);
+    player.Open(QStringLiteral("http://127.0.0.1:%1/VIDEO/a.mp4").arg(server.serverPort()), MediaPlayer::Source::Http);
+    QVERIFY(failed.wait(OpenMs));
+}
+
+QTEST_GUILESS_MAIN(TestGstMediaPlayer)
+#include "test_gst_media_player.moc"

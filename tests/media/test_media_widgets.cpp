@@ -1,0 +1,137 @@
+#include "media/SeekBar.h"
+#include "media/VideoView.h"
+#include "tests/media/FakeMediaPlayer.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QtTest>
+
+namespace {
+
+const int RefreshWaitMs = 2000;
+
+// The pixel of the groove at this fraction of the slider's range.
+QPoint PointOnSlider(QSlider* slider, double fraction)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+    return QPoint(groove.left() + int(groove.width() * fraction), groove.center().y());
+}
+
+}  // namespace
+
+class TestMediaWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void timeText_data();
+    void timeText();
+    void elapsedLabelComesFirst();
+    void seekBarFollowsAPlayingPlayer();
+    void clickOnTheSliderSeeks();
+    void videoViewKeepsTheProportions();
+};
+
+void TestMediaWidgets::timeText_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << qint64(0) << QStringLiteral("00:00");
+    QTest::newRow("under a second") << qint64(999) << QStringLiteral("00:00");
+    QTest::newRow("last second of the hour") << qint64(3599999) << QStringLiteral("59:59");
+    QTest::newRow("one hour") << qint64(3600000) << QStringLiteral("01:00:00");
+    QTest::newRow("over a day") << qint64(90061000) << QStringLiteral("25:01:01");
+    QTest::newRow("unknown") << qint64(-1) << QStringLiteral("--:--");
+}
+
+void TestMediaWidgets::timeText()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(SeekBar::TimeText(ms), text);
+}
+
+void TestMediaWidgets::elapsedLabelComesFirst()
+{
+    SeekBar bar;
+    FakeMediaPlayer player;
+    bar.SetPlayer(&player);
+    player.SetTimes(61000, 3723000);
+    player.Play();
+    const QList<QLabel*> labels = bar.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels.first()->text(), QStringLiteral("01:01"));
+    QCOMPARE(labels.last()->text(), QStringLiteral("01:02:03"));
+}
+
+void TestMediaWidgets::seekBarFollowsAPlayingPlayer()
+{
+    SeekBar bar;
+    FakeMediaPlayer player;
+    bar.SetPlayer(&player);
+    auto* slider = bar.findChild<QSlider*>();
+    QLabel* elapsed = bar.findChildren<QLabel*>().first();
+    player.SetTimes(0, 10000);
+    player.Play();
+    QVERIFY(slider->isEnabled());
+    QCOMPARE(slider->maximum(), 10000);
+
+    player.SetTimes(4000, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(slider->value(), 4000, RefreshWaitMs);
+    QCOMPARE(elapsed->text(), QStringLiteral("00:04"));
+
+    // A live stream has no length: nothing to seek in.
+    player.SetTimes(5000, -1);
+    player.Pause();
+    QVERIFY(!slider->isEnabled());
+    QCOMPARE(elapsed->text(), QStringLiteral("00:05"));
+}
+
+void TestMediaWidgets::clickOnTheSliderSeeks()
+{
+    SeekBar bar;
+    bar.resize(400, 40);
+    FakeMediaPlayer player;
+    bar.SetPlayer(&player);
+    player.SetTimes(0, 10000);
+    player.Play();
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    auto* slider = bar.findChild<QSlider*>();
+
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, PointOnSlider(slider, 0.75));
+    QCOMPARE(player.seeks().size(), 1);
+    QVERIFY(qAbs(player.seeks().first() - 7500) < 500);
+
+    slider->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCOMPARE(player.seeks().size(), 2);
+    QCOMPARE(player.seeks().last(), player.seeks().first() - slider->pageStep());
+}
+
+void TestMediaWidgets::videoViewKeepsTheProportions()
+{
+    VideoView view;
+    view.resize(200, 200);
+    FakeMediaPlayer player;
+    view.SetPlayer(&player);
+    QImage frame(40, 20, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    player.ShowPicture(frame);
+
+    // 2:1 in a square: scaled to 200 x 100, with bars of 50 above and below.
+    const QImage shown = view.grab().toImage();
+    QCOMPARE(shown.pixelColor(100, 100), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(5, 55), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(100, 20), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(100, 180), QColor(Qt::black));
+}
+
+QTEST_MAIN(TestMediaWidgets)
+#include "test_media_widgets.moc"
