@@ -1,0 +1,182 @@
+#include "config/FirmwareUpload.h"
+
+#include "config/Crc32b.h"
+#include "config/DeviceLog.h"
+#include "link/CommandChannel.h"
+#include "protocol/Protocol.h"
+
+#include <QTcpSocket>
+
+#include <limits>
+
+namespace {
+
+// The camera has nothing to say on the upload port; whatever it sends is
+// only traced, and only this much of it.
+constexpr qint64 MaxTracedBytes = 256;
+
+}  // namespace
+
+FirmwareUpload::FirmwareUpload(QTcpSocket* socket, QObject* parent)
+    : QObject(parent), m_Socket(socket != nullptr ? socket : new QTcpSocket)
+{
+    m_Socket->setParent(this);
+    m_AnnounceTimer.setSingleShot(true);
+    m_AnnounceTimer.setInterval(AnnounceDelayMs);
+    m_StallTimer.setSingleShot(true);
+    m_StallTimer.setInterval(DefaultStallTimeoutMs);
+    m_VerdictTimer.setSingleShot(true);
+    m_VerdictTimer.setInterval(DefaultVerdictTimeoutMs);
+    connect(&m_SumTimer, &QTimer::timeout, this, &FirmwareUpload::SumNextSlice);
+    connect(&m_AnnounceTimer, &QTimer::timeout, this, &FirmwareUpload::Connect);
+    connect(&m_StallTimer, &QTimer::timeout, this, &FirmwareUpload::Stalled);
+    connect(&m_VerdictTimer, &QTimer::timeout, this, [this] { Fail(Failure::NoVerdict); });
+    connect(m_Socket, &QTcpSocket::connected, this, &FirmwareUpload::UploadConnected);
+    connect(m_Socket, &QTcpSocket::bytesWritten, this, &FirmwareUpload::BlockWritten);
+    connect(m_Socket, &QTcpSocket::readyRead, this, &FirmwareUpload::UploadReadedData);
+    connect(m_Socket, &QTcpSocket::errorOccurred, this, &FirmwareUpload::SocketFailed);
+}
+
+FirmwareUpload::~FirmwareUpload()
+{
+    // The socket outlives this body; nothing it says may reach us then.
+    m_Socket->disconnect(this);
+}
+
+bool FirmwareUpload::Start(CommandChannel* link, const QString& path, const QString& host, int port)
+{
+    if (IsRunning())
+        return false;
+    m_File.setFileName(path);
+    if (!m_File.open(QIODevice::ReadOnly) || m_File.size() <= 0) {
+        m_File.close();
+        return false;
+    }
+    m_Link = link;
+    m_Host = host;
+    m_Port = port;
+    m_Crc = Crc32b::Initial();
+    m_Stage = Stage::Summing;
+    m_SumTimer.start(0);
+    return true;
+}
+
+void FirmwareUpload::SumNextSlice()
+{
+    const QByteArray slice = m_File.read(Crc32b::ReadBlockBytes);
+    if (!slice.isEmpty()) {
+        m_Crc = Crc32b::Update(m_Crc, slice.constData(), slice.size());
+        return;
+    }
+    m_SumTimer.stop();
+    if (m_File.error() != QFileDevice::NoError) {
+        Fail(Failure::UnreadableFile);
+        return;
+    }
+    // The camera needs the CRC, and a moment, before the bytes arrive.
+    m_Link->SendCommand(QLatin1String(Protocol::OtaUploadFileCrc) + Crc32b::Text(m_Crc));
+    m_Stage = Stage::Announced;
+    m_AnnounceTimer.start();
+}
+
+void FirmwareUpload::Connect()
+{
+    m_Stage = Stage::Connecting;
+    if (m_Socket->state() != QAbstractSocket::UnconnectedState)
+        m_Socket->abort();
+    m_StallTimer.start();
+    m_Socket->connectToHost(m_Host, static_cast<quint16>(m_Port));
+}
+
+void FirmwareUpload::UploadConnected()
+{
+    if (m_Stage != Stage::Connecting)
+        return;
+    qCDebug(lcDevice) << "----------UploadConnected";
+    const qint64 size = m_File.size();
+    const qint64 blocks = (size + BlockBytes - 1) / BlockBytes;
+    if (size <= 0 || blocks > std::numeric_limits<int>::max() || !m_File.seek(0)) {
+        Fail(Failure::UnreadableFile);
+        return;
+    }
+    m_BlockCount = static_cast<int>(blocks);
+    m_NextBlock = 0;
+    m_Stage = Stage::Sending;
+    Q_EMIT BlocksPlanned(m_BlockCount);
+    SendNextBlock();
+}
+
+void FirmwareUpload::SendNextBlock()
+{
+    const QByteArray block = m_File.read(BlockBytes);
+    if (block.isEmpty()) {
+        Fail(Failure::UnreadableFile);
+        return;
+    }
+    m_StallTimer.start();
+    m_Socket->write(block);
+}
+
+void FirmwareUpload::BlockWritten()
+{
+    if (m_Stage != Stage::Sending || m_Socket->bytesToWrite() > 0)
+        return;
+    Q_EMIT BlockSent(m_NextBlock);
+    if (++m_NextBlock < m_BlockCount) {
+        SendNextBlock();
+        return;
+    }
+    m_StallTimer.stop();
+    m_File.close();
+    m_Stage = Stage::AwaitingVerdict;
+    m_VerdictTimer.start();
+    // Closing the connection is what tells the camera the image is complete.
+    m_Socket->disconnectFromHost();
+    Q_EMIT AllBlocksSent();
+}
+
+void FirmwareUpload::UploadReadedData()
+{
+    const QByteArray data = m_Socket->read(MaxTracedBytes);
+    m_Socket->skip(m_Socket->bytesAvailable());
+    qCDebug(lcDevice).noquote() << "----------(ERROR) UploadReadedData : " + QString::fromUtf8(data) + "  (" +
+                                       QString::number(m_Socket->socketDescriptor()) + ")";
+}
+
+void FirmwareUpload::SocketFailed()
+{
+    if (m_Stage == Stage::Connecting)
+        Fail(Failure::ConnectionFailed);
+    else if (m_Stage == Stage::Sending)
+        Fail(Failure::ConnectionLost);
+}
+
+void FirmwareUpload::Stalled()
+{
+    Fail(m_Stage == Stage::Connecting ? Failure::ConnectionFailed : Failure::ConnectionLost);
+}
+
+void FirmwareUpload::VerdictReceived()
+{
+    if (IsRunning())
+        Reset();
+}
+
+void FirmwareUpload::Fail(Failure failure)
+{
+    Reset();
+    Q_EMIT Failed(failure);
+}
+
+void FirmwareUpload::Reset()
+{
+    const bool linkOpen = m_Stage == Stage::Connecting || m_Stage == Stage::Sending;
+    m_Stage = Stage::Idle;
+    m_SumTimer.stop();
+    m_AnnounceTimer.stop();
+    m_StallTimer.stop();
+    m_VerdictTimer.stop();
+    m_File.close();
+    if (linkOpen)
+        m_Socket->abort();
+}
