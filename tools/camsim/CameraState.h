@@ -22,6 +22,8 @@ struct CameraState {
     QString gps = QStringLiteral("ON");         // ON, OFF or FLASH
     qint64 clockOffsetSecs = 0;                 // camera clock minus host clock
     bool formatBusy = false;
+    bool formatFailed = false;  // the last format failed (format-error fault)
+    QString announcedCrc;       // as sent with the firmware CRC command, "0x" and 8 hex digits
 
     // Settings, restored by a factory reset.
     QString wifiName;

@@ -98,7 +98,8 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "Plays the dash camera on 127.0.0.1: its command port, upload port, HTTP file server and stream port.\n"
         "Prints {\"command\":N,\"upload\":N,\"http\":N,\"rtsp\":N} when ready, then reads control commands\n"
         "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state) on stdin, one per line.\n"
-        "Faults: mute, sd-error, delete-refuse:<file>, http-error, http-break, http-stall, drop-after-entries:<K>."));
+        "Faults: mute, sd-error, delete-refuse:<file>, http-error, http-break, http-stall, drop-after-entries:<K>,\n"
+        "format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("command-port"), QStringLiteral("Command port (0: any free port)."), QStringLiteral("N"), QStringLiteral("8888")},

@@ -4,6 +4,7 @@ namespace {
 
 const QString DeleteRefuse = QStringLiteral("delete-refuse");
 const QString DropAfterEntries = QStringLiteral("drop-after-entries");
+const QString UploadThrottle = QStringLiteral("upload-throttle");
 
 }  // namespace
 
@@ -35,6 +36,18 @@ bool Faults::set(const QString& setting, bool on)
         entriesSinceArmed = 0;
         return true;
     }
+    if (name == UploadThrottle) {
+        if (!on) {
+            uploadThrottle = 0;
+            return true;
+        }
+        bool isNumber = false;
+        const qint64 rate = argument.toLongLong(&isNumber);
+        if (!isNumber || rate <= 0)
+            return false;
+        uploadThrottle = rate;
+        return true;
+    }
     if (!argument.isEmpty())
         return false;
     if (name == QLatin1String("mute"))
@@ -47,6 +60,12 @@ bool Faults::set(const QString& setting, bool on)
         http.breakBody = on;
     else if (name == QLatin1String("http-stall"))
         http.stallBody = on;
+    else if (name == QLatin1String("format-error"))
+        formatError = on;
+    else if (name == QLatin1String("format-mute"))
+        formatMute = on;
+    else if (name == QLatin1String("ota-no-verdict"))
+        otaNoVerdict = on;
     else
         return false;
     return true;
@@ -71,5 +90,13 @@ QStringList Faults::active() const
         names << QStringLiteral("http-stall");
     if (dropAfterEntries >= 0)
         names << DropAfterEntries + QLatin1Char(':') + QString::number(dropAfterEntries);
+    if (formatError)
+        names << QStringLiteral("format-error");
+    if (formatMute)
+        names << QStringLiteral("format-mute");
+    if (otaNoVerdict)
+        names << QStringLiteral("ota-no-verdict");
+    if (uploadThrottle > 0)
+        names << UploadThrottle + QLatin1Char(':') + QString::number(uploadThrottle);
     return names;
 }

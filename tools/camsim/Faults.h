@@ -22,6 +22,10 @@ struct Faults {
     QSet<QString> deleteRefused; // file names whose deletion is refused
     int dropAfterEntries = -1;   // drop the link after this many listing entries; -1 is off
     int entriesSinceArmed = 0;
+    bool formatError = false;    // a format fails: the status answers ERR and the card stays as it was
+    bool formatMute = false;     // status queries go unanswered while a format runs
+    bool otaNoVerdict = false;   // an uploaded firmware image is never judged
+    qint64 uploadThrottle = 0;   // bytes per second read from the upload port; 0 is off
     HttpFaults http;
 
     // setting is a switch name, followed by ":" and its argument for the

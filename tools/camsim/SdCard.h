@@ -38,6 +38,8 @@ public:
     int count(CardFolder folder) const;
     bool find(CardFolder folder, const QString& name, CardFile* file) const;
     bool remove(CardFolder folder, const QString& name);
+    // What a format does: every video and picture is gone.
+    void erase();
     const SyntheticVideos& synthetic() const { return m_Synthetic; }
 
     // A name that can only address a file inside its folder.

@@ -78,9 +78,10 @@ int main(int argc, char* argv[])
     CommandServer commands(core, faults);
     if (!commands.listen(options.commandPort))
         return fail(QStringLiteral("command port: ") + commands.errorString());
-    UploadSink upload;
+    UploadSink upload(faults);
     if (!upload.listen(options.uploadPort))
         return fail(QStringLiteral("upload port: ") + upload.errorString());
+    QObject::connect(&upload, &UploadSink::uploadReceived, &core, &CameraCore::judgeUpload);
     // The live stream comes later; the port is held so that it is known and
     // free for it, and a client that knocks is turned away.
     QTcpServer rtsp;
