@@ -23,6 +23,7 @@ FirmwareUpload::FirmwareUpload(QTcpSocket* socket, QObject* parent)
     m_Socket->setParent(this);
     m_AnnounceTimer.setSingleShot(true);
     m_AnnounceTimer.setInterval(AnnounceDelayMs);
+    m_AnnounceTimer.setTimerType(Qt::PreciseTimer);
     m_StallTimer.setSingleShot(true);
     m_StallTimer.setInterval(DefaultStallTimeoutMs);
     m_VerdictTimer.setSingleShot(true);
