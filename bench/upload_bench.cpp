@@ -1,0 +1,197 @@
+// Uploads one firmware file to camsim with the client's FirmwareUpload, from
+// the chosen file to the camera's verdict, and with a raw socket that sends
+// the same file to the same port in as few writes as it can, followed by the
+// same CRC check; prints both times, their ratio, and the longest time the
+// client's event loop was blocked meanwhile.
+//   bench_upload COMMAND_PORT UPLOAD_PORT FILE
+//
+// Both sides speak the same protocol: sum the CRC of the file, announce it
+// on the command link, pause the 100 ms the camera is given, send the bytes,
+// close, and wait for the verdict. The reference sums its CRC over the whole
+// file in one buffer and writes with blocking calls.
+
+#include "config/Crc32b.h"
+#include "config/FirmwareUpload.h"
+#include "link/CommandChannel.h"
+#include "link/MessageFramer.h"
+#include "protocol/Protocol.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rounds = 3;
+constexpr int VerdictWaitMs = 120000;
+
+// The command link to camsim: sends texts, and reports the verdict.
+class BenchLink : public QObject, public CommandChannel
+{
+    Q_OBJECT
+public:
+    bool connectTo(quint16 port)
+    {
+        connect(&m_Socket, &QTcpSocket::readyRead, this, [this] {
+            FrameMessages(m_Socket.readAll(), [this](const QByteArray& message) {
+                if (message == Protocol::AckOtaUploadSuccess)
+                    Q_EMIT verdict(true);
+                else if (message == Protocol::AckOtaUploadFault)
+                    Q_EMIT verdict(false);
+            });
+        });
+        m_Socket.connectToHost(QHostAddress::LocalHost, port);
+        return m_Socket.waitForConnected(5000);
+    }
+    void SendCommand(const QString& text) override
+    {
+        m_Socket.write(text.toLatin1());
+        m_Socket.flush();
+    }
+    bool IsLinkConnected() const override { return m_Socket.state() == QAbstractSocket::ConnectedState; }
+
+Q_SIGNALS:
+    void verdict(bool accepted);
+
+private:
+    QTcpSocket m_Socket;
+};
+
+// Waits for the verdict; -1 when it was a refusal or did not come.
+double AwaitVerdict(BenchLink& link, const QElapsedTimer& clock)
+{
+    QEventLoop loop;
+    bool accepted = false;
+    bool arrived = false;
+    QObject::connect(&link, &BenchLink::verdict, &loop, [&](bool ok) {
+        accepted = ok;
+        arrived = true;
+        loop.quit();
+    });
+    QTimer::singleShot(VerdictWaitMs, &loop, &QEventLoop::quit);
+    if (!arrived)
+        loop.exec();
+    return arrived && accepted ? clock.nsecsElapsed() / 1e9 : -1;
+}
+
+// The client: returns seconds, and the longest stall of its event loop.
+double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, qint64* longestStallMs)
+{
+    FirmwareUpload upload;
+    QObject::connect(&link, &BenchLink::verdict, &upload, &FirmwareUpload::VerdictReceived);
+    bool failed = false;
+    QObject::connect(&upload, &FirmwareUpload::Failed, &upload, [&] { failed = true; });
+
+    // A 1 ms tick: any gap between ticks is time the loop could not run.
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+        longest = qMax(longest, sinceTick.restart());
+    });
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    tick.start();
+    if (!upload.Start(&link, path, QStringLiteral("127.0.0.1"), uploadPort))
+        return -1;
+    const double seconds = AwaitVerdict(link, clock);
+    tick.stop();
+    *longestStallMs = longest;
+    return failed ? -1 : seconds;
+}
+
+// The reference: one buffer, one CRC call, blocking writes on a bare socket.
+double ReferenceRound(BenchLink& link, quint16 uploadPort, const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
+                            static_cast<uInt>(bytes.size()));
+    link.SendCommand(QLatin1String(Protocol::OtaUploadFileCrc) + Crc32b::Text(static_cast<quint32>(crc)));
+    QThread::msleep(FirmwareUpload::AnnounceDelayMs);
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uploadPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return -1;
+    qint64 sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        sent += n;
+    }
+    ::close(fd);
+    return AwaitVerdict(link, clock);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("norva.device.debug=false"));
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_upload COMMAND_PORT UPLOAD_PORT FILE\n");
+        return 2;
+    }
+    const auto commandPort = static_cast<quint16>(QByteArray(argv[1]).toUShort());
+    const auto uploadPort = static_cast<quint16>(QByteArray(argv[2]).toUShort());
+    const QString path = QString::fromLocal8Bit(argv[3]);
+    BenchLink link;
+    if (!link.connectTo(commandPort)) {
+        std::fprintf(stderr, "upload: no command link to camsim\n");
+        return 1;
+    }
+
+    double client = 1e9;
+    double reference = 1e9;
+    qint64 longestStall = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        qint64 stall = 0;
+        const double c = ClientRound(link, uploadPort, path, &stall);
+        const double r = ReferenceRound(link, uploadPort, path);
+        if (c < 0 || r < 0) {
+            std::fprintf(stderr, "upload: round %d failed (client %.3f s, reference %.3f s)\n", round, c, r);
+            return 1;
+        }
+        client = qMin(client, c);
+        reference = qMin(reference, r);
+        longestStall = qMax(longestStall, stall);
+    }
+    const double mib = QFile(path).size() / 1048576.0;
+    std::printf("upload client FirmwareUpload=%.3f s (%.0f MiB/s)\n", client, mib / client);
+    std::printf("upload reference raw socket=%.3f s (%.0f MiB/s)\n", reference, mib / reference);
+    std::printf("upload event loop longest block=%lld ms target<100 %s\n", static_cast<long long>(longestStall),
+                longestStall < 100 ? "ok" : "over");
+    std::printf("upload ratio=%.2f target=1.5\n", client / reference);
+    return 0;
+}
+
+#include "upload_bench.moc"
