@@ -242,7 +242,7 @@ void CameraSettingDlg::on_pushButton_FormatSD_clicked()
         QMessageBox::Ok)
         return;
     m_FormatJob.Start(m_Link);
-    setCursor(Qt::WaitCursor);
+    UpdateCursor();
 }
 
 void CameraSettingDlg::FormatStatusReceived(int status)
@@ -252,7 +252,7 @@ void CameraSettingDlg::FormatStatusReceived(int status)
 
 void CameraSettingDlg::FormatFinished(FormatJob::Outcome outcome)
 {
-    unsetCursor();
+    UpdateCursor();
     switch (outcome) {
     case FormatJob::Outcome::Succeeded:
         ShowMessageBox(nullptr, tr("Format successed."));
@@ -290,7 +290,7 @@ void CameraSettingDlg::on_pushButton_FirmwareUpdate_clicked()
         return;
     }
     ui->pushButton_FirmwareUpdate->setEnabled(false);
-    setCursor(Qt::WaitCursor);
+    UpdateCursor();
 }
 
 void CameraSettingDlg::FirmwareVerdictReceived()
@@ -304,7 +304,16 @@ void CameraSettingDlg::FirmwareVerdictReceived()
 void CameraSettingDlg::UploadEnded()
 {
     ui->pushButton_FirmwareUpdate->setEnabled(true);
-    unsetCursor();
+    UpdateCursor();
+}
+
+void CameraSettingDlg::UpdateCursor()
+{
+    // A format and an upload may overlap; the wait cursor lasts until both end.
+    if (m_FormatJob.IsRunning() || m_Upload.IsRunning())
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 void CameraSettingDlg::UploadFailed(FirmwareUpload::Failure failure)

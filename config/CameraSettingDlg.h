@@ -94,6 +94,7 @@ private:
     void ShowPasswordState();
     void FormatFinished(FormatJob::Outcome outcome);
     void UploadEnded();
+    void UpdateCursor();
     void UploadFailed(FirmwareUpload::Failure failure);
 
     std::unique_ptr<Ui::CameraSettingDlg> ui;
