@@ -16,7 +16,8 @@ public:
     static quint32 Update(quint32 crc, const char* data, qint64 length);
     static quint32 Initial();
 
-    // Large reads keep the sum close to zlib's speed over one buffer; the
-    // result does not depend on the block size.
-    static constexpr qint64 ReadBlockBytes = 1 << 20;
+    // Large enough that the per-call cost vanishes, small enough that the
+    // block is still in the processor's cache when it is summed. The result
+    // does not depend on the block size.
+    static constexpr qint64 ReadBlockBytes = 256 << 10;
 };
