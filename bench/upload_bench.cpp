@@ -5,10 +5,10 @@
 // client's event loop was blocked meanwhile.
 //   bench_upload COMMAND_PORT UPLOAD_PORT FILE
 //
-// Both sides speak the same protocol: sum the CRC of the file, announce it
-// on the command link, pause the 100 ms the camera is given, send the bytes,
-// close, and wait for the verdict. The reference sums its CRC over the whole
-// file in one buffer and writes with blocking calls.
+// Both sides speak the same protocol: announce the file's CRC on the command
+// link, pause the 100 ms the camera is given, send the bytes, close, and wait
+// for the verdict. The client's clock starts before it has read the file; the
+// reference has the bytes and their CRC in memory before its clock starts.
 
 #include "config/Crc32b.h"
 #include "config/FirmwareUpload.h"
@@ -30,7 +30,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 
@@ -117,18 +116,14 @@ double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, qin
     return failed ? -1 : seconds;
 }
 
-// The reference: one buffer, one CRC call, blocking writes on a bare socket.
-double ReferenceRound(BenchLink& link, quint16 uploadPort, const QString& path)
+// The reference, with every advantage: the file's bytes and CRC are ready in
+// memory before its clock starts, and a bare socket writes them with
+// blocking calls, as few as the kernel allows.
+double ReferenceRound(BenchLink& link, quint16 uploadPort, const QByteArray& bytes, const QString& crcCommand)
 {
     QElapsedTimer clock;
     clock.start();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
-                            static_cast<uInt>(bytes.size()));
-    link.SendCommand(QLatin1String(Protocol::OtaUploadFileCrc) + Crc32b::Text(static_cast<quint32>(crc)));
+    link.SendCommand(crcCommand);
     QThread::msleep(FirmwareUpload::AnnounceDelayMs);
 
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -141,14 +136,12 @@ double ReferenceRound(BenchLink& link, quint16 uploadPort, const QString& path)
     qint64 sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
-        if (n <= 0) {
-            ::close(fd);
-            return -1;
-        }
+        if (n <= 0)
+            break;
         sent += n;
     }
     ::close(fd);
-    return AwaitVerdict(link, clock);
+    return sent == bytes.size() ? AwaitVerdict(link, clock) : -1;
 }
 
 }  // namespace
@@ -164,6 +157,14 @@ int main(int argc, char* argv[])
     const auto commandPort = static_cast<quint16>(QByteArray(argv[1]).toUShort());
     const auto uploadPort = static_cast<quint16>(QByteArray(argv[2]).toUShort());
     const QString path = QString::fromLocal8Bit(argv[3]);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "upload: cannot read %s\n", argv[3]);
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    const QString crcCommand = QLatin1String(Protocol::OtaUploadFileCrc) +
+                               Crc32b::Text(Crc32b::Update(Crc32b::Initial(), bytes.constData(), bytes.size()));
     BenchLink link;
     if (!link.connectTo(commandPort)) {
         std::fprintf(stderr, "upload: no command link to camsim\n");
@@ -176,7 +177,7 @@ int main(int argc, char* argv[])
     for (int round = 0; round < Rounds; ++round) {
         qint64 stall = 0;
         const double c = ClientRound(link, uploadPort, path, &stall);
-        const double r = ReferenceRound(link, uploadPort, path);
+        const double r = ReferenceRound(link, uploadPort, bytes, crcCommand);
         if (c < 0 || r < 0) {
             std::fprintf(stderr, "upload: round %d failed (client %.3f s, reference %.3f s)\n", round, c, r);
             return 1;
@@ -185,7 +186,7 @@ int main(int argc, char* argv[])
         reference = qMin(reference, r);
         longestStall = qMax(longestStall, stall);
     }
-    const double mib = QFile(path).size() / 1048576.0;
+    const double mib = bytes.size() / 1048576.0;
     std::printf("upload client FirmwareUpload=%.3f s (%.0f MiB/s)\n", client, mib / client);
     std::printf("upload reference raw socket=%.3f s (%.0f MiB/s)\n", reference, mib / reference);
     std::printf("upload event loop longest block=%lld ms target<100 %s\n", static_cast<long long>(longestStall),

@@ -5,6 +5,8 @@
 #include "link/CommandChannel.h"
 #include "protocol/Protocol.h"
 
+#include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 
 #include <limits>
@@ -14,6 +16,8 @@ namespace {
 // The camera has nothing to say on the upload port; whatever it sends is
 // only traced, and only this much of it.
 constexpr qint64 MaxTracedBytes = 256;
+// The longest the upload keeps the event loop in one go.
+constexpr qint64 TurnBudgetMs = 5;
 
 }  // namespace
 
@@ -21,6 +25,8 @@ FirmwareUpload::FirmwareUpload(QTcpSocket* socket, QObject* parent)
     : QObject(parent), m_Socket(socket != nullptr ? socket : new QTcpSocket)
 {
     m_Socket->setParent(this);
+    m_TurnTimer.setSingleShot(true);
+    m_TurnTimer.setInterval(0);
     m_AnnounceTimer.setSingleShot(true);
     m_AnnounceTimer.setInterval(AnnounceDelayMs);
     m_AnnounceTimer.setTimerType(Qt::PreciseTimer);
@@ -28,7 +34,7 @@ FirmwareUpload::FirmwareUpload(QTcpSocket* socket, QObject* parent)
     m_StallTimer.setInterval(DefaultStallTimeoutMs);
     m_VerdictTimer.setSingleShot(true);
     m_VerdictTimer.setInterval(DefaultVerdictTimeoutMs);
-    connect(&m_SumTimer, &QTimer::timeout, this, &FirmwareUpload::SumNextSlice);
+    connect(&m_TurnTimer, &QTimer::timeout, this, &FirmwareUpload::TakeTurn);
     connect(&m_AnnounceTimer, &QTimer::timeout, this, &FirmwareUpload::Connect);
     connect(&m_StallTimer, &QTimer::timeout, this, &FirmwareUpload::Stalled);
     connect(&m_VerdictTimer, &QTimer::timeout, this, [this] { Fail(Failure::NoVerdict); });
@@ -58,18 +64,35 @@ bool FirmwareUpload::Start(CommandChannel* link, const QString& path, const QStr
     m_Port = port;
     m_Crc = Crc32b::Initial();
     m_Stage = Stage::Summing;
-    m_SumTimer.start(0);
+    m_TurnTimer.start();
     return true;
 }
 
-void FirmwareUpload::SumNextSlice()
+void FirmwareUpload::TakeTurn()
 {
-    const QByteArray slice = m_File.read(Crc32b::ReadBlockBytes);
-    if (!slice.isEmpty()) {
+    if (m_Stage == Stage::Summing)
+        SumSlices();
+    else if (m_Stage == Stage::Sending)
+        SendBlocks();
+}
+
+void FirmwareUpload::SumSlices()
+{
+    QElapsedTimer turn;
+    turn.start();
+    while (turn.elapsed() < TurnBudgetMs) {
+        const QByteArray slice = m_File.read(Crc32b::ReadBlockBytes);
+        if (slice.isEmpty()) {
+            Announce();
+            return;
+        }
         m_Crc = Crc32b::Update(m_Crc, slice.constData(), slice.size());
-        return;
     }
-    m_SumTimer.stop();
+    m_TurnTimer.start();
+}
+
+void FirmwareUpload::Announce()
+{
     if (m_File.error() != QFileDevice::NoError) {
         Fail(Failure::UnreadableFile);
         return;
@@ -104,29 +127,50 @@ void FirmwareUpload::UploadConnected()
     m_NextBlock = 0;
     m_Stage = Stage::Sending;
     Q_EMIT BlocksPlanned(m_BlockCount);
-    SendNextBlock();
+    SendBlocks();
 }
 
-void FirmwareUpload::SendNextBlock()
+void FirmwareUpload::SendBlocks()
 {
-    const QByteArray block = m_File.read(BlockBytes);
-    if (block.isEmpty()) {
-        Fail(Failure::UnreadableFile);
-        return;
+    // Each block goes to the socket only when the one before it has left
+    // for the network. While they leave at once, the next follows in the
+    // same turn; a full socket buffer hands over to bytesWritten, and the
+    // turn's time budget to the event loop.
+    QElapsedTimer turn;
+    turn.start();
+    const QScopedValueRollback<bool> writing(m_Writing, true);
+    while (m_Stage == Stage::Sending) {
+        const QByteArray block = m_File.read(BlockBytes);
+        if (block.isEmpty()) {
+            Fail(Failure::UnreadableFile);
+            return;
+        }
+        m_StallTimer.start();
+        m_Socket->write(block);
+        m_Socket->flush();
+        if (m_Stage != Stage::Sending || m_Socket->bytesToWrite() > 0 || BlockLeft())
+            return;
+        if (turn.elapsed() >= TurnBudgetMs) {
+            m_TurnTimer.start();
+            return;
+        }
     }
-    m_StallTimer.start();
-    m_Socket->write(block);
 }
 
 void FirmwareUpload::BlockWritten()
 {
-    if (m_Stage != Stage::Sending || m_Socket->bytesToWrite() > 0)
+    // Writes made inside SendBlocks are accounted for there.
+    if (m_Writing || m_Stage != Stage::Sending || m_Socket->bytesToWrite() > 0)
         return;
+    if (!BlockLeft())
+        SendBlocks();
+}
+
+bool FirmwareUpload::BlockLeft()
+{
     Q_EMIT BlockSent(m_NextBlock);
-    if (++m_NextBlock < m_BlockCount) {
-        SendNextBlock();
-        return;
-    }
+    if (++m_NextBlock < m_BlockCount)
+        return false;
     m_StallTimer.stop();
     m_File.close();
     m_Stage = Stage::AwaitingVerdict;
@@ -134,6 +178,7 @@ void FirmwareUpload::BlockWritten()
     // Closing the connection is what tells the camera the image is complete.
     m_Socket->disconnectFromHost();
     Q_EMIT AllBlocksSent();
+    return true;
 }
 
 void FirmwareUpload::UploadReadedData()
@@ -173,7 +218,7 @@ void FirmwareUpload::Reset()
 {
     const bool linkOpen = m_Stage == Stage::Connecting || m_Stage == Stage::Sending;
     m_Stage = Stage::Idle;
-    m_SumTimer.stop();
+    m_TurnTimer.stop();
     m_AnnounceTimer.stop();
     m_StallTimer.stop();
     m_VerdictTimer.stop();

@@ -12,9 +12,10 @@ class QTcpSocket;
 // command link, a moment later a second connection to the camera's upload
 // port carries the raw bytes in blocks, and the camera's verdict comes back
 // on the command link, where whoever routes the replies hands it over with
-// VerdictReceived(). Everything runs from the event loop: the CRC is summed
-// a slice at a time and each block is written only when the previous one
-// has left, so the window stays responsive for any image size.
+// VerdictReceived(). Everything runs from the event loop in short turns: the
+// CRC is summed a few slices at a time and each block is written only when
+// the previous one has left, so the window stays responsive for any image
+// size.
 class FirmwareUpload : public QObject
 {
     Q_OBJECT
@@ -60,11 +61,14 @@ Q_SIGNALS:
 private:
     enum class Stage { Idle, Summing, Announced, Connecting, Sending, AwaitingVerdict };
 
-    void SumNextSlice();
+    void TakeTurn();
+    void SumSlices();
+    void Announce();
     void Connect();
     void UploadConnected();
-    void SendNextBlock();
+    void SendBlocks();
     void BlockWritten();
+    bool BlockLeft();
     void UploadReadedData();
     void SocketFailed();
     void Stalled();
@@ -73,7 +77,7 @@ private:
 
     QTcpSocket* m_Socket;
     QFile m_File;
-    QTimer m_SumTimer;
+    QTimer m_TurnTimer;
     QTimer m_AnnounceTimer;
     QTimer m_StallTimer;
     QTimer m_VerdictTimer;
@@ -84,4 +88,5 @@ private:
     quint32 m_Crc = 0;
     int m_BlockCount = 0;
     int m_NextBlock = 0;
+    bool m_Writing = false;
 };

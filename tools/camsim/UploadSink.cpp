@@ -13,6 +13,7 @@ namespace {
 // The throttled reader wakes this often and reads a rate's share each time.
 constexpr int ThrottleTickMs = 20;
 constexpr qint64 Unlimited = std::numeric_limits<qint64>::max();
+constexpr qint64 UnthrottledReadBytes = 4 << 20;
 
 quint32 addToCrc(quint32 crc, const QByteArray& bytes)
 {
@@ -46,6 +47,8 @@ void UploadSink::acceptClients()
     while (QTcpSocket* socket = m_Server.nextPendingConnection()) {
         qDebug().noquote() << "camsim: upload connection opened";
         m_Receipts.insert(socket, Receipt{static_cast<quint32>(crc32(0L, Z_NULL, 0)), 0});
+        // Bounded reads keep the memory of a fast upload small and reused.
+        socket->setReadBufferSize(UnthrottledReadBytes);
         if (m_Faults.uploadThrottle > 0) {
             // A small buffer makes the kernel hold the rest, so TCP itself
             // slows the client down.
@@ -75,7 +78,7 @@ void UploadSink::readThrottled()
     const qint64 rate = m_Faults.uploadThrottle;
     const qint64 share = rate > 0 ? qMax<qint64>(1, rate * ThrottleTickMs / 1000) : Unlimited;
     for (QTcpSocket* socket : m_Receipts.keys()) {
-        socket->setReadBufferSize(share == Unlimited ? 0 : share);
+        socket->setReadBufferSize(share == Unlimited ? UnthrottledReadBytes : share);
         readUpload(socket, share);
     }
     if (m_Receipts.isEmpty())
