@@ -321,7 +321,7 @@ void CameraSettingDlg::UploadFailed(FirmwareUpload::Failure failure)
     UploadEnded();
     switch (failure) {
     case FirmwareUpload::Failure::UnreadableFile:
-        ShowMessageBox(nullptr, tr("The firmware file could not be read; the update was not sent."));
+        ShowMessageBox(nullptr, tr("The firmware file could not be read to the end; the update was stopped."));
         break;
     case FirmwareUpload::Failure::ConnectionFailed:
         ShowMessageBox(nullptr, tr("The camera did not accept the firmware upload connection."));
