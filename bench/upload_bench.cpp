@@ -32,10 +32,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 constexpr int VerdictWaitMs = 120000;
 
 // The command link to camsim: sends texts, and reports the verdict.
@@ -87,8 +88,23 @@ double AwaitVerdict(BenchLink& link, const QElapsedTimer& clock)
     return arrived && accepted ? clock.nsecsElapsed() / 1e9 : -1;
 }
 
-// The client: returns seconds, and the longest stall of its event loop.
-double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, qint64* longestStallMs)
+qint64 ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// How long the client's event loop could not run: the longest gap between
+// two ticks of a 1 ms timer, and, to tell the client's own work from a busy
+// machine, the most processor time the thread used within one such gap.
+struct LoopStalls {
+    qint64 wallMs = 0;
+    qint64 busyMs = 0;
+};
+
+// The client: returns seconds, and the stalls of its event loop.
+double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, LoopStalls* stalls)
 {
     FirmwareUpload upload;
     QObject::connect(&link, &BenchLink::verdict, &upload, &FirmwareUpload::VerdictReceived);
@@ -100,9 +116,13 @@ double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, qin
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     QElapsedTimer sinceTick;
-    qint64 longest = 0;
+    qint64 cpuAtTick = ThreadCpuNs();
+    LoopStalls longest;
     QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
-        longest = qMax(longest, sinceTick.restart());
+        longest.wallMs = qMax(longest.wallMs, sinceTick.restart());
+        const qint64 cpu = ThreadCpuNs();
+        longest.busyMs = qMax(longest.busyMs, (cpu - cpuAtTick) / 1000000);
+        cpuAtTick = cpu;
     });
     QElapsedTimer clock;
     clock.start();
@@ -112,7 +132,7 @@ double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, qin
         return -1;
     const double seconds = AwaitVerdict(link, clock);
     tick.stop();
-    *longestStallMs = longest;
+    *stalls = longest;
     return failed ? -1 : seconds;
 }
 
@@ -173,10 +193,10 @@ int main(int argc, char* argv[])
 
     double client = 1e9;
     double reference = 1e9;
-    qint64 longestStall = 0;
+    LoopStalls worst;
     for (int round = 0; round < Rounds; ++round) {
-        qint64 stall = 0;
-        const double c = ClientRound(link, uploadPort, path, &stall);
+        LoopStalls stalls;
+        const double c = ClientRound(link, uploadPort, path, &stalls);
         const double r = ReferenceRound(link, uploadPort, bytes, crcCommand);
         if (c < 0 || r < 0) {
             std::fprintf(stderr, "upload: round %d failed (client %.3f s, reference %.3f s)\n", round, c, r);
@@ -184,13 +204,15 @@ int main(int argc, char* argv[])
         }
         client = qMin(client, c);
         reference = qMin(reference, r);
-        longestStall = qMax(longestStall, stall);
+        worst.wallMs = qMax(worst.wallMs, stalls.wallMs);
+        worst.busyMs = qMax(worst.busyMs, stalls.busyMs);
     }
     const double mib = bytes.size() / 1048576.0;
     std::printf("upload client FirmwareUpload=%.3f s (%.0f MiB/s)\n", client, mib / client);
     std::printf("upload reference raw socket=%.3f s (%.0f MiB/s)\n", reference, mib / reference);
-    std::printf("upload event loop longest block=%lld ms target<100 %s\n", static_cast<long long>(longestStall),
-                longestStall < 100 ? "ok" : "over");
+    std::printf("upload event loop longest block=%lld ms target<100 %s (busy in the client %lld ms of it at most)\n",
+                static_cast<long long>(worst.wallMs), worst.wallMs < 100 ? "ok" : "over",
+                static_cast<long long>(worst.busyMs));
     std::printf("upload ratio=%.2f target=1.5\n", client / reference);
     return 0;
 }
