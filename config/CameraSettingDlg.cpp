@@ -186,7 +186,7 @@ void CameraSettingDlg::on_dateTimeEdit_dateTimeChanged(const QDateTime& dateTime
     m_NewSettings.cameraTime = dateTime;
     const QString command = DateSetCommand(dateTime);
     m_Link->SendCommand(command);
-    qCDebug(lcDevice) << command;
+    qCDebug(lcDevice).noquote() << command;
 }
 
 void CameraSettingDlg::on_comboBox_Resolution_currentIndexChanged(int index)
@@ -286,7 +286,8 @@ void CameraSettingDlg::on_pushButton_FirmwareUpdate_clicked()
     if (path.isEmpty())
         return;
     if (!m_Upload.Start(m_Link, path, m_CameraHost, m_UploadPort)) {
-        ShowMessageBox(this, tr("The firmware file cannot be read or is empty:\n%1").arg(QDir::toNativeSeparators(path)));
+        const QString shown = QDir::toNativeSeparators(path);
+        ShowMessageBox(this, tr("The firmware file cannot be read or is empty:\n%1").arg(shown));
         return;
     }
     ui->pushButton_FirmwareUpdate->setEnabled(false);

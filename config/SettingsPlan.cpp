@@ -81,7 +81,7 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
     if (edited.frontResolution != old.frontResolution && edited.frontResolution < ResolutionNumberNames.size()) {
         const QString number = ResolutionNumberNames.at(edited.frontResolution);
         commands << QLatin1String(Protocol::SetFrontCamera) + number;
-        qCDebug(lcDevice) << "--- ResolutionType setting update = " << number;
+        qCDebug(lcDevice).noquote() << "--- ResolutionType setting update = " + number;
         plan.m_ReturnCode |= RET_RESOLUTION_UPDATED;
     }
     AddChoice(commands, Protocol::SetVideoLength, VideoLengthNames, old.videoLength, edited.videoLength);

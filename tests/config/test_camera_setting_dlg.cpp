@@ -227,7 +227,8 @@ void TestCameraSettingDlg::okSendsChangedSettings_data()
         RET_NORMAL | RET_RESOLUTION_UPDATED);
     row("quality chosen after an unknown one", "quality=255", "comboBox_Quality=1",
         command(Protocol::SetQuality, QStringLiteral("MID")));
-    row("motion detection ticked", "", "checkBox_MotionDetect", command(Protocol::SetMotionDetection, QStringLiteral("ON")));
+    row("motion detection ticked", "", "checkBox_MotionDetect",
+        command(Protocol::SetMotionDetection, QStringLiteral("ON")));
     row("schedule unticked", "", "checkBox_Son", scheduleCommand(0, hours));
     row("schedule mode 2 reported", "scheduleMode=2", "", scheduleCommand(1, hours));
     row("hour ticked", "", "checkBox_S07", scheduleCommand(1, QStringLiteral("000000011111111111000000")));

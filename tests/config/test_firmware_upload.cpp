@@ -153,7 +153,8 @@ void TestFirmwareUpload::sendsBlocksInFileOrder()
     QTRY_VERIFY_WITH_TIMEOUT(port.closed(), CamsimProcess::scaledTimeout(5000));
 
     QCOMPARE(link.sent(), QStringList{crcCommand(image)});
-    QVERIFY2(port.connectedAfter() >= FirmwareUpload::AnnounceDelayMs, qPrintable(QString::number(port.connectedAfter())));
+    QVERIFY2(port.connectedAfter() >= FirmwareUpload::AnnounceDelayMs,
+             qPrintable(QString::number(port.connectedAfter())));
     QCOMPARE(socket->writes(), writes);
     QCOMPARE(port.received(), image);
     QCOMPARE(planned.size(), 1);

@@ -15,7 +15,8 @@ void edit(DeviceSettings& settings, const QString& field, int value)
 
 QString schedule(int mode, const QString& hours)
 {
-    return QLatin1String(Protocol::SetScheduleConfig) + QStringLiteral("Mode%1Hour%2Period08:00-18:05").arg(mode).arg(hours);
+    return QLatin1String(Protocol::SetScheduleConfig) +
+           QStringLiteral("Mode%1Hour%2Period08:00-18:05").arg(mode).arg(hours);
 }
 
 QString wifi(const QString& password)
