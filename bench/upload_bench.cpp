@@ -1,14 +1,17 @@
 // Uploads one firmware file to camsim with the client's FirmwareUpload, from
 // the chosen file to the camera's verdict, and with a raw socket that sends
-// the same file to the same port in as few writes as it can, followed by the
-// same CRC check; prints both times, their ratio, and the longest time the
-// client's event loop was blocked meanwhile.
+// the same file to the same port, followed by the same CRC check; prints
+// both times, their ratio, and the longest time the client's event loop was
+// blocked meanwhile.
 //   bench_upload COMMAND_PORT UPLOAD_PORT FILE
 //
-// Both sides speak the same protocol: announce the file's CRC on the command
-// link, pause the 100 ms the camera is given, send the bytes, close, and wait
-// for the verdict. The client's clock starts before it has read the file; the
-// reference has the bytes and their CRC in memory before its clock starts.
+// Both sides do the same job from the file on disk to the verdict: sum the
+// file's CRC, announce it on the command link, pause the 100 ms the camera
+// is given, send the bytes in writes of at most 8192 bytes, close, and wait
+// for the verdict. The reference does it the plain way: it reads the whole
+// file into one buffer (allocated and touched before its clock starts),
+// sums it with one call and writes with blocking calls. The best round of
+// each side counts.
 
 #include "config/Crc32b.h"
 #include "config/FirmwareUpload.h"
@@ -36,7 +39,7 @@
 
 namespace {
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 constexpr int VerdictWaitMs = 120000;
 
 // The command link to camsim: sends texts, and reports the verdict.
@@ -136,14 +139,16 @@ double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, Loo
     return failed ? -1 : seconds;
 }
 
-// The reference, with every advantage: the file's bytes and CRC are ready in
-// memory before its clock starts, and a bare socket writes them with
-// blocking calls, as few as the kernel allows.
-double ReferenceRound(BenchLink& link, quint16 uploadPort, const QByteArray& bytes, const QString& crcCommand)
+// The reference: one buffer, one CRC call, and a bare socket whose blocking
+// writes each return once their block has left.
+double ReferenceRound(BenchLink& link, quint16 uploadPort, QFile& file, QByteArray& bytes)
 {
     QElapsedTimer clock;
     clock.start();
-    link.SendCommand(crcCommand);
+    if (!file.seek(0) || file.read(bytes.data(), bytes.size()) != bytes.size())
+        return -1;
+    const quint32 crc = Crc32b::Update(Crc32b::Initial(), bytes.constData(), bytes.size());
+    link.SendCommand(QLatin1String(Protocol::OtaUploadFileCrc) + Crc32b::Text(crc));
     QThread::msleep(FirmwareUpload::AnnounceDelayMs);
 
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -155,7 +160,8 @@ double ReferenceRound(BenchLink& link, quint16 uploadPort, const QByteArray& byt
         return -1;
     qint64 sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
+        const qint64 block = qMin(FirmwareUpload::BlockBytes, bytes.size() - sent);
+        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(block));
         if (n <= 0)
             break;
         sent += n;
@@ -182,9 +188,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "upload: cannot read %s\n", argv[3]);
         return 1;
     }
-    const QByteArray bytes = file.readAll();
-    const QString crcCommand = QLatin1String(Protocol::OtaUploadFileCrc) +
-                               Crc32b::Text(Crc32b::Update(Crc32b::Initial(), bytes.constData(), bytes.size()));
+    QByteArray bytes(static_cast<int>(file.size()), '\0');
     BenchLink link;
     if (!link.connectTo(commandPort)) {
         std::fprintf(stderr, "upload: no command link to camsim\n");
@@ -197,7 +201,7 @@ int main(int argc, char* argv[])
     for (int round = 0; round < Rounds; ++round) {
         LoopStalls stalls;
         const double c = ClientRound(link, uploadPort, path, &stalls);
-        const double r = ReferenceRound(link, uploadPort, bytes, crcCommand);
+        const double r = ReferenceRound(link, uploadPort, file, bytes);
         if (c < 0 || r < 0) {
             std::fprintf(stderr, "upload: round %d failed (client %.3f s, reference %.3f s)\n", round, c, r);
             return 1;

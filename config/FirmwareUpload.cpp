@@ -109,7 +109,11 @@ void FirmwareUpload::Connect()
     if (m_Socket->state() != QAbstractSocket::UnconnectedState)
         m_Socket->abort();
     m_StallTimer.start();
-    m_Socket->connectToHost(m_Host, static_cast<quint16>(m_Port));
+    // Unbuffered: a block goes straight to the network stack, and whatever
+    // does not fit waits in the socket's buffer and is reported by
+    // bytesWritten once it has left.
+    m_Socket->connectToHost(m_Host, static_cast<quint16>(m_Port),
+                            QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 void FirmwareUpload::UploadConnected()
@@ -123,10 +127,13 @@ void FirmwareUpload::UploadConnected()
         Fail(Failure::UnreadableFile);
         return;
     }
-    m_BlockCount = static_cast<int>(blocks);
     m_NextBlock = 0;
+    m_FileBytes = size;
+    m_SentBytes = 0;
+    m_Chunk.clear();
+    m_ChunkOffset = 0;
     m_Stage = Stage::Sending;
-    Q_EMIT BlocksPlanned(m_BlockCount);
+    Q_EMIT BlocksPlanned(static_cast<int>(blocks));
     SendBlocks();
 }
 
@@ -138,16 +145,26 @@ void FirmwareUpload::SendBlocks()
     // turn's time budget to the event loop.
     QElapsedTimer turn;
     turn.start();
+    m_StallTimer.start();
     const QScopedValueRollback<bool> writing(m_Writing, true);
     while (m_Stage == Stage::Sending) {
-        const QByteArray block = m_File.read(BlockBytes);
-        if (block.isEmpty()) {
-            Fail(Failure::UnreadableFile);
+        // The file is read a chunk at a time and the blocks are cut from it.
+        if (m_ChunkOffset >= m_Chunk.size()) {
+            m_Chunk = m_File.read(Crc32b::ReadBlockBytes);
+            m_ChunkOffset = 0;
+            if (m_Chunk.isEmpty()) {
+                Fail(Failure::UnreadableFile);
+                return;
+            }
+        }
+        const qint64 length = qMin<qint64>(BlockBytes, qMin<qint64>(m_Chunk.size() - m_ChunkOffset,
+                                                                    m_FileBytes - m_SentBytes));
+        if (m_Socket->write(m_Chunk.constData() + m_ChunkOffset, length) != length) {
+            Fail(Failure::ConnectionLost);
             return;
         }
-        m_StallTimer.start();
-        m_Socket->write(block);
-        m_Socket->flush();
+        m_ChunkOffset += int(length);
+        m_SentBytes += length;
         if (m_Stage != Stage::Sending || m_Socket->bytesToWrite() > 0 || BlockLeft())
             return;
         if (turn.elapsed() >= TurnBudgetMs) {
@@ -168,11 +185,12 @@ void FirmwareUpload::BlockWritten()
 
 bool FirmwareUpload::BlockLeft()
 {
-    Q_EMIT BlockSent(m_NextBlock);
-    if (++m_NextBlock < m_BlockCount)
+    Q_EMIT BlockSent(m_NextBlock++);
+    if (m_SentBytes < m_FileBytes)
         return false;
     m_StallTimer.stop();
     m_File.close();
+    m_Chunk.clear();
     m_Stage = Stage::AwaitingVerdict;
     m_VerdictTimer.start();
     // Closing the connection is what tells the camera the image is complete.
@@ -223,6 +241,7 @@ void FirmwareUpload::Reset()
     m_StallTimer.stop();
     m_VerdictTimer.stop();
     m_File.close();
+    m_Chunk.clear();
     if (linkOpen)
         m_Socket->abort();
 }

@@ -86,7 +86,10 @@ private:
     int m_Port = 0;
     Stage m_Stage = Stage::Idle;
     quint32 m_Crc = 0;
-    int m_BlockCount = 0;
     int m_NextBlock = 0;
+    qint64 m_FileBytes = 0;
+    qint64 m_SentBytes = 0;
+    QByteArray m_Chunk;
+    int m_ChunkOffset = 0;
     bool m_Writing = false;
 };
