@@ -6,7 +6,6 @@
 #include "protocol/Protocol.h"
 
 #include <QElapsedTimer>
-#include <QScopedValueRollback>
 #include <QTcpSocket>
 
 #include <limits>
@@ -146,7 +145,6 @@ void FirmwareUpload::SendBlocks()
     QElapsedTimer turn;
     turn.start();
     m_StallTimer.start();
-    const QScopedValueRollback<bool> writing(m_Writing, true);
     while (m_Stage == Stage::Sending) {
         // The file is read a chunk at a time and the blocks are cut from it.
         if (m_ChunkOffset >= m_Chunk.size()) {
@@ -176,8 +174,8 @@ void FirmwareUpload::SendBlocks()
 
 void FirmwareUpload::BlockWritten()
 {
-    // Writes made inside SendBlocks are accounted for there.
-    if (m_Writing || m_Stage != Stage::Sending || m_Socket->bytesToWrite() > 0)
+    // The rest of a block the network stack could not take at once has left.
+    if (m_Stage != Stage::Sending || m_Socket->bytesToWrite() > 0)
         return;
     if (!BlockLeft())
         SendBlocks();

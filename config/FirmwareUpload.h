@@ -91,5 +91,4 @@ private:
     qint64 m_SentBytes = 0;
     QByteArray m_Chunk;
     int m_ChunkOffset = 0;
-    bool m_Writing = false;
 };
