@@ -72,6 +72,8 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
 void TavrixCamera::InitWindow()
 {
     ui->menuBar->hide();
+    connect(&m_CameraSettingDlg, &CameraSettingDlg::WindowClose, this, &TavrixCamera::CameraSetupDialogClosed);
+    connect(&m_CameraSettingDlg, &CameraSettingDlg::QuitRequested, this, &TavrixCamera::QuitRequested);
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0));
     SetCameraButtonsEnabled(false);
@@ -253,6 +255,8 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
     }
     m_LoginDlg.close();
     m_About.close();
+    if (m_CameraSettingDlg.IsOpen())
+        m_CameraSettingDlg.close();
     m_WarnOnDisconnect = false;
     event->accept();
 }

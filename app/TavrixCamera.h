@@ -8,7 +8,9 @@
 
 #include "app/About.h"
 #include "app/LiveWindow.h"
+#include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
+#include "config/ReturnCode.h"
 #include "files/DownloadQueue.h"
 #include "link/SessionTimings.h"
 #include "local/LocalSetting.h"
@@ -25,15 +27,6 @@ class QStatusBar;
 namespace Ui {
 class TavrixCamera;
 }
-
-// How the settings dialog ended, as bits.
-enum Tag_ReturnCode {
-    RET_NULL = 0,
-    RET_NORMAL = 1,
-    RET_NET_UPDETED = 2,
-    RET_RESOLUTION_UPDATED = 4,
-    RET_STOP = 255,
-};
 
 // The main window: owns every other window and wires the camera session,
 // the card operations and the download queue to its widgets. Questions to
@@ -60,6 +53,9 @@ public:
 
 Q_SIGNALS:
     void recordingStatusChanged(bool isRecording, int recType);
+    // The program must end: the camera's network or its whole configuration
+    // changed. The program entry quits on it.
+    void QuitRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -114,6 +110,7 @@ private:
     void DeviceRejected();
     void OperationTimedOut();
     void SettingsRead();
+    void FirmwareVerdict(bool accepted);
 
     // Live view.
     LiveWindow* OpenLiveWindow();
@@ -146,6 +143,7 @@ private:
     About m_About;
     LoginDlg m_LoginDlg;
     LocalSetting m_LocalSetting;
+    CameraSettingDlg m_CameraSettingDlg;
     Ui::TavrixCamera* ui;
     QString m_BuildDate;
     int m_CameraMode = 0;

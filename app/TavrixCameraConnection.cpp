@@ -35,6 +35,12 @@ void TavrixCamera::WireSession()
     connect(m_Session, &CameraSession::OperationTimedOut, this, &TavrixCamera::OperationTimedOut,
             Qt::QueuedConnection);
     connect(m_Session, &CameraSession::SettingsRead, this, &TavrixCamera::SettingsRead, Qt::QueuedConnection);
+    connect(m_Session, &CameraSession::FormatStatusReported, &m_CameraSettingDlg,
+            &CameraSettingDlg::FormatStatusReceived);
+    connect(m_Session, &CameraSession::FirmwareVerdict, this, &TavrixCamera::FirmwareVerdict, Qt::QueuedConnection);
+    // A format outlives the dialog that started it: its answers are taken
+    // in any state while it runs.
+    m_Session->SetFormatWatch([this] { return m_CameraSettingDlg.CardFormat().IsRunning(); });
 }
 
 void TavrixCamera::on_pushButton_Connect_clicked()
@@ -109,6 +115,8 @@ void TavrixCamera::Disconnected(bool operationWasPending)
         SetControlsEnabled(true);
     }
     m_LoginDlg.close();
+    if (m_CameraSettingDlg.IsOpen())
+        m_CameraSettingDlg.close();
 
     SetCameraButtonsEnabled(false);
     m_ConnectButton->setEnabled(true);
@@ -184,10 +192,17 @@ bool TavrixCamera::RequireLogin()
 
 void TavrixCamera::SettingsRead()
 {
-    qCDebug(lcWindow) << "Camera settings read";
-    // Nothing is open for editing the settings: the window returns to its
-    // normal state as when editing ends normally.
-    CameraSetupDialogClosed(RET_NORMAL);
+    m_CameraSettingDlg.SetHVariant(m_Session->IsHVariant());
+    m_CameraSettingDlg.OpenSettings(m_Session, m_Session->Settings(), m_Session->Endpoint().host,
+                                    m_Session->Endpoint().uploadPort);
+}
+
+void TavrixCamera::FirmwareVerdict(bool accepted)
+{
+    // The session has told the camera to apply an accepted image already.
+    m_CameraSettingDlg.FirmwareVerdictReceived();
+    ShowMessage(nullptr, accepted ? tr("Firmware Update successed, Please re-connect to DVR while booted...")
+                                  : tr("Firmware Update Failed..."));
 }
 
 void TavrixCamera::CameraSetupDialogClosed(quint8 code)
@@ -201,7 +216,7 @@ void TavrixCamera::CameraSetupDialogClosed(quint8 code)
     } else if (code & RET_NET_UPDETED) {
         ShowMessage(this, tr("Network setting is changed, please re-run this App!"));
         m_WarnOnDisconnect = true;
-        QApplication::quit();
+        Q_EMIT QuitRequested();
     } else if (code & RET_RESOLUTION_UPDATED) {
         if (m_LiveWindow != nullptr) {
             qCDebug(lcWindow) << "Resolution changed, restarting Live View stream...";

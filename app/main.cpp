@@ -72,6 +72,7 @@ int main(int argc, char* argv[])
     MediaRuntime::SetPluginDirectory(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
 
     TavrixCamera window(options.endpoint);
+    QObject::connect(&window, &TavrixCamera::QuitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
     QApplication::setWindowIcon(appIcon);
     window.show();
     splash.finish(&window);

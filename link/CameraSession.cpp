@@ -243,6 +243,9 @@ bool CameraSession::HandleAnyStateReply(const QString& text)
         Q_EMIT GpsStatusReported(After(text, Protocol::AckGpsStatus));
         return true;
     }
+    if (m_FormatRunning && m_FormatRunning() && m_ReceiveType != RCV_SD_CHECK &&
+        m_ReceiveType != RCV_SETTING_DIALOG && HandleFormatReply(text))
+        return true;
     if (StartsWith(text, Protocol::AckProductId)) {
         StoreProductId(After(text, Protocol::AckProductId));
         return true;
@@ -356,7 +359,7 @@ void CameraSession::ContinueSettingsRead(const char* command)
     Q_EMIT SettingsRead();
 }
 
-void CameraSession::HandleSettingDialogReply(const QString& text)
+bool CameraSession::HandleFormatReply(const QString& text)
 {
     struct FormatReply
     {
@@ -372,9 +375,16 @@ void CameraSession::HandleSettingDialogReply(const QString& text)
     for (const FormatReply& reply : formatReplies) {
         if (StartsWith(text, reply.prefix)) {
             Q_EMIT FormatStatusReported(reply.status);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void CameraSession::HandleSettingDialogReply(const QString& text)
+{
+    if (HandleFormatReply(text))
+        return;
     if (StartsWith(text, Protocol::AckAdminPassword)) {
         m_AdminPassword = After(text, Protocol::AckAdminPassword);
         m_WifiCommand->SetDevicePassword(m_AdminPassword, false);

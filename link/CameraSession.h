@@ -87,6 +87,10 @@ public:
     // answers parse.
     void ReadSettings();
     const DeviceSettings& Settings() const;
+    // While this says a format runs, the camera's format replies are taken
+    // in every state but the card check (which they answer): the format
+    // must end even after the settings dialog has closed.
+    void SetFormatWatch(std::function<bool()> formatRunning) { m_FormatRunning = std::move(formatRunning); }
 
 Q_SIGNALS:
     void LinkConnected();
@@ -124,6 +128,7 @@ private:
     void StoreProductId(const QString& productId);
     void RunDeviceCheck();
     void ContinueSettingsRead(const char* command);
+    bool HandleFormatReply(const QString& text);
 
     CameraEndpoint m_Endpoint;
     SessionTimings m_Timings;
@@ -133,6 +138,7 @@ private:
     QTimer* m_StatusTimer = nullptr;
     QTimer* m_OperationTimer = nullptr;
     QHash<int, ReplyHandler> m_Handlers;
+    std::function<bool()> m_FormatRunning;
 
     bool m_IsConnected = false;
     int m_ReceiveType = RCV_IDLE;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/TavrixCamera.h"
+#include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
 #include "tests/common/CamsimProcess.h"
 
@@ -51,6 +52,24 @@ LoginDlg* LoginWindow()
             return login;
     }
     return nullptr;
+}
+
+CameraSettingDlg* SettingsWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<CameraSettingDlg*>(widget))
+            return dialog;
+    }
+    return nullptr;
+}
+
+bool AnswerSettings(const char* button)
+{
+    CameraSettingDlg* dialog = SettingsWindow();
+    if (dialog == nullptr || !QTest::qWaitFor([&] { return dialog->isVisible(); }, Timeout(5000)))
+        return false;
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    return !dialog->isVisible();
 }
 
 bool Connect(TavrixCamera& window)

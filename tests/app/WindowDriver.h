@@ -6,6 +6,7 @@
 #include "protocol/CameraEndpoint.h"
 
 class CamsimProcess;
+class CameraSettingDlg;
 class LoginDlg;
 class QPushButton;
 class TavrixCamera;
@@ -20,6 +21,10 @@ QString StatusLine(TavrixCamera& window);
 // The window's camera session, which tests observe instead of the window.
 CameraSession& Session(TavrixCamera& window);
 LoginDlg* LoginWindow();
+CameraSettingDlg* SettingsWindow();
+// Waits for the settings dialog that follows a settings read and presses
+// one of its buttons (pushButton_Cancel or pushButton_Okey).
+bool AnswerSettings(const char* button);
 // Presses Connect and waits until the button reads "Disconnect".
 bool Connect(TavrixCamera& window);
 // Waits for the login window, then logs in with the given level and password.

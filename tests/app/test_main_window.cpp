@@ -4,6 +4,7 @@
 // that must never reach the trace.
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "app/TavrixCamera.h"
+#include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
 #include "link/DeviceSettings.h"
 #include "tests/app/WindowDriver.h"
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void clockAndGpsNeverChangeTheState();
     void badInputKeepsTheLinkWorking();
     void secretsNeverReachTheTrace();
+    void settingChangesAndTheirEnd_data();
+    void settingChangesAndTheirEnd();
 
 private:
     bool startCamera(const QStringList& args = {});
@@ -354,7 +358,11 @@ void MainWindowTest::settingsRead()
     QCOMPARE(int(settings.rcSync), rcSync);
     QCOMPARE(settings.adminPassword, QString(kAdminPassword));
 
-    // Once the read is over the window returns to normal and the poll resumes.
+    // The settings window shows what was read; cancelling it sends nothing,
+    // the window returns to normal and the poll resumes.
+    QVERIFY(SettingsWindow()->isVisible());
+    QCOMPARE(SettingsWindow()->windowTitle(), QString("Setting"));
+    QVERIFY(AnswerSettings("pushButton_Cancel"));
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
     QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_IDLE), Timeout(5000));
     QVERIFY(answerer.texts().isEmpty());
@@ -439,6 +447,7 @@ void MainWindowTest::secretsNeverReachTheTrace()
     const bool loggedIn = connectAndLogIn();
     if (loggedIn) {
         QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+        QVERIFY(AnswerSettings("pushButton_Cancel"));
         QVERIFY(QTest::qWaitFor([&] { return Button(*m_Window, "pushButton_CameraSetup")->isEnabled(); }, Timeout(5000)));
         // The Send row carries whatever the user types; a Wi-Fi change is
         // the one place a password goes out.
@@ -457,6 +466,61 @@ void MainWindowTest::secretsNeverReachTheTrace()
     for (const QString& secret : {QString(kAdminPassword), QString(kMaintPassword), wifiPassword,
                                   QString("new-wifi-secret")})
         QVERIFY2(!trace.contains(secret), qPrintable("trace holds " + secret));
+}
+
+void MainWindowTest::settingChangesAndTheirEnd_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("frame rate") << "comboBox_FrameRate" << "CMD_ARGSETTINGFrameRate:" << "" << false;
+    QTest::newRow("resolution") << "comboBox_Resolution" << "CMD_ARGSETTINGFront_camera:front"
+                                << "Resolution setting is changed, Live View will restart." << false;
+    QTest::newRow("wifi password") << "lineEdit_NewPassword" << "CMD_SETWIFIWIFINAME:"
+                                   << "Network setting is changed, please re-run this App!" << true;
+}
+
+void MainWindowTest::settingChangesAndTheirEnd()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QFETCH(bool, quits);
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QSignalSpy quit(m_Window.get(), &TavrixCamera::QuitRequested);
+    QVERIFY(connectAndLogIn());
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(SettingsWindow() != nullptr && SettingsWindow()->isVisible(), Timeout(5000));
+    CameraSettingDlg* dialog = SettingsWindow();
+    if (change.startsWith("comboBox")) {
+        auto* box = dialog->findChild<QComboBox*>(change);
+        box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+    } else {
+        const QString wifiPassword = Session(*m_Window).Settings().wifiPassword;
+        dialog->findChild<QLineEdit*>("lineEdit_Password")->setText(wifiPassword);
+        dialog->findChild<QLineEdit*>("lineEdit_NewPassword")->setText("n3w-wifi-pass");
+        dialog->findChild<QLineEdit*>("lineEdit_ConfirmPassword")->setText("n3w-wifi-pass");
+    }
+    QVERIFY(AnswerSettings("pushButton_Okey"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QString& sent : m_Camsim->sentCommands()) {
+                if (sent.startsWith(command))
+                    return true;
+            }
+            return false;
+        }(),
+        Timeout(5000));
+    if (!message.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{message}, Timeout(5000));
+    if (quits)
+        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, Timeout(5000));
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
+    QCOMPARE(quit.count(), quits ? 1 : 0);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void repliesOfAnyStateKeepTheState();
     void photoNoticeOnlyWhenIdle();
     void dialogReplies();
+    void formatRepliesWhileAFormatRuns();
     void silentCameraEndsTheOperation();
     void lostLinkEndsThePendingOperation();
 
@@ -268,6 +269,36 @@ void CameraSessionTest::dialogReplies()
     QCOMPARE(verdict.first().at(0).toBool(), true);
     QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_OTA_Update"), Bound(3000));
     QCOMPARE(m_Session->ReceiveType(), int(RCV_SETTING_DIALOG));
+}
+
+void CameraSessionTest::formatRepliesWhileAFormatRuns()
+{
+    QVERIFY(startCamera({"--fault", "mute"}));
+    QVERIFY(connectSession());
+    m_Session->StopStatusPoll();
+    bool formatting = false;
+    m_Session->SetFormatWatch([&formatting] { return formatting; });
+    QSignalSpy format(m_Session.get(), &CameraSession::FormatStatusReported);
+    QSignalSpy clock(m_Session.get(), &CameraSession::CameraClockReported);
+    const auto sendAndSettle = [&](const char* reply) {
+        clock.clear();
+        return m_Camsim->control(QStringLiteral("send ") + reply).value("ok").toBool() &&
+               m_Camsim->control("send CMD_ACK_CurrentDateTime:2024/01/02_03:04:05").value("ok").toBool() &&
+               clock.wait(Bound(3000));
+    };
+    // No format runs: an idle session ignores the reply.
+    m_Session->SetReceiveType(RCV_IDLE);
+    QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_BUSY"));
+    QVERIFY(format.isEmpty());
+    // A format that outlived its dialog still hears its answers...
+    formatting = true;
+    QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
+    QCOMPARE(format.count(), 1);
+    QCOMPARE(format.first().at(0).toInt(), 4);
+    // ...but not the answer of a card check.
+    m_Session->SetReceiveType(RCV_SD_CHECK);
+    QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
+    QCOMPARE(format.count(), 1);
 }
 
 void CameraSessionTest::silentCameraEndsTheOperation()

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <zlib.h>
+
 namespace {
 
 // A bare client of the command port: it keeps every byte the camera sent
@@ -211,6 +213,13 @@ private Q_SLOTS:
     void httpStallsHoldTheConnection();
     void endlessListingNeverFinishes();
     void pushBurstReachesEveryClient();
+    void settingWriteShowsInNextRead_data();
+    void settingWriteShowsInNextRead();
+    void formatEmptiesCard();
+    void formatFaults_data();
+    void formatFaults();
+    void uploadVerdict_data();
+    void uploadVerdict();
     void survivesEndOfStdin();
     void streamServesClientsTogetherAndInTurn();
     void streamStopEndsAndRefusesUntilStart();
@@ -761,6 +770,162 @@ void TestCamsim::photographIsStoredAndAnnounced()
                                    QLatin1String(Protocol::NoticePictureType)),
                  qPrintable(notice));
     }
+}
+
+void TestCamsim::settingWriteShowsInNextRead_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, const char* command, const char* value, const char* read,
+                        const QString& expected) {
+        QTest::newRow(name) << QStringList{QLatin1String(command) + QLatin1String(value)} << QString::fromLatin1(read)
+                            << expected;
+    };
+    const QString hours = QStringLiteral("000000000000000000000011");
+    row("video length", Protocol::SetVideoLength, "5min", Protocol::GetArgSetting, "Videolength:5minRecordMode");
+    row("quality", Protocol::SetQuality, "LOW", Protocol::GetArgSetting, "QUAITY:LOWCollision");
+    row("frame rate", Protocol::SetFrameRate, "10", Protocol::GetArgSetting, "FrameRate:10RcSync");
+    row("boot record", Protocol::SetBootRecord, "OFF", Protocol::GetArgSetting, "BootRecord:OFFLanguage");
+    row("motion detection", Protocol::SetMotionDetection, "ON", Protocol::GetArgSetting, "MotionDetection:ONDataStamp");
+    row("motion sensitivity", Protocol::SetMotionSensitivity, "5", Protocol::GetArgSetting,
+        "MotionSensitivity:5FrameRate");
+    row("language", Protocol::SetLanguage, "Japanese", Protocol::GetArgSetting, "Language:JapaneseFrequency");
+    row("video out", Protocol::SetCvbs, "PAL", Protocol::GetArgSetting, "CVBSOUT:PALGpsUpdate");
+    row("clock", Protocol::SetDate, "2030-01-02 03:04:05", Protocol::GetArgSetting, "Time:2030-01-02 03:0");
+    row("resolution", Protocol::SetFrontCamera, "2", Protocol::GetFrontSettingResolution, "CMD_CB_FrontCamera:front2");
+    row("resolution not offered", Protocol::SetFrontCamera, "5", Protocol::GetFrontSettingResolution,
+        "CMD_CB_FrontCamera:front1");
+    row("wifi", Protocol::SetWifiName, "NORVA_DVRPASSWD:Secret99", Protocol::GetWifi,
+        "WIFINAME:NORVA_DVRWIFIPASSWORD:Secret99MODE:AP");
+    row("channel", Protocol::SetHwChannel, "11", Protocol::GetWifi, "CHANNEL:11IGBC");
+    row("schedule", Protocol::SetScheduleConfig, qPrintable(QStringLiteral("Mode0Hour%1Period07:30-19:45").arg(hours)),
+        Protocol::GetScheduleConfig,
+        QLatin1String(Protocol::AckScheduleConfig) + QStringLiteral("Mode0Hour%1Period07:30-19:45").arg(hours));
+    QTest::newRow("factory reset") << QStringList{QLatin1String(Protocol::SetQuality) + QStringLiteral("LOW"),
+                                                  QLatin1String(Protocol::FactoryReset)}
+                                   << QString::fromLatin1(Protocol::GetArgSetting)
+                                   << QStringLiteral("QUAITY:HIGHCollision");
+}
+
+void TestCamsim::settingWriteShowsInNextRead()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(QString, read);
+    QFETCH(QString, expected);
+    CamsimProcess camsim({QStringLiteral("--report-order"), QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    for (const QString& write : writes)
+        link.send(write.toLatin1());
+    const QString reply = link.exchange(read.toLatin1());
+    QVERIFY2(reply.contains(expected), qPrintable(reply));
+}
+
+void TestCamsim::formatEmptiesCard()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    link.send(Protocol::FormatCard);
+    QCOMPARE(link.exchange(Protocol::GetFormatStatus), QLatin1String(Protocol::AckFormatStatusBusy));
+    QVERIFY(link.waitForMessages(2));
+    QCOMPARE(link.messages().at(1), QLatin1String(Protocol::NoticeFormatFinish));
+    QCOMPARE(link.exchange(Protocol::GetFormatStatus), QLatin1String(Protocol::AckFormatStatusIdle));
+    QCOMPARE(camsim.control(QStringLiteral("state")).value(QStringLiteral("files")).toInt(), 0);
+    QVERIFY(!m_Card.exists(QStringLiteral("VIDEO/") + FirstVideo));
+}
+
+void TestCamsim::formatFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("files");
+    // format-mute: the query made while formatting goes unanswered, so the
+    // next message is the end of the format.
+    QTest::newRow("format-mute") << QStringLiteral("format-mute")
+                                 << QStringList{QLatin1String(Protocol::NoticeFormatFinish),
+                                                QLatin1String(Protocol::AckFormatStatusIdle)}
+                                 << 0;
+    QTest::newRow("format-error") << QStringLiteral("format-error")
+                                  << QStringList{QLatin1String(Protocol::AckFormatStatusErr),
+                                                 QLatin1String(Protocol::AckFormatStatusErr)}
+                                  << 3;
+}
+
+void TestCamsim::formatFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, expected);
+    QFETCH(int, files);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first"), QStringLiteral("--fault"), fault});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    link.send(Protocol::FormatCard);
+    link.send(Protocol::GetFormatStatus);
+    QVERIFY(link.waitForMessages(1));
+    link.send(Protocol::GetFormatStatus);
+    QVERIFY(link.waitForMessages(2));
+    QCOMPARE(link.messages(), expected);
+    QCOMPARE(camsim.control(QStringLiteral("state")).value(QStringLiteral("files")).toInt(), files);
+}
+
+void TestCamsim::uploadVerdict_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("rightCrc");
+    QTest::addColumn<QString>("verdict");
+    const QString success = QLatin1String(Protocol::AckOtaUploadSuccess);
+    QTest::newRow("matching CRC") << QString() << true << success;
+    QTest::newRow("other CRC") << QString() << false << QString::fromLatin1(Protocol::AckOtaUploadFault);
+    QTest::newRow("throttled") << QStringLiteral("upload-throttle:200000") << true << success;
+    QTest::newRow("no verdict") << QStringLiteral("ota-no-verdict") << true << QString();
+}
+
+void TestCamsim::uploadVerdict()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, rightCrc);
+    QFETCH(QString, verdict);
+    QStringList args{QStringLiteral("--report-order"), QStringLiteral("productid-first")};
+    if (!fault.isEmpty())
+        args << QStringLiteral("--fault") << fault;
+    CamsimProcess camsim(args);
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+
+    const QByteArray image = testBytes(20000);
+    const QString crc = QStringLiteral("0x%1").arg(crc32(0, reinterpret_cast<const Bytef*>(image.constData()),
+                                                         static_cast<uInt>(image.size())),
+                                                   8, 16, QLatin1Char('0'));
+    const QString announced = rightCrc ? crc : QStringLiteral("0x00000001");
+    link.send(QByteArray(Protocol::OtaUploadFileCrc) + announced.toLatin1());
+    QTcpSocket upload;
+    upload.connectToHost(QHostAddress::LocalHost, camsim.uploadPort());
+    QVERIFY(upload.waitForConnected(CamsimProcess::scaledTimeout(5000)));
+    upload.write(image);
+    upload.disconnectFromHost();
+    QVERIFY(upload.state() == QAbstractSocket::UnconnectedState ||
+            upload.waitForDisconnected(CamsimProcess::scaledTimeout(5000)));
+
+    // The camera judges as soon as it has read the image, so once its state
+    // shows the image, any verdict is already on its way, ahead of this answer.
+    QTRY_COMPARE_WITH_TIMEOUT(camsim.control(QStringLiteral("state")).value(QStringLiteral("uploadBytes")).toInt(),
+                              image.size(), CamsimProcess::scaledTimeout(5000));
+    const QJsonObject state = camsim.control(QStringLiteral("state"));
+    QCOMPARE(state.value(QStringLiteral("uploadCrc")).toString(), crc);
+    QCOMPARE(state.value(QStringLiteral("announcedCrc")).toString(), announced);
+    const QString recording = QLatin1String(Protocol::AckRecordingIdle);
+    link.send(Protocol::GetControlRecording);
+    QVERIFY(link.waitForMessages(verdict.isEmpty() ? 1 : 2));
+    const QStringList expected = verdict.isEmpty() ? QStringList{recording} : QStringList{verdict, recording};
+    QCOMPARE(link.messages(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCamsim)

@@ -103,7 +103,7 @@ const QVector<CameraCore::Route>& CameraCore::routes()
         {Protocol::PtzWide, &CameraCore::accept},
         {Protocol::PtzTele, &CameraCore::accept},
         {Protocol::PtzReset, &CameraCore::accept},
-        {Protocol::OtaUploadFileCrc, &CameraCore::accept},
+        {Protocol::OtaUploadFileCrc, &CameraCore::announceCrc},
         {Protocol::OtaUpdate, &CameraCore::accept},
     };
     return table;
@@ -198,7 +198,10 @@ Outcome CameraCore::argSetting(const QString&, Listing&)
 
 Outcome CameraCore::formatStatus(const QString&, Listing&)
 {
-    return reply(CameraReplies::formatStatus(m_State, m_Faults.sdError));
+    if (m_Faults.formatMute && m_State.formatBusy)
+        return Outcome();
+    const bool failed = m_Faults.sdError || (m_Faults.formatError && m_State.formatFailed);
+    return reply(CameraReplies::formatStatus(m_State, failed));
 }
 
 Outcome CameraCore::startListing(const QString& command, Listing& listing)
@@ -267,9 +270,15 @@ Outcome CameraCore::formatCard(const QString&, Listing&)
 {
     if (m_State.formatBusy)
         return Outcome();
+    if (m_Faults.formatError) {
+        m_State.formatFailed = true;
+        return Outcome();
+    }
     m_State.formatBusy = true;
     QTimer::singleShot(FormatMilliseconds, this, [this] {
+        m_Card.erase();
         m_State.formatBusy = false;
+        m_State.formatFailed = false;
         Q_EMIT notice(Protocol::NoticeFormatFinish);
     });
     return Outcome();
@@ -280,6 +289,24 @@ Outcome CameraCore::factoryReset(const QString&, Listing&)
     m_State.restoreFactorySettings();
     m_State.clockOffsetSecs = 0;
     return Outcome();
+}
+
+Outcome CameraCore::announceCrc(const QString& command, Listing&)
+{
+    m_State.announcedCrc = after(command, Protocol::OtaUploadFileCrc);
+    return Outcome();
+}
+
+void CameraCore::judgeUpload(quint32 crc, qint64 bytes)
+{
+    bool isNumber = false;
+    const QString announced = m_State.announcedCrc;
+    const quint32 expected = announced.startsWith(QLatin1String("0x")) ? announced.mid(2).toUInt(&isNumber, 16) : 0;
+    const bool accepted = isNumber && bytes > 0 && expected == crc;
+    qDebug().noquote() << "camsim: firmware of" << bytes << "bytes" << (accepted ? "accepted" : "refused");
+    if (m_Faults.otaNoVerdict)
+        return;
+    Q_EMIT notice(accepted ? Protocol::AckOtaUploadSuccess : Protocol::AckOtaUploadFault);
 }
 
 Outcome CameraCore::writeSetting(const QString& command, Listing&)
@@ -305,7 +332,8 @@ Outcome CameraCore::writeFrontCamera(const QString& command, Listing&)
     const QString code = after(command, Protocol::SetFrontCamera);
     bool isNumber = false;
     const int number = code.toInt(&isNumber);
-    if (isNumber && number >= 1 && number <= 6)
+    // Only a resolution the camera offers can be chosen.
+    if (isNumber && number >= 1 && number <= qMin(6, m_State.resolutionNames.size()))
         m_State.frontResolution = code;
     return Outcome();
 }

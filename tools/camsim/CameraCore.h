@@ -36,6 +36,9 @@ public:
     // What the camera says to a client that has just connected.
     Outcome greet() const;
     Outcome handle(const QString& command, Listing& listing);
+    // A firmware image has arrived on the upload port: tell the clients
+    // whether it matches the CRC they announced.
+    void judgeUpload(quint32 crc, qint64 bytes);
 
 Q_SIGNALS:
     // A notice for every connected client, sent on the camera's own account.
@@ -67,6 +70,7 @@ private:
     Outcome deleteFile(const QString& command, Listing& listing);
     Outcome formatCard(const QString& command, Listing& listing);
     Outcome factoryReset(const QString& command, Listing& listing);
+    Outcome announceCrc(const QString& command, Listing& listing);
     Outcome writeSetting(const QString& command, Listing& listing);
     Outcome writeFrontCamera(const QString& command, Listing& listing);
     Outcome writeDate(const QString& command, Listing& listing);

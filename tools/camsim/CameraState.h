@@ -23,6 +23,8 @@ struct CameraState {
     qint64 clockOffsetSecs = 0;                 // camera clock minus host clock
     bool formatBusy = false;
     int nextFileNumber = 0; // the NNN of the next name the camera gives a file
+    bool formatFailed = false;  // the last format failed (format-error fault)
+    QString announcedCrc;       // as sent with the firmware CRC command, "0x" and 8 hex digits
 
     // Settings, restored by a factory reset.
     QString wifiName;

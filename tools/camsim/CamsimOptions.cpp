@@ -125,7 +125,7 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state, stream, marker) on stdin, one per line.\n"
         "Faults: mute, sd-error, no-photo-notice, delete-refuse:<file>, http-error, http-break, http-stall,\n"
         "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, push-burst:<BYTES>,\n"
-        "http-drop-after:<N>."));
+        "http-drop-after:<N>, format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("command-port"), QStringLiteral("Command port (0: any free port)."), QStringLiteral("N"), QStringLiteral("8888")},

@@ -182,7 +182,9 @@ QJsonObject ControlCommands::state(const QString&)
     reply.insert(QStringLiteral("videos"), videos);
     reply.insert(QStringLiteral("pictures"), pictures);
     reply.insert(QStringLiteral("files"), videos + pictures);
-    reply.insert(QStringLiteral("uploadBytes"), m_Upload.receivedBytes());
+    reply.insert(QStringLiteral("uploadBytes"), m_Upload.lastBytes());
+    reply.insert(QStringLiteral("uploadCrc"), QStringLiteral("0x%1").arg(m_Upload.lastCrc(), 8, 16, QLatin1Char('0')));
+    reply.insert(QStringLiteral("announcedCrc"), m_State.announcedCrc);
     reply.insert(QStringLiteral("wifiName"), m_State.wifiName);
     reply.insert(QStringLiteral("faults"), QJsonArray::fromStringList(m_Faults.active()));
     reply.insert(QStringLiteral("stream"), m_Stream.isServing() ? QStringLiteral("serving") : QStringLiteral("stopped"));

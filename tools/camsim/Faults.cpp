@@ -6,6 +6,7 @@ const QString DeleteRefuse = QStringLiteral("delete-refuse");
 const QString DropAfterEntries = QStringLiteral("drop-after-entries");
 const QString PushBurst = QStringLiteral("push-burst");
 const QString HttpDropAfter = QStringLiteral("http-drop-after");
+const QString UploadThrottle = QStringLiteral("upload-throttle");
 
 }  // namespace
 
@@ -61,6 +62,18 @@ bool Faults::set(const QString& setting, bool on)
         http.dropAfterBytes = bytes;
         return true;
     }
+    if (name == UploadThrottle) {
+        if (!on) {
+            uploadThrottle = 0;
+            return true;
+        }
+        bool isNumber = false;
+        const qint64 rate = argument.toLongLong(&isNumber);
+        if (!isNumber || rate <= 0)
+            return false;
+        uploadThrottle = rate;
+        return true;
+    }
     if (!argument.isEmpty())
         return false;
     if (name == QLatin1String("mute"))
@@ -83,6 +96,12 @@ bool Faults::set(const QString& setting, bool on)
         http.oversize = on;
     else if (name == QLatin1String("endless-listing"))
         endlessListing = on;
+    else if (name == QLatin1String("format-error"))
+        formatError = on;
+    else if (name == QLatin1String("format-mute"))
+        formatMute = on;
+    else if (name == QLatin1String("ota-no-verdict"))
+        otaNoVerdict = on;
     else
         return false;
     return true;
@@ -121,5 +140,13 @@ QStringList Faults::active() const
         names << DropAfterEntries + QLatin1Char(':') + QString::number(dropAfterEntries);
     if (http.dropAfterBytes >= 0)
         names << HttpDropAfter + QLatin1Char(':') + QString::number(http.dropAfterBytes);
+    if (formatError)
+        names << QStringLiteral("format-error");
+    if (formatMute)
+        names << QStringLiteral("format-mute");
+    if (otaNoVerdict)
+        names << QStringLiteral("ota-no-verdict");
+    if (uploadThrottle > 0)
+        names << UploadThrottle + QLatin1Char(':') + QString::number(uploadThrottle);
     return names;
 }

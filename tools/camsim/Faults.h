@@ -32,6 +32,10 @@ struct Faults {
     int entriesSinceArmed = 0;
     bool endlessListing = false; // every listing step answers a new made-up entry, never the end
     qint64 pushBurstBytes = -1;  // a burst of this many bytes greets every client; -1 is off
+    bool formatError = false;    // a format fails: the status answers ERR and the card stays as it was
+    bool formatMute = false;     // status queries go unanswered while a format runs
+    bool otaNoVerdict = false;   // an uploaded firmware image is never judged
+    qint64 uploadThrottle = 0;   // bytes per second read from the upload port; 0 is off
     HttpFaults http;
 
     // setting is a switch name, followed by ":" and its argument for the

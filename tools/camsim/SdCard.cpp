@@ -103,6 +103,20 @@ bool SdCard::addPhoto(const QString& name, const QByteArray& jpeg)
     return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
 }
 
+void SdCard::erase()
+{
+    QMutexLocker lock(&m_Mutex);
+    for (CardFolder folder : {CardFolder::Video, CardFolder::Photo}) {
+        for (const CardEntry& entry : listLocked(folder)) {
+            const QString path = folderPath(folder) + QLatin1Char('/') + entry.name;
+            if (!m_Root.isEmpty() && QFileInfo(path).isFile())
+                QFile::remove(path);
+        }
+    }
+    for (int i = 0; i < m_Synthetic.count(); ++i)
+        m_DeletedSynthetic.insert(i);
+}
+
 bool SdCard::isSafeName(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1String("..")))

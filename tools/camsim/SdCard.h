@@ -41,6 +41,8 @@ public:
     // Stores a new picture under PHOTO/; false without a card folder or
     // when the name is taken or unsafe.
     bool addPhoto(const QString& name, const QByteArray& jpeg);
+    // What a format does: every video and picture is gone.
+    void erase();
     const SyntheticVideos& synthetic() const { return m_Synthetic; }
 
     // A name that can only address a file inside its folder.

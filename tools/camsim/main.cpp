@@ -81,12 +81,13 @@ int main(int argc, char* argv[])
     CommandServer commands(core, faults);
     if (!commands.listen(options.commandPort))
         return fail(QStringLiteral("command port: ") + commands.errorString());
-    UploadSink upload;
+    UploadSink upload(faults);
     if (!upload.listen(options.uploadPort))
         return fail(QStringLiteral("upload port: ") + upload.errorString());
     LiveStream stream(options.streamSize);
     if (!stream.listen(options.rtspPort, &error))
         return fail(QStringLiteral("stream port: ") + error);
+    QObject::connect(&upload, &UploadSink::uploadReceived, &core, &CameraCore::judgeUpload);
     HttpFileServer http(card, faults.http);
     const int httpPort = http.bind(options.httpPort);
     if (httpPort < 0)

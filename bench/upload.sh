@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Uploads a 64 MiB firmware file to the camera emulator on 127.0.0.1, with
+# the client's FirmwareUpload and with a raw socket (bench_upload), each from
+# the file to the camera's verdict. The last line is
+# "upload ratio=X target=1.5", X being the client's time over the raw
+# socket's; the line before it is the longest time the client's event loop
+# was blocked during its uploads, which must stay under 100 ms.
+set -euo pipefail
+
+build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
+program="$build/bin/bench_upload"
+for needed in "$build/bin/camsim" "$program"; do
+  [ -x "$needed" ] || { echo "upload: $needed is missing (build first)" >&2; exit 2; }
+done
+size_mib=64
+
+parent=${NORVA_BENCH_DIR:-/dev/shm}
+if ! [ -d "$parent" ] || ! [ -w "$parent" ] ||
+   [ "$(df -P -k "$parent" | awk 'NR == 2 { print $4 }')" -lt $(((size_mib + 64) * 1024)) ]; then
+  parent=${TMPDIR:-/tmp}
+fi
+work=$(mktemp -d "$parent/norva-upload.XXXXXX")
+source "$(dirname "$0")/lib/camsim.sh"
+trap 'stop_camsim; rm -rf "$work"' EXIT
+
+head -c $((size_mib * 1048576)) /dev/urandom >"$work/firmware.img"
+start_camsim "$work"
+timeout 900 "$program" "$(camsim_port command)" "$(camsim_port upload)" "$work/firmware.img"

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "config/FirmwareUpload.h"
+#include "config/FormatJob.h"
+#include "config/SettingsPlan.h"
+#include "link/DeviceSettings.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CommandChannel;
+class QCheckBox;
+
+namespace Ui {
+class CameraSettingDlg;
+}
+
+// Shows the camera's settings as last read and, on OK, sends one command
+// per changed setting. It also starts the maintenance operations: SD-card
+// format, factory reset and firmware upload. Not modal; the main window
+// keeps one for its whole life and reopens it after every settings read.
+//
+// The main window wires it with a few connections: WindowClose to its
+// handling of the return code, QuitRequested to quitting, and the camera's
+// format replies and firmware verdict to FormatStatusReceived and
+// FirmwareVerdictReceived (whether the dialog is open or not: a format and
+// an upload outlive it).
+class CameraSettingDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    // Asks for the firmware image: parent, caption, start folder, filter;
+    // returns the chosen path, empty when the user cancelled.
+    using FileChooser = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
+
+    explicit CameraSettingDlg(QWidget* parent = nullptr);
+    ~CameraSettingDlg() override;
+
+    // link must outlive the dialog's operations; uploadPort is the camera's
+    // firmware port on cameraHost.
+    void OpenSettings(CommandChannel* link, const DeviceSettings& settings, const QString& cameraHost,
+                      int uploadPort);
+    bool IsOpen() const { return m_IsOpen; }
+    // From the product id: the "H" variant has a single video output.
+    void SetHVariant(bool hVariant) { m_HVariant = hVariant; }
+    void SetFileChooser(FileChooser chooser) { m_FileChooser = std::move(chooser); }
+
+    // The maintenance operations, for their time-outs.
+    FormatJob& CardFormat() { return m_FormatJob; }
+    FirmwareUpload& Firmware() { return m_Upload; }
+
+public Q_SLOTS:
+    // A Tag_FormatStatus value from the camera's format replies.
+    void FormatStatusReceived(int status);
+    // The camera has judged the uploaded image. The dialog closes; the
+    // main window applies the update and tells the user.
+    void FirmwareVerdictReceived();
+
+Q_SIGNALS:
+    void WindowClose(quint8 code);
+    // After a factory reset the program must be started again.
+    void QuitRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private Q_SLOTS:
+    void on_pushButton_Okey_clicked();
+    void on_pushButton_Cancel_clicked();
+    void on_pushButton_ShowPassword_clicked();
+    void on_dateTimeEdit_dateTimeChanged(const QDateTime& dateTime);
+    void on_comboBox_Resolution_currentIndexChanged(int index);
+    void on_comboBox_VideoLength_currentIndexChanged(int index);
+    void on_comboBox_Quality_currentIndexChanged(int index);
+    void on_comboBox_FrameRate_currentIndexChanged(int index);
+    void on_comboBox_MotionSensitivity_currentIndexChanged(int index);
+    void on_comboBox_Language_currentIndexChanged(int index);
+    void on_comboBox_CvbsOut_currentIndexChanged(int index);
+    void on_checkBox_BootRecord_clicked(bool checked);
+    void on_checkBox_MotionDetect_clicked(bool checked);
+    void on_pushButton_FormatSD_clicked();
+    void on_pushButton_Recovery_clicked();
+    void on_pushButton_FirmwareUpdate_clicked();
+
+private:
+    void FillFromSettings(const DeviceSettings& settings);
+    void ReadScheduleAndChannel();
+    QString CheckMessage(SettingsCheck check) const;
+    void ShowPasswordState();
+    void FormatFinished(FormatJob::Outcome outcome);
+    void UploadEnded();
+    void UpdateCursor();
+    void UploadFailed(FirmwareUpload::Failure failure);
+
+    std::unique_ptr<Ui::CameraSettingDlg> ui;
+    DeviceSettings m_OldSettings;
+    DeviceSettings m_NewSettings;
+    CommandChannel* m_Link = nullptr;
+    bool m_IsOpen = false;
+    quint8 m_ReturnCode = RET_NULL;
+    std::array<QCheckBox*, 24> m_HourBoxes{};
+    bool m_HVariant = false;
+    bool m_ShowPassword = false;
+    QString m_CameraHost;
+    int m_UploadPort = 0;
+    FileChooser m_FileChooser;
+    FormatJob m_FormatJob;
+    FirmwareUpload m_Upload;
+};

@@ -1,0 +1,3 @@
+#include "config/DeviceLog.h"
+
+Q_LOGGING_CATEGORY(lcDevice, "norva.device")

@@ -1,0 +1,116 @@
+#include "config/SettingsPlan.h"
+
+#include "config/DeviceLog.h"
+#include "protocol/Protocol.h"
+
+namespace {
+
+// The camera's framing cuts its input before every message prefix, so a
+// value holding one would arrive as two commands.
+bool HoldsMessagePrefix(const QString& value)
+{
+    return value.contains(QLatin1String(Protocol::MessagePrefix));
+}
+
+bool InByteRange(const QString& text, int least, int most)
+{
+    const int bytes = text.toLocal8Bit().size();
+    return bytes >= least && bytes <= most;
+}
+
+QString TwoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// A changed choice goes out as its table text. A position the table does
+// not have (an empty selection, a camera value the form cannot show) has
+// no text to send, so that setting is left alone.
+void AddChoice(QStringList& commands, const char* command, const QStringList& table, quint8 old, quint8 edited)
+{
+    if (edited != old && edited < table.size())
+        commands << QLatin1String(command) + table.at(edited);
+}
+
+bool ScheduleChanged(const DeviceSettings& old, const DeviceSettings& edited)
+{
+    return edited.scheduleMode != old.scheduleMode || edited.scheduleHours != old.scheduleHours;
+}
+
+QString ScheduleCommand(const DeviceSettings& edited)
+{
+    QString hours;
+    for (quint8 flag : edited.scheduleHours)
+        hours += flag != 0 ? QLatin1Char('1') : QLatin1Char('0');
+    return QLatin1String(Protocol::SetScheduleConfig) + QLatin1String(Protocol::ScheduleModeKey) +
+           QString::number(edited.scheduleMode) + QLatin1String(Protocol::ScheduleHourKey) + hours +
+           QLatin1String(Protocol::SchedulePeriodKey) + TwoDigits(edited.scheduleStartHour) + QLatin1Char(':') +
+           TwoDigits(edited.scheduleStartMinute) + QLatin1Char('-') + TwoDigits(edited.scheduleEndHour) +
+           QLatin1Char(':') + TwoDigits(edited.scheduleEndMinute);
+}
+
+}  // namespace
+
+SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings& edited,
+                                 const PasswordEntry& passwords, bool hVariant)
+{
+    QString password = old.wifiPassword;
+    if (passwords.IsChangeRequested()) {
+        if (passwords.Current() != old.wifiPassword)
+            return SettingsPlan(SettingsCheck::CurrentPasswordIncorrect);
+        if (!InByteRange(passwords.Proposed(), 8, 63))
+            return SettingsPlan(SettingsCheck::PasswordLength);
+        if (passwords.Proposed() != passwords.Confirmation())
+            return SettingsPlan(SettingsCheck::PasswordMismatch);
+        password = passwords.Proposed();
+    }
+    // The name box is for reading only: the camera's name goes back as read.
+    const QString& name = old.wifiName;
+    // Wi-Fi passwords are case-sensitive, so any difference is a new password.
+    const bool wifiChanged = password != old.wifiPassword;
+    if (wifiChanged) {
+        if (!InByteRange(name, 2, 32))
+            return SettingsPlan(SettingsCheck::SsidLength);
+        if (HoldsMessagePrefix(name) || HoldsMessagePrefix(password))
+            return SettingsPlan(SettingsCheck::ReservedText);
+    }
+
+    SettingsPlan plan(SettingsCheck::Accepted);
+    plan.m_ReturnCode = RET_NORMAL;
+    QStringList& commands = plan.m_Commands;
+    if (edited.frontResolution != old.frontResolution && edited.frontResolution < ResolutionNumberNames.size()) {
+        const QString number = ResolutionNumberNames.at(edited.frontResolution);
+        commands << QLatin1String(Protocol::SetFrontCamera) + number;
+        qCDebug(lcDevice).noquote() << "--- ResolutionType setting update = " + number;
+        plan.m_ReturnCode |= RET_RESOLUTION_UPDATED;
+    }
+    AddChoice(commands, Protocol::SetVideoLength, VideoLengthNames, old.videoLength, edited.videoLength);
+    AddChoice(commands, Protocol::SetQuality, QualityNames, old.quality, edited.quality);
+    AddChoice(commands, Protocol::SetFrameRate, FrameRateNames, old.frameRate, edited.frameRate);
+    AddChoice(commands, Protocol::SetBootRecord, OffOnNames, old.bootRecord, edited.bootRecord);
+    AddChoice(commands, Protocol::SetMotionDetection, OffOnNames, old.motionDetection, edited.motionDetection);
+    AddChoice(commands, Protocol::SetMotionSensitivity, MotionSensitivityNames, old.motionSensitivity,
+              edited.motionSensitivity);
+    if (ScheduleChanged(old, edited))
+        commands << ScheduleCommand(edited);
+    AddChoice(commands, Protocol::SetLanguage, LanguageNames, old.language, edited.language);
+    AddChoice(commands, Protocol::SetCvbs, hVariant ? VideoOutNamesH : VideoOutNames, old.videoOut, edited.videoOut);
+    if (wifiChanged) {
+        commands << QLatin1String(Protocol::SetWifiName) + name + QLatin1String(Protocol::SetWifiPasswordKey) +
+                        password;
+        plan.m_ReturnCode |= RET_NET_UPDETED;
+    }
+    AddChoice(commands, Protocol::SetHwChannel, WifiChannelNames, old.wifiChannel, edited.wifiChannel);
+    return plan;
+}
+
+QString DateSetCommand(const QDateTime& dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    return QLatin1String(Protocol::SetDate) + QStringLiteral("%1-%2-%3 %4:%5:%6")
+                                                  .arg(date.year(), 4, 10, QLatin1Char('0'))
+                                                  .arg(TwoDigits(date.month()), TwoDigits(date.day()),
+                                                       TwoDigits(time.hour()), TwoDigits(time.minute()),
+                                                       TwoDigits(time.second()));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "config/ReturnCode.h"
+#include "link/DeviceSettings.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Why OK was refused. Each one is a message to the user; nothing is sent.
+enum class SettingsCheck {
+    Accepted,
+    CurrentPasswordIncorrect,
+    PasswordLength,
+    PasswordMismatch,
+    SsidLength,
+    ReservedText,  // "CMD_" in the Wi-Fi name or password
+};
+
+// The password texts of the dialog as they are when OK is pressed.
+class PasswordEntry
+{
+public:
+    PasswordEntry(const QString& current, const QString& proposed, const QString& confirmation)
+        : m_Current(current), m_Proposed(proposed), m_Confirmation(confirmation)
+    {
+    }
+    const QString& Current() const { return m_Current; }
+    const QString& Proposed() const { return m_Proposed; }
+    const QString& Confirmation() const { return m_Confirmation; }
+    bool IsChangeRequested() const { return !m_Proposed.isEmpty() || !m_Confirmation.isEmpty(); }
+
+private:
+    QString m_Current;
+    QString m_Proposed;
+    QString m_Confirmation;
+};
+
+// What OK does with the settings as read and as edited: either a refusal,
+// or the commands for the changed settings in the camera's order and the
+// code the dialog ends with. The edited record carries the schedule boxes
+// (mode 0 or 1) and the channel box's index; its Wi-Fi name and password
+// are not used (the name is never taken over, the password comes from the
+// entry).
+class SettingsPlan
+{
+public:
+    static SettingsPlan Build(const DeviceSettings& old, const DeviceSettings& edited, const PasswordEntry& passwords,
+                              bool hVariant);
+
+    SettingsCheck Check() const { return m_Check; }
+    bool IsAccepted() const { return m_Check == SettingsCheck::Accepted; }
+    const QStringList& Commands() const { return m_Commands; }
+    quint8 ReturnCode() const { return m_ReturnCode; }
+
+private:
+    explicit SettingsPlan(SettingsCheck check) : m_Check(check) {}
+
+    SettingsCheck m_Check;
+    QStringList m_Commands;
+    quint8 m_ReturnCode = RET_NULL;
+};
+
+// The command that sets the camera's clock, sent as soon as the user
+// changes the date-time editor.
+QString DateSetCommand(const QDateTime& dateTime);

@@ -1,0 +1,556 @@
+#include "config/CameraSettingDlg.h"
+#include "protocol/Protocol.h"
+#include "tests/common/CamsimProcess.h"
+#include "tests/common/MarkingTranslator.h"
+#include "tests/common/ModalAnswerer.h"
+#include "tests/config/CameraRecord.h"
+#include "tests/config/CamsimCommandLink.h"
+#include "tests/config/RecordingChannel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int UploadPort = 18890;
+
+const QString FormatQuestion = QStringLiteral("Do you really want to format SD?\n");
+const QString RecoveryQuestion = QStringLiteral("Do you really want to recovery?\n");
+
+QStringList itemsOf(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QString command(const char* name, const QString& value = QString())
+{
+    return QLatin1String(name) + value;
+}
+
+QString scheduleCommand(int mode, const QString& hours)
+{
+    return command(Protocol::SetScheduleConfig, QStringLiteral("Mode%1Hour%2Period08:00-18:05").arg(mode).arg(hours));
+}
+
+// The dialog as the main window drives it, over a recording link, with the
+// codes it closed with.
+class DialogFixture
+{
+public:
+    DialogFixture()
+    {
+        QObject::connect(&dialog, &CameraSettingDlg::WindowClose, &link, [this](quint8 code) { closes << code; });
+        dialog.CardFormat().SetPollInterval(5);
+    }
+
+    template <typename Widget>
+    Widget* find(const char* name) const
+    {
+        auto* widget = dialog.findChild<Widget*>(QLatin1String(name));
+        if (widget == nullptr)
+            qWarning("no widget %s", name);
+        return widget;
+    }
+    void open(const DeviceSettings& settings = CameraRecord::read(), CommandChannel* channel = nullptr,
+              int uploadPort = UploadPort)
+    {
+        dialog.OpenSettings(channel != nullptr ? channel : &link, settings, QStringLiteral("127.0.0.1"), uploadPort);
+    }
+    void press(const char* name) { find<QPushButton>(name)->click(); }
+    bool hasWaitCursor() const
+    {
+        return dialog.testAttribute(Qt::WA_SetCursor) && dialog.cursor().shape() == Qt::WaitCursor;
+    }
+
+    CameraSettingDlg dialog;
+    RecordingChannel link;
+    QList<int> closes;
+};
+
+// Answers each format status query with the next status of a script.
+void answerFormatQueries(DialogFixture& f, const QList<int>& answers)
+{
+    auto remaining = std::make_shared<QList<int>>(answers);
+    QObject::connect(&f.link, &RecordingChannel::commandSent, &f.link, [&f, remaining](const QString& sent) {
+        if (sent == QLatin1String(Protocol::GetFormatStatus) && !remaining->isEmpty())
+            f.dialog.FormatStatusReceived(remaining->takeFirst());
+    });
+}
+
+}  // namespace
+
+class TestCameraSettingDlg : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void formAsTheCameraWindow();
+    void fillsFromSettings();
+    void okSendsChangedSettings_data();
+    void okSendsChangedSettings();
+    void passwordChecks_data();
+    void passwordChecks();
+    void dateTimeSentAtOnce_data();
+    void dateTimeSentAtOnce();
+    void showPasswordToggles();
+    void endingWithoutOk_data();
+    void endingWithoutOk();
+    void formatSd_data();
+    void formatSd();
+    void factoryReset_data();
+    void factoryReset();
+    void firmwareChooser_data();
+    void firmwareChooser();
+    void firmwareThroughCamsim_data();
+    void firmwareThroughCamsim();
+    void retranslates();
+};
+
+void TestCameraSettingDlg::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("norva.device.debug=false"));
+}
+
+void TestCameraSettingDlg::formAsTheCameraWindow()
+{
+    DialogFixture f;
+    QCOMPARE(f.dialog.windowTitle(), QStringLiteral("Setting"));
+    QCOMPARE(f.dialog.size(), QSize(644, 499));
+    QVERIFY(f.dialog.isWindow());
+    QVERIFY(f.dialog.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QCOMPARE(f.dialog.windowModality(), Qt::NonModal);
+    QVERIFY(!f.dialog.isVisible());
+    auto* title = f.find<QLabel>("label_Title");
+    QCOMPARE(title->text(), QStringLiteral("DVR configure"));
+    QCOMPARE(title->font().family(), QStringLiteral("Arial Black"));
+    QVERIFY(title->font().bold());
+    auto* progress = f.find<QProgressBar>("progressBar");
+    QCOMPARE(progress->minimum(), 0);
+    QCOMPARE(progress->maximum(), 1);
+    QCOMPARE(progress->value(), 0);
+    auto* clock = f.find<QDateTimeEdit>("dateTimeEdit");
+    QVERIFY(clock->calendarPopup());
+    QCOMPARE(clock->toolTip(), QStringLiteral("The date and time will set to device immediately."));
+    QCOMPARE(f.find<QGroupBox>("groupBox")->title(), QStringLiteral("WLAN Settings"));
+
+    f.open();
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(f.dialog.IsOpen());
+    for (const char* name : {"label_CvbsOut", "comboBox_CvbsOut", "checkBox_BootRecord", "label_VideoLength",
+                             "comboBox_VideoLength", "checkBox_S00", "checkBox_S23"})
+        QVERIFY2(f.find<QWidget>(name)->isHidden(), name);
+    for (const char* name : {"comboBox_Resolution", "comboBox_Quality", "comboBox_FrameRate", "checkBox_MotionDetect",
+                             "comboBox_MotionSensitivity", "checkBox_Son", "lineEdit_Password",
+                             "lineEdit_NewPassword", "lineEdit_ConfirmPassword", "pushButton_ShowPassword",
+                             "lineEdit_DeviceName", "comboBox_Channel", "comboBox_Language", "dateTimeEdit",
+                             "lineEdit_Version", "pushButton_FormatSD", "pushButton_Recovery",
+                             "pushButton_FirmwareUpdate", "progressBar", "pushButton_Okey", "pushButton_Cancel"})
+        QVERIFY2(f.find<QWidget>(name)->isVisible(), name);
+
+    QCOMPARE(itemsOf(f.find<QComboBox>("comboBox_Resolution")), CameraRecord::read().resolutionNames);
+    QCOMPARE(itemsOf(f.find<QComboBox>("comboBox_Quality")), (QStringList{"Low", "Mid", "HIGH"}));
+    const QStringList frameRates = itemsOf(f.find<QComboBox>("comboBox_FrameRate"));
+    QCOMPARE(frameRates.size(), 30);
+    QCOMPARE(frameRates.first(), QStringLiteral("1 FPS"));
+    QCOMPARE(frameRates.last(), QStringLiteral("30 FPS"));
+    QCOMPARE(itemsOf(f.find<QComboBox>("comboBox_MotionSensitivity")), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(itemsOf(f.find<QComboBox>("comboBox_Language")), (QStringList{"English", "Japanese"}));
+    QCOMPARE(itemsOf(f.find<QComboBox>("comboBox_VideoLength")), (QStringList{"1 Min", "3 Min", "5 Min"}));
+    QCOMPARE(itemsOf(f.find<QComboBox>("comboBox_CvbsOut")), QStringList{"NTSC"});
+    QCOMPARE(itemsOf(f.find<QComboBox>("comboBox_Channel")), WifiChannelNames);
+    QCOMPARE(f.find<QCheckBox>("checkBox_S07")->text(), QStringLiteral("07"));
+    for (const char* name : {"lineEdit_Password", "lineEdit_NewPassword", "lineEdit_ConfirmPassword"})
+        QCOMPARE(f.find<QLineEdit>(name)->echoMode(), QLineEdit::Password);
+}
+
+void TestCameraSettingDlg::fillsFromSettings()
+{
+    DialogFixture f;
+    f.open();
+    f.find<QLineEdit>("lineEdit_NewPassword")->setText(QStringLiteral("typed"));
+    DeviceSettings camera = CameraRecord::read();
+    camera.quality = NoValue;
+    camera.frameRate = 29;
+    camera.scheduleMode = 0;
+    camera.scheduleHours[0] = 1;
+    f.open(camera);
+
+    QCOMPARE(f.find<QComboBox>("comboBox_Resolution")->currentIndex(), 0);
+    QCOMPARE(f.find<QComboBox>("comboBox_Quality")->currentIndex(), -1);
+    QCOMPARE(f.find<QComboBox>("comboBox_FrameRate")->currentIndex(), 29);
+    QCOMPARE(f.find<QComboBox>("comboBox_MotionSensitivity")->currentIndex(), 2);
+    QCOMPARE(f.find<QComboBox>("comboBox_VideoLength")->currentIndex(), 1);
+    QCOMPARE(f.find<QComboBox>("comboBox_CvbsOut")->currentIndex(), 0);
+    QCOMPARE(f.find<QComboBox>("comboBox_Channel")->currentIndex(), 5);
+    QVERIFY(f.find<QCheckBox>("checkBox_BootRecord")->isChecked());
+    QVERIFY(!f.find<QCheckBox>("checkBox_MotionDetect")->isChecked());
+    QVERIFY(!f.find<QCheckBox>("checkBox_Son")->isChecked());
+    QVERIFY(f.find<QCheckBox>("checkBox_S00")->isChecked());
+    QVERIFY(f.find<QCheckBox>("checkBox_S08")->isChecked());
+    QVERIFY(!f.find<QCheckBox>("checkBox_S18")->isChecked());
+    QCOMPARE(f.find<QDateTimeEdit>("dateTimeEdit")->dateTime(), camera.cameraTime);
+    QCOMPARE(f.find<QLineEdit>("lineEdit_Version")->text(), QStringLiteral("NV-1.2.3"));
+    QCOMPARE(f.find<QLineEdit>("lineEdit_DeviceName")->text(), QStringLiteral("NORVA_DVR"));
+    QVERIFY(f.find<QLineEdit>("lineEdit_NewPassword")->text().isEmpty());
+    QVERIFY(f.link.sent().isEmpty());
+}
+
+void TestCameraSettingDlg::okSendsChangedSettings_data()
+{
+    QTest::addColumn<QString>("camera");  // field=value the camera reported differently
+    QTest::addColumn<QString>("action");  // what the user does before OK
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<int>("code");
+    const auto row = [](const char* name, const char* camera, const char* action, const QString& sent,
+                        int code = RET_NORMAL) {
+        QTest::newRow(name) << QString::fromLatin1(camera) << QString::fromLatin1(action)
+                            << (sent.isEmpty() ? QStringList() : QStringList{sent}) << code;
+    };
+    const QString hours = CameraRecord::Hours;
+    row("untouched", "", "", QString());
+    row("frame rate 4 to 9", "", "comboBox_FrameRate=9", command(Protocol::SetFrameRate, QStringLiteral("10")));
+    row("second resolution", "", "comboBox_Resolution=1", command(Protocol::SetFrontCamera, QStringLiteral("2")),
+        RET_NORMAL | RET_RESOLUTION_UPDATED);
+    row("quality chosen after an unknown one", "quality=255", "comboBox_Quality=1",
+        command(Protocol::SetQuality, QStringLiteral("MID")));
+    row("motion detection ticked", "", "checkBox_MotionDetect",
+        command(Protocol::SetMotionDetection, QStringLiteral("ON")));
+    row("schedule unticked", "", "checkBox_Son", scheduleCommand(0, hours));
+    row("schedule mode 2 reported", "scheduleMode=2", "", scheduleCommand(1, hours));
+    row("hour ticked", "", "checkBox_S07", scheduleCommand(1, QStringLiteral("000000011111111111000000")));
+    row("channel chosen", "", "comboBox_Channel=10", command(Protocol::SetHwChannel, QStringLiteral("11")));
+    row("channel 255 reported", "wifiChannel=255", "", command(Protocol::SetHwChannel, QStringLiteral("1")));
+    row("boot record 255 reported", "bootRecord=255", "", QString());
+    row("video length the form cannot show", "videoLength=3", "", QString());
+    row("video out the form cannot show", "videoOut=1", "", QString());
+}
+
+void TestCameraSettingDlg::okSendsChangedSettings()
+{
+    QFETCH(QString, camera);
+    QFETCH(QString, action);
+    DeviceSettings settings = CameraRecord::read();
+    if (!camera.isEmpty())
+        QVERIFY(CameraRecord::edit(settings, camera.section(QLatin1Char('='), 0, 0),
+                                   camera.section(QLatin1Char('='), 1).toInt()));
+    DialogFixture f;
+    f.open(settings);
+    if (settings.bootRecord == NoValue)
+        QVERIFY(f.find<QCheckBox>("checkBox_BootRecord")->isChecked());
+    const QByteArray widget = action.section(QLatin1Char('='), 0, 0).toLatin1();
+    if (action.contains(QLatin1Char('=')))
+        f.find<QComboBox>(widget.constData())->setCurrentIndex(action.section(QLatin1Char('='), 1).toInt());
+    else if (!action.isEmpty())
+        f.find<QCheckBox>(widget.constData())->click();
+
+    f.press("pushButton_Okey");
+    QTEST(f.link.sent(), "commands");
+    QFETCH(int, code);
+    QCOMPARE(f.closes, QList<int>{code});
+    QVERIFY(!f.dialog.isVisible());
+    QVERIFY(!f.dialog.IsOpen());
+}
+
+void TestCameraSettingDlg::passwordChecks_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("commands");
+    const QString right = QStringLiteral("12345678");
+    const auto wifi = [](const QString& password) {
+        return QStringList{command(Protocol::SetWifiName, QStringLiteral("NORVA_DVR")) +
+                           QLatin1String(Protocol::SetWifiPasswordKey) + password};
+    };
+    QTest::newRow("seven characters") << right << "abcdefg" << "abcdefg"
+                                      << "The length of password must be 8~63 characters!" << QStringList();
+    QTest::newRow("wrong current password first") << "1234567" << "abcdefg" << "abcdefg"
+                                                  << "Current password is incorrect!" << QStringList();
+    QTest::newRow("confirmation differs") << right << "abcdefgh" << "abcdefgi"
+                                          << "New password and confirmation do not match!" << QStringList();
+    QTest::newRow("message prefix") << right << "abcdCMD_" << "abcdCMD_"
+                                    << "The WIFI SSID and password must not contain \"CMD_\"!" << QStringList();
+    QTest::newRow("new password") << right << "abcdefgh" << "abcdefgh" << "" << wifi(QStringLiteral("abcdefgh"));
+    QTest::newRow("same password again") << right << right << right << "" << QStringList();
+}
+
+void TestCameraSettingDlg::passwordChecks()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, proposed);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, message);
+    QFETCH(QStringList, commands);
+    DialogFixture f;
+    ModalAnswerer answerer;
+    f.open();
+    f.find<QLineEdit>("lineEdit_Password")->setText(current);
+    f.find<QLineEdit>("lineEdit_NewPassword")->setText(proposed);
+    f.find<QLineEdit>("lineEdit_ConfirmPassword")->setText(confirmation);
+    f.press("pushButton_Okey");
+
+    QCOMPARE(f.link.sent(), commands);
+    if (!message.isEmpty()) {
+        QCOMPARE(answerer.texts(), QStringList{message});
+        QVERIFY(f.dialog.isVisible());
+        QVERIFY(f.closes.isEmpty());
+    } else {
+        QVERIFY(answerer.texts().isEmpty());
+        QCOMPARE(f.closes, QList<int>{commands.isEmpty() ? RET_NORMAL : RET_NORMAL | RET_NET_UPDETED});
+    }
+}
+
+void TestCameraSettingDlg::dateTimeSentAtOnce_data()
+{
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("filling changes the editor") << false;
+    QTest::newRow("filling leaves the editor as it was") << true;
+}
+
+void TestCameraSettingDlg::dateTimeSentAtOnce()
+{
+    QFETCH(bool, reopen);
+    DialogFixture f;
+    f.open();
+    if (reopen) {
+        f.press("pushButton_Cancel");
+        f.open();
+    }
+    QVERIFY(f.link.sent().isEmpty());
+
+    auto* clock = f.find<QDateTimeEdit>("dateTimeEdit");
+    clock->setDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    clock->setDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 6)));
+    f.press("pushButton_Cancel");
+    QCOMPARE(f.link.sent(), (QStringList{command(Protocol::SetDate, QStringLiteral("2025-01-02 03:04:05")),
+                                         command(Protocol::SetDate, QStringLiteral("2025-01-02 03:04:06"))}));
+}
+
+void TestCameraSettingDlg::showPasswordToggles()
+{
+    DialogFixture f;
+    f.open();
+    auto* button = f.find<QPushButton>("pushButton_ShowPassword");
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("Hide"));
+    for (const char* name : {"lineEdit_Password", "lineEdit_NewPassword", "lineEdit_ConfirmPassword"})
+        QCOMPARE(f.find<QLineEdit>(name)->echoMode(), QLineEdit::Normal);
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("Show"));
+    QCOMPARE(f.find<QLineEdit>("lineEdit_ConfirmPassword")->echoMode(), QLineEdit::Password);
+}
+
+void TestCameraSettingDlg::endingWithoutOk_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("Cancel") << true;
+    QTest::newRow("window closed") << false;
+}
+
+void TestCameraSettingDlg::endingWithoutOk()
+{
+    QFETCH(bool, cancel);
+    DialogFixture f;
+    f.open();
+    f.find<QComboBox>("comboBox_FrameRate")->setCurrentIndex(9);
+    if (cancel)
+        f.press("pushButton_Cancel");
+    else
+        f.dialog.close();
+    QVERIFY(f.link.sent().isEmpty());
+    QCOMPARE(f.closes, QList<int>{RET_NORMAL});
+    QVERIFY(!f.dialog.isVisible());
+    QVERIFY(!f.dialog.IsOpen());
+}
+
+void TestCameraSettingDlg::formatSd_data()
+{
+    QTest::addColumn<int>("confirm");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("result");
+    QList<int> thirtyErrors;
+    for (int i = 0; i < 30; ++i)
+        thirtyErrors << FORMAT_ERROR;
+    QTest::newRow("cancelled") << int(QMessageBox::Cancel) << QList<int>() << QString();
+    QTest::newRow("busy, busy, idle") << int(QMessageBox::Ok) << QList<int>{FORMAT_BUSY, FORMAT_BUSY, FORMAT_IDLE}
+                                      << QStringLiteral("Format successed.");
+    QTest::newRow("thirty errors") << int(QMessageBox::Ok) << thirtyErrors << QStringLiteral("Format failed.");
+    QTest::newRow("no answer") << int(QMessageBox::Ok) << QList<int>()
+                               << QStringLiteral("The camera stopped answering while formatting the SD card.");
+}
+
+void TestCameraSettingDlg::formatSd()
+{
+    QFETCH(int, confirm);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, result);
+    DialogFixture f;
+    f.dialog.CardFormat().SetAnswerTimeout(200);
+    answerFormatQueries(f, answers);
+    ModalAnswerer answerer{QMessageBox::StandardButton(confirm)};
+    f.open();
+    f.press("pushButton_FormatSD");
+    if (result.isEmpty()) {
+        QCOMPARE(answerer.texts(), QStringList{FormatQuestion});
+        QVERIFY(f.link.sent().isEmpty());
+        QVERIFY(!f.hasWaitCursor());
+        return;
+    }
+    QCOMPARE(f.link.sent(), QStringList{command(Protocol::FormatCard)});
+    QVERIFY(f.hasWaitCursor());
+    // The format goes on, and ends with its message, after the dialog closed.
+    f.press("pushButton_Cancel");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), (QStringList{FormatQuestion, result}),
+                              CamsimProcess::scaledTimeout(5000));
+    QVERIFY(!f.hasWaitCursor());
+    QVERIFY(!f.dialog.CardFormat().IsRunning());
+}
+
+void TestCameraSettingDlg::factoryReset_data()
+{
+    QTest::addColumn<int>("confirm");
+    QTest::newRow("cancelled") << int(QMessageBox::Cancel);
+    QTest::newRow("confirmed") << int(QMessageBox::Ok);
+}
+
+void TestCameraSettingDlg::factoryReset()
+{
+    QFETCH(int, confirm);
+    const bool confirmed = confirm == QMessageBox::Ok;
+    DialogFixture f;
+    QSignalSpy quit(&f.dialog, &CameraSettingDlg::QuitRequested);
+    ModalAnswerer answerer{QMessageBox::StandardButton(confirm)};
+    f.open();
+    f.press("pushButton_Recovery");
+    QCOMPARE(f.link.sent(), confirmed ? QStringList{command(Protocol::FactoryReset)} : QStringList());
+    QCOMPARE(answerer.texts(), confirmed ? (QStringList{RecoveryQuestion,
+                                                        "Please re-run this APP while recover successed."})
+                                         : QStringList{RecoveryQuestion});
+    QCOMPARE(quit.size(), confirmed ? 1 : 0);
+}
+
+void TestCameraSettingDlg::firmwareChooser_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("cancelled") << QString() << QStringList();
+    QTest::newRow("unreadable file") << QStringLiteral("/nonexistent/firmware.img")
+                                     << QStringList{"The firmware file cannot be read or is empty:\n"
+                                                    "/nonexistent/firmware.img"};
+}
+
+void TestCameraSettingDlg::firmwareChooser()
+{
+    QFETCH(QString, chosen);
+    DialogFixture f;
+    QStringList asked;
+    QWidget* askedParent = nullptr;
+    f.dialog.SetFileChooser([&](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+        askedParent = parent;
+        asked << caption << folder << filter;
+        return chosen;
+    });
+    ModalAnswerer answerer;
+    f.open();
+    f.press("pushButton_FirmwareUpdate");
+    QCOMPARE(askedParent, &f.dialog);
+    QCOMPARE(asked, (QStringList{"Open image file", QDir::homePath(), "img files(*)"}));
+    QTEST(answerer.texts(), "messages");
+    QVERIFY(f.link.sent().isEmpty());
+    QVERIFY(!f.hasWaitCursor());
+    QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
+    QVERIFY(f.dialog.isVisible());
+}
+
+void TestCameraSettingDlg::firmwareThroughCamsim_data()
+{
+    QTest::addColumn<bool>("portOpen");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("upload port closed") << false;
+}
+
+void TestCameraSettingDlg::firmwareThroughCamsim()
+{
+    QFETCH(bool, portOpen);
+    CamsimProcess camsim;
+    QVERIFY(camsim.start());
+    CamsimCommandLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    quint16 port = camsim.uploadPort();
+    if (!portOpen) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("firmware.img"));
+    {
+        QFile image(path);
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        QCOMPARE(image.write(QByteArray(20000, 'f')), qint64(20000));
+    }
+    DialogFixture f;
+    f.dialog.SetFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
+    QObject::connect(&link, &CamsimCommandLink::verdict, &f.dialog, &CameraSettingDlg::FirmwareVerdictReceived);
+    ModalAnswerer answerer;
+    f.open(CameraRecord::read(), &link, port);
+    f.press("pushButton_FirmwareUpdate");
+    QVERIFY(f.hasWaitCursor());
+    QVERIFY(!f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
+    QCOMPARE(link.sent().size(), 0);  // the CRC is summed first, from the event loop
+
+    if (portOpen) {
+        QTRY_VERIFY_WITH_TIMEOUT(!f.dialog.isVisible(), CamsimProcess::scaledTimeout(5000));
+        QCOMPARE(f.closes, QList<int>{RET_NORMAL});
+        auto* progress = f.find<QProgressBar>("progressBar");
+        QCOMPARE(progress->maximum(), 2);
+        QCOMPARE(progress->value(), 2);
+        QVERIFY(answerer.texts().isEmpty());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
+                                  QStringList{"The camera did not accept the firmware upload connection."},
+                                  CamsimProcess::scaledTimeout(5000));
+        QVERIFY(f.dialog.isVisible());
+    }
+    QCOMPARE(link.sent().size(), 1);
+    QVERIFY(link.sent().first().startsWith(QLatin1String(Protocol::OtaUploadFileCrc)));
+    QVERIFY(!f.hasWaitCursor());
+    QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
+}
+
+void TestCameraSettingDlg::retranslates()
+{
+    DialogFixture f;
+    f.open();
+    f.press("pushButton_ShowPassword");
+    MarkingTranslator translator("CameraSettingDlg");
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QTRY_COMPARE(f.dialog.windowTitle(), QStringLiteral("[Setting]"));
+    QCOMPARE(f.find<QLabel>("label_Title")->text(), QStringLiteral("[DVR configure]"));
+    QCOMPARE(f.find<QPushButton>("pushButton_ShowPassword")->text(), QStringLiteral("[Hide]"));
+    QCOMPARE(f.find<QComboBox>("comboBox_Quality")->itemText(0), QStringLiteral("[Low]"));
+
+    ModalAnswerer answerer;
+    f.find<QLineEdit>("lineEdit_Password")->setText(QStringLiteral("wrong"));
+    f.find<QLineEdit>("lineEdit_NewPassword")->setText(QStringLiteral("abcdefgh"));
+    f.press("pushButton_Okey");
+    QCOMPARE(answerer.texts(), QStringList{"[Current password is incorrect!]"});
+}
+
+QTEST_MAIN(TestCameraSettingDlg)
+#include "test_camera_setting_dlg.moc"
