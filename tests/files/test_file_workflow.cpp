@@ -62,6 +62,7 @@ private Q_SLOTS:
     void unsafeAndUnknownEntries();
     void silentCameraUnlocksTheWindow();
     void unusableVideoFolder();
+    void onlinePlayOfABadVideo();
     void stopAnEndlessListing();
     void linkLostDuringListing();
 
@@ -406,6 +407,24 @@ void FileWorkflowTest::unusableVideoFolder()
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_LocalSetup")->isEnabled(), Timeout(5000));
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+}
+
+void FileWorkflowTest::onlinePlayOfABadVideo()
+{
+    // The card's "video" is a run of letters: the online player opens it from
+    // the camera, fails once, and the window comes back.
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_OnlinePlayer"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Playing"), Timeout(5000));
+    QVERIFY(!Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Bad video file !!!"}, Timeout(15000));
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Completed"), Timeout(5000));
+    QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QVERIFY(m_Camsim->sentCommands().contains("CMD_GET_FORMAT_STATUS"));
 }
 
 void FileWorkflowTest::stopAnEndlessListing()
