@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The client reads every message as UTF-8.
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
     CheckEntry(text);
-    FileSortKey(text);
+    // Only a name with its date and time parts has a key of its own.
+    FUZZ_CHECK(text.contains(QLatin1Char('_')) || FileSortKey(text) == 0);
     CheckSizeText(text);
     return 0;
 }
