@@ -351,7 +351,8 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
     auto* table = m_Window->findChild<QTableView*>("tableView");
     QCOMPARE(table->model()->rowCount(), 1);
     QCOMPARE(cell(0, 1), QString("20240101_000000_009.avi"));
-    QCOMPARE(m_Camsim->sentCommands().count("CMD_NEXTFILE"), 3);
+    // The muted camera answers none of them, so nothing says it has read them yet.
+    QTRY_COMPARE_WITH_TIMEOUT(m_Camsim->sentCommands().count("CMD_NEXTFILE"), 3, Timeout(3000));
 
     // A file that is neither a video nor a picture cannot be fetched.
     select({0});

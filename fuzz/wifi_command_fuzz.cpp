@@ -1,0 +1,80 @@
+// One reply handed to every configuration parser, as the dispatcher might
+// hand any message to any of them: each must ignore a reply that is not its
+// own and read its own without reaching outside the text.
+#include "fuzz/FuzzCheck.h"
+#include "link/WifiCommand.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Every choice field of the settings reply: a known position or NoValue.
+bool ChoicesInRange(const DeviceSettings& s)
+{
+    const struct {
+        quint8 value;
+        const QStringList& names;
+    } choices[] = {
+        {s.videoLength, VideoLengthNames},   {s.recordMode, CameraNames},
+        {s.noiseReduction3D, OffOnNames},    {s.adas, OffOnNames},
+        {s.whiteBalance, WhiteBalanceNames}, {s.exposure, ExposureNames},
+        {s.motionDetection, OffOnNames},     {s.dataStamp, OffOnNames},
+        {s.recordAudio, OffOnNames},         {s.bootRecord, OffOnNames},
+        {s.language, LanguageNames},         {s.frequency, FrequencyNames},
+        {s.brightness, BrightnessNames},     {s.idc, OffOnNames},
+        {s.flip, OffOnNames},                {s.timeLapse, OffOnNames},
+        {s.autoOffScreen, OffOnNames},       {s.quality, QualityNames},
+        {s.collision, CollisionNames},       {s.licencePlate, OffOnNames},
+        {s.pip, OffOnNames},                 {s.dvs, OffOnNames},
+        {s.keyTone, KeyToneNames},           {s.motionSensitivity, MotionSensitivityNames},
+        {s.frameRate, FrameRateNames},       {s.rcSync, RcSyncNames},
+        {s.videoOut, VideoOutNames},         {s.gpsUpdate, GpsUpdateNames},
+        {s.wifiMode, WifiModeNames},         {s.wifiBand, WifiBandNames},
+    };
+    for (const auto& choice : choices) {
+        if (choice.value != NoValue && choice.value >= choice.names.size())
+            return false;
+    }
+    return true;
+}
+
+void ParseWithEveryParser(const QString& reply, bool hVariant)
+{
+    WifiCommand command;
+    command.m_HVariant = hVariant;
+    command.ParseWifiInfo(reply);
+    command.ParseScheduleConfig(reply);
+    command.ParseFrontCamera(reply);
+    command.ParseResolutionList(reply);
+    command.ParseArgSetting(reply);
+
+    const DeviceSettings& settings = *command.m_DeviceSettings;
+    FUZZ_CHECK(ChoicesInRange(settings));
+    FUZZ_CHECK(!hVariant || settings.videoOut == NoValue || settings.videoOut < VideoOutNamesH.size());
+    FUZZ_CHECK(settings.wifiChannel == NoValue || settings.wifiChannel <= 10);
+    FUZZ_CHECK(settings.scheduleMode <= 2);
+    for (const quint8 hour : settings.scheduleHours)
+        FUZZ_CHECK(hour <= 1);
+    for (const QString& name : settings.resolutionNames)
+        FUZZ_CHECK(!name.isEmpty() && !name.contains(QLatin1Char(':')));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SilenceTraces();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The client reads every message as UTF-8.
+    const QString reply = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
+    ParseWithEveryParser(reply, false);
+    ParseWithEveryParser(reply, true);
+    return 0;
+}
