@@ -5,16 +5,6 @@
 
 namespace {
 
-bool ParsePort(const QString& text, quint16& port)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > 65535)
-        return false;
-    port = static_cast<quint16>(value);
-    return true;
-}
-
 // The help names the program from the application object, but the command
 // line is read before there is one (a display may be missing): without this
 // one, --help crashed.

@@ -11,16 +11,6 @@ namespace {
 // A century: anything longer is a typo, not a retention policy.
 constexpr int MaxKeepDays = 36500;
 
-bool ParsePort(const QString& text, quint16& port)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > 65535)
-        return false;
-    port = static_cast<quint16>(value);
-    return true;
-}
-
 }  // namespace
 
 SyncCommandLine ParseSyncOptions(const QStringList& arguments)

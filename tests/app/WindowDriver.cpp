@@ -21,13 +21,7 @@ int Timeout(int ms)
 
 CameraEndpoint LoopbackEndpoint(const CamsimProcess& camsim)
 {
-    CameraEndpoint endpoint;
-    endpoint.host = QStringLiteral("127.0.0.1");
-    endpoint.commandPort = camsim.commandPort();
-    endpoint.uploadPort = camsim.uploadPort();
-    endpoint.httpPort = camsim.httpPort();
-    endpoint.rtspPort = camsim.rtspPort();
-    return endpoint;
+    return camsim.endpoint();
 }
 
 QPushButton* Button(TavrixCamera& window, const char* objectName)

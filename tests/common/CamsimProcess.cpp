@@ -32,6 +32,17 @@ CamsimProcess::~CamsimProcess()
     }
 }
 
+CameraEndpoint CamsimProcess::endpoint() const
+{
+    CameraEndpoint endpoint;
+    endpoint.host = QStringLiteral("127.0.0.1");
+    endpoint.commandPort = m_CommandPort;
+    endpoint.uploadPort = m_UploadPort;
+    endpoint.httpPort = m_HttpPort;
+    endpoint.rtspPort = m_RtspPort;
+    return endpoint;
+}
+
 int CamsimProcess::scaledTimeout(int timeoutMs)
 {
     return qEnvironmentVariableIsSet("CI") ? timeoutMs * 3 : timeoutMs;

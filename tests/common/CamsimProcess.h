@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "protocol/CameraEndpoint.h"
+
 // Runs the camera emulator for one test: every port on 127.0.0.1 chosen by
 // the system, the control channel on its stdin/stdout, its log in a file so
 // that a chatty emulator can never block on a full pipe. Time-outs stretch
@@ -25,6 +27,8 @@ public:
     quint16 uploadPort() const { return m_UploadPort; }
     quint16 httpPort() const { return m_HttpPort; }
     quint16 rtspPort() const { return m_RtspPort; }
+    // The emulator as the client's camera-address override names it.
+    CameraEndpoint endpoint() const;
 
     // Sends one control command and waits for its JSON answer; an empty
     // object when none came in time.

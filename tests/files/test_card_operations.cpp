@@ -86,10 +86,7 @@ bool CardOperationsTest::start(const QStringList& args)
     m_Camsim = std::make_unique<CamsimProcess>(QStringList{"--sd", m_Card->path()} + args);
     if (!m_Camsim->start())
         return false;
-    CameraEndpoint endpoint;
-    endpoint.host = QStringLiteral("127.0.0.1");
-    endpoint.commandPort = m_Camsim->commandPort();
-    endpoint.httpPort = m_Camsim->httpPort();
+    const CameraEndpoint endpoint = m_Camsim->endpoint();
     SessionTimings timings;
     timings.operationTimeoutMs = 2000;
     m_Session = std::make_unique<CameraSession>(endpoint, timings);

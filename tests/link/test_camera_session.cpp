@@ -27,17 +27,6 @@ SessionTimings ShortTimings()
     return timings;
 }
 
-CameraEndpoint Loopback(const CamsimProcess& camsim)
-{
-    CameraEndpoint endpoint;
-    endpoint.host = QStringLiteral("127.0.0.1");
-    endpoint.commandPort = camsim.commandPort();
-    endpoint.uploadPort = camsim.uploadPort();
-    endpoint.httpPort = camsim.httpPort();
-    endpoint.rtspPort = camsim.rtspPort();
-    return endpoint;
-}
-
 int Bound(int ms)
 {
     return CamsimProcess::scaledTimeout(ms);
@@ -82,7 +71,7 @@ bool CameraSessionTest::startCamera(const QStringList& args)
         QStringList{"--admin-password", kAdminPassword, "--maint-password", kMaintPassword} + args);
     if (!m_Camsim->start())
         return false;
-    m_Session = std::make_unique<CameraSession>(Loopback(*m_Camsim), ShortTimings());
+    m_Session = std::make_unique<CameraSession>(m_Camsim->endpoint(), ShortTimings());
     return true;
 }
 
