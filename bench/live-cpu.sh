@@ -8,14 +8,14 @@
 # line is "live-cpu ratio=X target=1.5", X the client's time over the bare
 # pipeline's.
 #
-# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (1),
+# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (2),
 # NORVA_BENCH_SECONDS the seconds watched per run (20).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
 client="$build/bin/bench_live_cpu"
-rounds=${NORVA_BENCH_ROUNDS:-1}
+rounds=${NORVA_BENCH_ROUNDS:-2}
 seconds=${NORVA_BENCH_SECONDS:-20}
 [ -x "$client" ] || { echo "live-cpu: $client is missing (build first)" >&2; exit 2; }
 
