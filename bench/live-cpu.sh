@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Processor time of 20 s of camsim's 1280x720 25 fps live stream on
+# 127.0.0.1: the client's player and LiveWindow painting offscreen against a
+# bare rtspsrc + decodebin + videoconvert + appsink pipeline decoding to the
+# same pixel format, each in a process of its own (bench_live_cpu) so that
+# each account holds one side's work; camsim's own time is not counted.
+# Sides alternate over the rounds and their times are added up. The last
+# line is "live-cpu ratio=X target=1.5", X the client's time over the bare
+# pipeline's.
+#
+# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (2),
+# NORVA_BENCH_SECONDS the seconds watched per run (20).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
+client="$build/bin/bench_live_cpu"
+rounds=${NORVA_BENCH_ROUNDS:-2}
+seconds=${NORVA_BENCH_SECONDS:-20}
+[ -x "$client" ] || { echo "live-cpu: $client is missing (build first)" >&2; exit 2; }
+
+# shellcheck source=scripts/lib/camsim.sh
+source "$here/scripts/lib/camsim.sh"
+work=$(mktemp -d)
+trap 'stop_camsim; rm -rf "$work"' EXIT
+start_camsim "$work" --stream-size 1280x720
+port=$(camsim_port rtsp)
+
+# Prints the processor seconds of one side's run.
+run_side() {
+  local line
+  line=$(QT_QPA_PLATFORM=offscreen "$client" "$1" "$port" "$seconds") || return 1
+  echo "live-cpu $1: $line" >&2
+  sed -n 's/.*cpu_s=\([0-9.]*\).*/\1/p' <<<"$line"
+}
+
+client_s=0
+bare_s=0
+for round in $(seq "$rounds"); do
+  order="client bare"
+  [ $((round % 2)) -eq 1 ] || order="bare client"
+  for side in $order; do
+    used=$(run_side "$side")
+    if [ "$side" = client ]; then
+      client_s=$(awk -v a="$client_s" -v b="$used" 'BEGIN { print a + b }')
+    else
+      bare_s=$(awk -v a="$bare_s" -v b="$used" 'BEGIN { print a + b }')
+    fi
+  done
+done
+awk -v c="$client_s" -v b="$bare_s" -v r="$rounds" -v s="$seconds" 'BEGIN {
+  printf "live-cpu client=%.2f s, bare pipeline=%.2f s of processor time over %d x %d s\n", c, b, r, s
+  printf "live-cpu ratio=%.2f target=1.5\n", c / b
+}'
