@@ -20,7 +20,7 @@ if ! [ -d "$parent" ] || ! [ -w "$parent" ] ||
   parent=${TMPDIR:-/tmp}
 fi
 work=$(mktemp -d "$parent/norva-upload.XXXXXX")
-source "$(dirname "$0")/lib/camsim.sh"
+source "$(dirname "$0")/../scripts/lib/camsim.sh"
 trap 'stop_camsim; rm -rf "$work"' EXIT
 
 head -c $((size_mib * 1048576)) /dev/urandom >"$work/firmware.img"
