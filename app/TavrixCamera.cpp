@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLoggingCategory>
 #include <QStatusBar>
 #include <QTextCodec>
@@ -10,6 +9,7 @@
 #include "app/FileTable.h"
 #include "app/JpgViewer.h"
 #include "app/MessageBox.h"
+#include "app/TranslationCatalogue.h"
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "link/ValueNames.h"
@@ -81,9 +81,9 @@ void TavrixCamera::InitWindow()
     ui->label_Message->hide();
     ui->pushButton_LocalSetup->setEnabled(true);
 
-    if (m_EnTranslator.load(QDir::currentPath() + QStringLiteral("/Language_en.qm")))
+    if (m_EnTranslator.load(TranslationCataloguePath(QStringLiteral("Language_en.qm"))))
         qCDebug(lcWindow) << "successfully load Language_en file.";
-    if (m_JpTranslator.load(QDir::currentPath() + QStringLiteral("/Language_jp.qm")))
+    if (m_JpTranslator.load(TranslationCataloguePath(QStringLiteral("Language_jp.qm"))))
         qCDebug(lcWindow) << "successfully load Language_jp file.";
 
     m_WlanStatusText = tr("Disonnected...");
