@@ -68,6 +68,10 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
 void TavrixCamera::InitWindow()
 {
     ui->menuBar->hide();
+    // A hidden menu bar takes its actions' shortcuts with it; held by the
+    // window itself, Ctrl+O, Ctrl+I and Ctrl+L still work.
+    addActions({ui->actionFilePlayer, ui->actionCamera_Setting, ui->actionLive_video, ui->actionLocal_Setting,
+                ui->actionAbout});
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0));
     SetCameraButtonsEnabled(false);

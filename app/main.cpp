@@ -7,6 +7,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "protocol/Version.h"
 #include "sync/SyncCommand.h"
 
 namespace {
