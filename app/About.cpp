@@ -1,11 +1,13 @@
 #include "app/About.h"
 
-#include <QPixmap>
+#include <QIcon>
 
 #include "protocol/Version.h"
 #include "ui_About.h"
 
 namespace {
+
+const QSize AppIconSize(64, 64);
 
 // The build suffix is part of how the camera maker's releases are named.
 const char VersionText[] = NORVA_VERSION "_13-2";
@@ -71,7 +73,8 @@ About::About(QWidget* parent) : QWidget(parent), ui(new Ui::About)
     ui->label_2->setText(QStringLiteral("Norva_DVR Version:") + QLatin1String(VersionText));
     setWindowTitle(QStringLiteral("Norva_DVR"));
     ui->textBrowser->setHtml(AboutDocument());
-    ui->label->setPixmap(QPixmap(QStringLiteral(":/Icon/Resource/AppIconQuorl.png")));
+    // Through QIcon, which picks the @2x rendering on a dense screen.
+    ui->label->setPixmap(QIcon(QStringLiteral(":/Icon/Resource/AppIconQuorl.png")).pixmap(AppIconSize));
 }
 
 About::~About()
