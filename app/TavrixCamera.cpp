@@ -10,6 +10,7 @@
 #include "app/JpgViewer.h"
 #include "app/MessageBox.h"
 #include "app/TranslationCatalogue.h"
+#include "app/WindowPlacement.h"
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "link/ValueNames.h"
@@ -47,6 +48,7 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
 
     ui->setupUi(this);
     resize(kWindowWidth, kWindowHeight);
+    WindowPlacement::Restore(*this);
 
     m_Session = new CameraSession(endpoint, timings, this);
     m_CardOperations = new CardOperations(*m_Session, this);
@@ -61,6 +63,9 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     ui->tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui->tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_FileModel->FollowViewWidth(ui->tableView);
+    ui->tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->tableView->addAction(ui->actionOpenDownloadFolder);
 
     setWindowTitle(QLatin1String(kApplicationName));
 }
@@ -70,8 +75,8 @@ void TavrixCamera::InitWindow()
     ui->menuBar->hide();
     // A hidden menu bar takes its actions' shortcuts with it; held by the
     // window itself, Ctrl+O, Ctrl+I and Ctrl+L still work.
-    addActions({ui->actionFilePlayer, ui->actionCamera_Setting, ui->actionLive_video, ui->actionLocal_Setting,
-                ui->actionAbout});
+    addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionCamera_Setting, ui->actionLive_video,
+                ui->actionLocal_Setting, ui->actionAbout});
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0));
     SetCameraButtonsEnabled(false);
@@ -247,6 +252,7 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
     m_LoginDlg.close();
     m_About.close();
     m_WarnOnDisconnect = false;
+    WindowPlacement::Save(*this);
     event->accept();
 }
 

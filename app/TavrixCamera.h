@@ -6,7 +6,10 @@
 #include <QString>
 #include <QTranslator>
 
+#include <QElapsedTimer>
+
 #include "app/About.h"
+#include "app/DownloadProgress.h"
 #include "app/LiveWindow.h"
 #include "config/LoginDlg.h"
 #include "files/DownloadQueue.h"
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void on_actionCamera_Setting_triggered();
     void on_actionLocal_Setting_triggered();
     void on_actionAbout_triggered();
+    void on_actionOpenDownloadFolder_triggered();
     void on_actionChinese_triggered();
     void on_actionEnglish_triggered();
     void on_actionJapanese_triggered();
@@ -154,4 +158,9 @@ private:
     LiveWindow* m_LiveWindow = nullptr;
     bool m_GpsOn = false;
     QList<QueuedFile> m_SelectedFiles;
+    // The running queue's account in the status line; the clock is valid
+    // only while a queue runs.
+    DownloadProgress m_DownloadProgress;
+    QElapsedTimer m_DownloadClock;
+    QString m_DownloadStatusText;
 };

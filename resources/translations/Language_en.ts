@@ -9,6 +9,28 @@
     </message>
 </context>
 <context>
+    <name>DownloadProgress</name>
+    <message>
+        <source>File %1 of %2</source>
+        <translation>File %1 of %2</translation>
+    </message>
+    <message>
+        <source>File %1 of %2  %3/s</source>
+        <translation>File %1 of %2  %3/s</translation>
+    </message>
+    <message>
+        <source>File %1 of %2  %3/s  %4 left</source>
+        <translation>File %1 of %2  %3/s  %4 left</translation>
+    </message>
+</context>
+<context>
+    <name>FileTable</name>
+    <message>
+        <source>Already in the video folder</source>
+        <translation>Already in the video folder</translation>
+    </message>
+</context>
+<context>
     <name>JpgViewer</name>
     <message>
         <source>This picture is too large to show.</source>
@@ -462,6 +484,14 @@ Please choose another folder in Local Setup.</translation>
     <message>
         <source>Are you sure you want to delete the selected file(s)?</source>
         <translation>Are you sure you want to delete the selected file(s)?</translation>
+    </message>
+    <message>
+        <source>Open download folder</source>
+        <translation>Open download folder</translation>
+    </message>
+    <message>
+        <source>The download folder &quot;%1&quot; cannot be opened.</source>
+        <translation>The download folder &quot;%1&quot; cannot be opened.</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,28 @@
     </message>
 </context>
 <context>
+    <name>DownloadProgress</name>
+    <message>
+        <source>File %1 of %2</source>
+        <translation>ファイル %1/%2</translation>
+    </message>
+    <message>
+        <source>File %1 of %2  %3/s</source>
+        <translation>ファイル %1/%2  %3/秒</translation>
+    </message>
+    <message>
+        <source>File %1 of %2  %3/s  %4 left</source>
+        <translation>ファイル %1/%2  %3/秒  残り %4</translation>
+    </message>
+</context>
+<context>
+    <name>FileTable</name>
+    <message>
+        <source>Already in the video folder</source>
+        <translation>動画フォルダーにダウンロード済み</translation>
+    </message>
+</context>
+<context>
     <name>JpgViewer</name>
     <message>
         <source>This picture is too large to show.</source>
@@ -462,6 +484,14 @@ Please choose another folder in Local Setup.</source>
     <message>
         <source>Are you sure you want to delete the selected file(s)?</source>
         <translation>選択したファイルを削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Open download folder</source>
+        <translation>ダウンロードフォルダーを開く</translation>
+    </message>
+    <message>
+        <source>The download folder &quot;%1&quot; cannot be opened.</source>
+        <translation>ダウンロードフォルダー「%1」を開けません。</translation>
     </message>
 </context>
 </TS>
