@@ -1,24 +1,67 @@
 #include "app/About.h"
 
-#include <QPixmap>
+#include <QIcon>
 
+#include "protocol/Version.h"
 #include "ui_About.h"
 
 namespace {
 
-const char kAboutDocument[] =
-    "<h3>Usage</h3><p>==========</p>"
-    "<p>Join the camera's Wi-Fi network, then press Connect. File List shows the recordings and pictures on "
-    "the camera's SD card; select rows to download, play or delete them. Live Video shows the camera's "
-    "picture.</p>"
-    "<h3>Disclaimer</h3><p>==========</p>"
-    "<p>Deleting or formatting on the camera cannot be undone. Download the recordings you need before you "
-    "delete them.</p>"
-    "<h3>Release history</h3><p>==========</p>"
-    "<p>2026/12/13 &nbsp; 1.2.3_13-2 &nbsp; Downloads are written safely and never replace a file on "
-    "failure.</p>"
-    "<p>2026/11/02 &nbsp; 1.2.2 &nbsp; Login required before the camera's settings can be changed.</p>"
-    "<p>2026/10/01 &nbsp; 1.2.0 &nbsp; First release.</p>";
+const QSize AppIconSize(64, 64);
+
+// The build suffix is part of how the camera maker's releases are named.
+const char VersionText[] = NORVA_VERSION "_13-2";
+
+struct Release
+{
+    const char* date;
+    const char* version;
+    const char* change;
+};
+
+// Newest first.
+const Release Releases[] = {
+    {"2026/12/13", VersionText,
+     "English and Japanese interface; this About window; a desktop entry and a Debian package; the main window "
+     "remembers its place; download progress with speed and time left; files already downloaded are marked."},
+    {"2026/11/30", "1.2.2",
+     "Headless sync for cron with resumable downloads; the live view with its keys, clock and GPS state."},
+    {"2026/11/02", "1.2.1",
+     "A login is needed before the camera's settings or files can be changed; downloads never replace a file "
+     "with a broken one."},
+    {"2026/10/01", "1.2.0", "First release: connect, file list, download, delete and the picture viewer."},
+};
+
+const char UsageText[] =
+    "<p>Join the camera's Wi-Fi network, start Norva_DVR and press Connect. File List reads the recordings and "
+    "pictures on the camera's SD card; select rows to download them into the video folder chosen in Local Setup, "
+    "to show a picture, or to delete them on the camera. Files already in the video folder are marked in the "
+    "Status column. Live Video shows the camera's picture (Ctrl+L); Camera Setup (Ctrl+I) changes the camera "
+    "after a login with the password the camera reports. The interface language is chosen in Local Setup.</p>";
+
+const char DisclaimerText[] =
+    "<p>A recording may be evidence after an accident: download it before you delete it or format the card. "
+    "Deleting and formatting on the camera cannot be undone. Do not operate the program or the camera while "
+    "driving. Norva_DVR is provided as it is, without warranty of any kind.</p>";
+
+// A heading underlined by a row of "=" as long as itself.
+QString Section(const QString& heading, const QString& body)
+{
+    return QStringLiteral("<p><b>%1</b><br/><tt>%2</tt></p>%3")
+        .arg(heading, QString(heading.size(), QLatin1Char('=')), body);
+}
+
+QString AboutDocument()
+{
+    QString history;
+    for (const Release& release : Releases)
+        history += QStringLiteral("<p>%1&nbsp;&nbsp;%2&nbsp;&nbsp;%3</p>")
+                       .arg(QLatin1String(release.date), QLatin1String(release.version),
+                            QLatin1String(release.change));
+    return Section(QStringLiteral("Usage"), QLatin1String(UsageText)) +
+           Section(QStringLiteral("Disclaimer"), QLatin1String(DisclaimerText)) +
+           Section(QStringLiteral("Release history"), history);
+}
 
 }  // namespace
 
@@ -27,10 +70,11 @@ About::About(QWidget* parent) : QWidget(parent), ui(new Ui::About)
     ui->setupUi(this);
     ui->label_BuildDate->setText(QStringLiteral("Build Date (%1  -  %2)").arg(QLatin1String(__DATE__),
                                                                                QLatin1String(__TIME__)));
-    ui->label_2->setText(QStringLiteral("Norva_DVR Version:1.2.3_13-2"));
+    ui->label_2->setText(QStringLiteral("Norva_DVR Version:") + QLatin1String(VersionText));
     setWindowTitle(QStringLiteral("Norva_DVR"));
-    ui->textBrowser->setHtml(QLatin1String(kAboutDocument));
-    ui->label->setPixmap(QPixmap(QStringLiteral(":/Icon/Resource/AppIconQuorl.png")));
+    ui->textBrowser->setHtml(AboutDocument());
+    // Through QIcon, which picks the @2x rendering on a dense screen.
+    ui->label->setPixmap(QIcon(QStringLiteral(":/Icon/Resource/AppIconQuorl.png")).pixmap(AppIconSize));
 }
 
 About::~About()

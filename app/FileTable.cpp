@@ -1,6 +1,12 @@
 #include "app/FileTable.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QIcon>
 #include <QTableView>
+#include <functional>
+
+#include "app/ColumnWidths.h"
 
 namespace {
 
@@ -16,6 +22,26 @@ const ColumnDefinition Columns[FileTable::ColumnCount] = {
 };
 
 const int RecordRole = Qt::UserRole + 1;
+
+// Runs a callback whenever the watched widget changes its size.
+class ViewWidthWatcher : public QObject
+{
+public:
+    ViewWidthWatcher(QObject* parent, std::function<void()> resized) : QObject(parent), m_Resized(std::move(resized))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_Resized();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_Resized;
+};
 
 QStandardItem* CentredItem(const QString& text)
 {
@@ -43,8 +69,26 @@ FileTable::FileTable(QObject* parent) : QStandardItemModel(0, ColumnCount, paren
 
 void FileTable::ApplyColumnWidths(QTableView* view) const
 {
+    // Every column but the file name shows its texts whole; a long name is
+    // elided in its middle rather than push Size and Download % out of view.
+    // The table view measures only the rows it shows, however long the list.
+    const QAbstractItemView* measured = view;
+    QVector<int> firstWidths;
+    QVector<int> minimums;
+    for (int column = 0; column < ColumnCount; ++column) {
+        firstWidths << Columns[column].width;
+        const int header = view->horizontalHeader()->sectionSizeHint(column);
+        minimums << (column == Filename ? header : qMax(header, measured->sizeHintForColumn(column)));
+    }
+    const QVector<int> widths = FitColumnWidths(firstWidths, minimums, view->viewport()->width(), Filename);
     for (int column = 0; column < ColumnCount; ++column)
-        view->setColumnWidth(column, Columns[column].width);
+        view->setColumnWidth(column, widths.at(column));
+}
+
+void FileTable::FollowViewWidth(QTableView* view)
+{
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->viewport()->installEventFilter(new ViewWidthWatcher(this, [this, view] { ApplyColumnWidths(view); }));
 }
 
 void FileTable::Clear()
@@ -77,6 +121,25 @@ void FileTable::Fill(const QList<FileRecord>& records)
         }
     }
     Q_EMIT dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
+}
+
+void FileTable::MarkAlreadyDownloaded(const QVector<int>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    const QIcon mark(QStringLiteral(":/Icon/Resource/downloaded.png"));
+    const QString note = tr("Already in the video folder");
+    {
+        const QSignalBlocker silent(this);
+        for (int row : rows) {
+            QStandardItem* status = item(row, Status);
+            if (status == nullptr)
+                continue;
+            status->setIcon(mark);
+            status->setToolTip(note);
+        }
+    }
+    Q_EMIT dataChanged(index(0, Status), index(rowCount() - 1, Status));
 }
 
 void FileTable::SetCell(int row, Column column, const QString& text)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStandardItemModel>
 #include <QString>
+#include <QVector>
 
 #include "files/FileRecord.h"
 
@@ -19,12 +20,20 @@ public:
 
     explicit FileTable(QObject* parent = nullptr);
 
-    // The specified first widths of the six columns.
+    // The columns share the view's width in proportion to their first widths;
+    // room beyond those goes to Filename. No column is narrower than its
+    // header, and none but Filename narrower than the texts it shows.
     void ApplyColumnWidths(QTableView* view) const;
+    // From now on the widths follow the view's width; long names are elided
+    // in the middle.
+    void FollowViewWidth(QTableView* view);
     void Clear();
     // One row per record, in list order.
     void Fill(const QList<FileRecord>& records);
     void SetCell(int row, Column column, const QString& text);
+    // Marks rows whose files are already in the video folder: an icon in the
+    // Status cell, whose text stays as it is.
+    void MarkAlreadyDownloaded(const QVector<int>& rows);
     // The record a row shows, -1 when none.
     int RecordIndex(int row) const;
 };

@@ -1,9 +1,34 @@
 #include "app/MessageBox.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+namespace {
+
+struct ButtonText
+{
+    QMessageBox::StandardButton button;
+    const char* text;
+};
+
+// The toolkit words the standard buttons itself, in its own context. They
+// are named here so that the program's catalogues carry them: a Japanese
+// window asks with "キャンセル", whatever the desktop's theme would say.
+const ButtonText StandardButtonTexts[] = {
+    {QMessageBox::Ok, QT_TRANSLATE_NOOP("QPlatformTheme", "OK")},
+    {QMessageBox::Cancel, QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel")},
+};
+
+}  // namespace
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
                                            QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral(" "), text, buttons, parent,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    for (const ButtonText& standard : StandardButtonTexts) {
+        if (QAbstractButton* button = box.button(standard.button))
+            button->setText(QCoreApplication::translate("QPlatformTheme", standard.text));
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLoggingCategory>
 #include <QStatusBar>
 #include <QTextCodec>
@@ -11,6 +10,8 @@
 #include "app/FileTable.h"
 #include "app/JpgViewer.h"
 #include "app/MessageBox.h"
+#include "app/TranslationCatalogue.h"
+#include "app/WindowPlacement.h"
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "link/ValueNames.h"
@@ -51,6 +52,7 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
 
     ui->setupUi(this);
     resize(kWindowWidth, kWindowHeight);
+    WindowPlacement::Restore(*this);
 
     m_Session = new CameraSession(endpoint, timings, this);
     m_CardOperations = new CardOperations(*m_Session, this);
@@ -65,6 +67,9 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     ui->tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui->tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_FileModel->FollowViewWidth(ui->tableView);
+    ui->tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->tableView->addAction(ui->actionOpenDownloadFolder);
 
     setWindowTitle(QLatin1String(kApplicationName));
 }
@@ -74,6 +79,10 @@ void TavrixCamera::InitWindow()
     ui->menuBar->hide();
     connect(&m_CameraSettingDlg, &CameraSettingDlg::WindowClose, this, &TavrixCamera::CameraSetupDialogClosed);
     connect(&m_CameraSettingDlg, &CameraSettingDlg::QuitRequested, this, &TavrixCamera::QuitRequested);
+    // A hidden menu bar takes its actions' shortcuts with it; held by the
+    // window itself, Ctrl+O, Ctrl+I and Ctrl+L still work.
+    addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionCamera_Setting, ui->actionLive_video,
+                ui->actionLocal_Setting, ui->actionAbout});
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0));
     SetCameraButtonsEnabled(false);
@@ -87,9 +96,9 @@ void TavrixCamera::InitWindow()
     ui->label_Message->hide();
     ui->pushButton_LocalSetup->setEnabled(true);
 
-    if (m_EnTranslator.load(QDir::currentPath() + QStringLiteral("/Language_en.qm")))
+    if (m_EnTranslator.load(TranslationCataloguePath(QStringLiteral("Language_en.qm"))))
         qCDebug(lcWindow) << "successfully load Language_en file.";
-    if (m_JpTranslator.load(QDir::currentPath() + QStringLiteral("/Language_jp.qm")))
+    if (m_JpTranslator.load(TranslationCataloguePath(QStringLiteral("Language_jp.qm"))))
         qCDebug(lcWindow) << "successfully load Language_jp file.";
 
     m_WlanStatusText = tr("Disonnected...");
@@ -258,6 +267,7 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
     if (m_CameraSettingDlg.IsOpen())
         m_CameraSettingDlg.close();
     m_WarnOnDisconnect = false;
+    WindowPlacement::Save(*this);
     event->accept();
 }
 

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QTranslator>
 
+#include <QElapsedTimer>
+
 #include "app/About.h"
+#include "app/DownloadProgress.h"
 #include "app/LiveWindow.h"
 #include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
@@ -67,6 +70,7 @@ private Q_SLOTS:
     void on_actionCamera_Setting_triggered();
     void on_actionLocal_Setting_triggered();
     void on_actionAbout_triggered();
+    void on_actionOpenDownloadFolder_triggered();
     void on_actionChinese_triggered();
     void on_actionEnglish_triggered();
     void on_actionJapanese_triggered();
@@ -168,4 +172,9 @@ private:
     FilePlayer* m_OnlinePlayer = nullptr;
     bool m_GpsOn = false;
     QList<QueuedFile> m_SelectedFiles;
+    // The running queue's account in the status line; the clock is valid
+    // only while a queue runs.
+    DownloadProgress m_DownloadProgress;
+    QElapsedTimer m_DownloadClock;
+    QString m_DownloadStatusText;
 };

@@ -129,7 +129,8 @@ void TavrixCamera::Disconnected(bool operationWasPending)
 void TavrixCamera::RecordingStatusChanged(bool isRecording, int recType)
 {
     m_CameraStatusText = isRecording ? tr("Recording...") : tr("Idle...");
-    UpdateStatusLine(QString());
+    // The poll goes on while files download: their progress stays in view.
+    UpdateStatusLine(m_DownloadStatusText);
     Q_EMIT recordingStatusChanged(isRecording, recType);
 }
 

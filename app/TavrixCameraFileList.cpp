@@ -7,6 +7,7 @@
 #include "app/FileTable.h"
 #include "app/TavrixCamera.h"
 #include "files/CardOperations.h"
+#include "files/LocalCopies.h"
 #include "link/CameraSession.h"
 #include "ui_TavrixCamera.h"
 
@@ -96,6 +97,9 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
     ui->pushButton_FileList->setText(tr("File List"));
     UpdateStatusLine(tr("File listing ..."));
     m_FileModel->Fill(m_CardOperations->Files());
+    // Row i shows record i right after filling.
+    m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath()));
+    m_FileModel->ApplyColumnWidths(ui->tableView);
     if (m_FileModel->rowCount() > 0) {
         ui->pushButton_DownloadFile->setEnabled(true);
         ui->pushButton_DeleteFile->setEnabled(true);

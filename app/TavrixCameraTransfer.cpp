@@ -1,7 +1,9 @@
 // The main window's file workflows on the selected rows: download into the
 // video folder, online play (pictures in the viewer), delete on the camera.
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QUrl>
 #include <QLoggingCategory>
 #include <QPushButton>
 
@@ -92,6 +94,11 @@ void TavrixCamera::StartDownloads()
 {
     SetDownloadQueueRunning(true);
     ui->pushButton_DownloadFile->setText(tr("Stop Download"));
+    QList<qint64> sizes;
+    for (const QueuedFile& file : m_SelectedFiles)
+        sizes << file.size;
+    m_DownloadClock.start();
+    m_DownloadProgress.Start(sizes, m_DownloadClock.elapsed());
     m_DownloadQueue->Start(m_SelectedFiles, m_LocalSetting.VideoPath());
 }
 
@@ -102,6 +109,17 @@ void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
     const QString text = total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
                                    : FileSizeText(QString::number(received));
     m_FileModel->SetCell(row, FileTable::Progress, text);
+
+    if (!m_DownloadClock.isValid())
+        return;
+    const auto file = std::find_if(m_SelectedFiles.cbegin(), m_SelectedFiles.cend(),
+                                   [row](const QueuedFile& queued) { return queued.row == row; });
+    const QString status = m_DownloadProgress.Update(int(file - m_SelectedFiles.cbegin()), received, total,
+                                                     m_DownloadClock.elapsed());
+    if (status != m_DownloadStatusText) {
+        m_DownloadStatusText = status;
+        UpdateStatusLine(status);
+    }
 }
 
 void TavrixCamera::ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail)
@@ -138,6 +156,11 @@ void TavrixCamera::FinishDownloads()
 {
     ui->pushButton_DownloadFile->setText(tr("Download File"));
     SetDownloadQueueRunning(false);
+    if (m_DownloadClock.isValid()) {
+        m_DownloadClock.invalidate();
+        m_DownloadStatusText.clear();
+        UpdateStatusLine(QString());
+    }
     // A picture that could not be fetched never opens the viewer, whose
     // closing would otherwise unlock the window.
     if (!m_OnlineTempPath.isEmpty() && !m_JpgViewer->isVisible())
@@ -150,6 +173,13 @@ void TavrixCamera::StopDownloads()
     m_Session->SendCommand(QLatin1String(Protocol::GetFileStop));
     m_DownloadQueue->Stop();
     FinishDownloads();
+}
+
+void TavrixCamera::on_actionOpenDownloadFolder_triggered()
+{
+    const QString folder = m_LocalSetting.VideoPath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        ShowMessage(this, tr("The download folder \"%1\" cannot be opened.").arg(folder));
 }
 
 void TavrixCamera::DoOnlinePlayer()

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QThread>
@@ -7,12 +8,14 @@
 
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "protocol/Version.h"
 #include "sync/SyncCommand.h"
 #include "media/MediaRuntime.h"
 
 namespace {
 
 const int kSplashMs = 500;
+const QSize kSplashSize(480, 270);
 
 bool HasDisplay()
 {
@@ -34,6 +37,8 @@ int main(int argc, char* argv[])
     }
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    // Icons and images then come in their @2x renderings on a dense screen.
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication::setApplicationName(QStringLiteral("Norva_DVR"));
     QApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
     // Attribute 10: let X11 be used from several threads (the media decoders).
@@ -59,8 +64,11 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    const QPixmap splashImage(QStringLiteral(":/Icon/Resource/SplashQuorl.png"));
-    const QIcon appIcon(QStringLiteral(":/Icon/Resource/AppIconQuorl.ico"));
+    // Read through QIcon, which picks the @2x rendering on a dense screen.
+    const QPixmap splashImage = QIcon(QStringLiteral(":/Icon/Resource/SplashQuorl.png")).pixmap(kSplashSize);
+    QIcon appIcon(QStringLiteral(":/Icon/Resource/AppIconQuorl.ico"));
+    for (const char* larger : {":/Icon/Resource/AppIconQuorl.png", ":/Icon/Resource/AppIconQuorl@2x.png"})
+        appIcon.addFile(QLatin1String(larger));
     // Start-up goes on without them, but a build that lost its resources
     // must not go unnoticed.
     if (splashImage.isNull() || appIcon.isNull())

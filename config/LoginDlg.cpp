@@ -19,6 +19,9 @@ LoginDlg::LoginDlg(QWidget* parent)
     ui->setupUi(this);
     ui->comboBox_SelectUser->addItem(AdministratorLevel);
     ui->comboBox_SelectUser->addItem(MaintenanceLevel);
+    // The window is no dialog and so has no default button: Enter in the
+    // password field is what the user expects to log in.
+    connect(ui->lineEdit_EnterPassword, &QLineEdit::returnPressed, this, &LoginDlg::on_pushButton_Login_clicked);
 }
 
 LoginDlg::~LoginDlg() = default;
@@ -28,6 +31,8 @@ void LoginDlg::ShowLogin(const QString& adminPassword, const QString& maintPassw
     m_AdminPassword = adminPassword;
     m_MaintPassword = maintPassword;
     m_PasswordsKnown = true;
+    // The level is usually the one chosen last time: typing starts at once.
+    ui->lineEdit_EnterPassword->setFocus();
     show();
 }
 

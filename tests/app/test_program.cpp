@@ -51,7 +51,7 @@ class ProgramTest : public QObject
 private Q_SLOTS:
     void commandLine_data();
     void commandLine();
-    void resourcesAreInTheProgram();
+    void startsWithItsResourcesAndCatalogues();
 };
 
 void ProgramTest::commandLine_data()
@@ -81,10 +81,12 @@ void ProgramTest::commandLine()
     QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
 }
 
-void ProgramTest::resourcesAreInTheProgram()
+void ProgramTest::startsWithItsResourcesAndCatalogues()
 {
     // The window is built once the splash has shown: its banner tells that
-    // start-up went past the resources.
+    // start-up went past the resources. The working directory holds no
+    // catalogues, so the ones beside the program are read, in the language a
+    // new Setting.txt stores (Japanese).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QTemporaryDir workDir;
@@ -95,7 +97,7 @@ void ProgramTest::resourcesAreInTheProgram()
     program.start(QStringLiteral(NORVA_DVR_PATH), QStringList());
     QVERIFY(program.waitForStarted());
     QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Build Date is"),
+    QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("successfully load Language_jp file."),
                              CamsimProcess::scaledTimeout(10000));
     program.terminate();
     if (!program.waitForFinished(CamsimProcess::scaledTimeout(5000))) {
@@ -104,6 +106,7 @@ void ProgramTest::resourcesAreInTheProgram()
     }
     output += program.readAll();
     QVERIFY2(!output.contains("missing from the program's resources"), output.constData());
+    QVERIFY(output.contains("Build Date is"));
 }
 
 QTEST_GUILESS_MAIN(ProgramTest)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void endingWithoutLogin_data();
     void endingWithoutLogin();
     void translatesOnlyAdministratorFailure();
+    void enterInThePasswordFieldLogsIn();
 };
 
 void TestLoginDlg::isFixedSizeTopLevelWindow()
@@ -160,6 +162,19 @@ void TestLoginDlg::translatesOnlyAdministratorFailure()
     f.login(0, QStringLiteral("wrong"));
     f.login(1, QStringLiteral("wrong"));
     QCOMPARE(answerer.texts(), (QStringList{"[ Password Incorrect !!!]", Incorrect}));
+}
+
+void TestLoginDlg::enterInThePasswordFieldLogsIn()
+{
+    LoginFixture login;
+    login.open();
+    QVERIFY(QTest::qWaitForWindowActive(&login.window));
+    QCOMPARE(QApplication::focusWidget(), login.password());
+    QTest::keyClicks(QApplication::focusWidget(), login.admin);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(login.window.LoginResult(), login.admin);
+    QCOMPARE(login.emitted, QStringList({"LoginSucceeded", "WindowClose"}));
+    QVERIFY(!login.window.isVisible());
 }
 
 QTEST_MAIN(TestLoginDlg)

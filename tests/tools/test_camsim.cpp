@@ -1,5 +1,6 @@
 #include "protocol/OnlinePlayCode.h"
 #include "protocol/Protocol.h"
+#include "protocol/Version.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/tools/RtspViewer.h"
 
@@ -227,6 +228,8 @@ private Q_SLOTS:
     void markerPaintsThePicture();
     void photographIsStoredAndAnnounced_data();
     void photographIsStoredAndAnnounced();
+    void informationOptions_data();
+    void informationOptions();
     void badOptionsExitWithStatus2_data();
     void badOptionsExitWithStatus2();
 
@@ -630,6 +633,31 @@ void TestCamsim::badOptionsExitWithStatus2_data()
         << QStringList{QStringLiteral("--synthetic-videos"), QStringLiteral("-1")};
     QTest::newRow("odd stream width") << QStringList{QStringLiteral("--stream-size"), QStringLiteral("641x360")};
     QTest::newRow("stream size not a size") << QStringList{QStringLiteral("--stream-size"), QStringLiteral("large")};
+}
+
+void TestCamsim::informationOptions_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("printed");
+    // The emulator's default passwords are named so that the login can be
+    // tried without reading the sources.
+    QTest::newRow("help") << "--help" << QStringList{"--admin-password", "default: admin)", "default: maint2024)"};
+    QTest::newRow("version") << "--version" << QStringList{QStringLiteral("camsim " NORVA_VERSION "\n")};
+}
+
+void TestCamsim::informationOptions()
+{
+    QFETCH(QString, option);
+    QFETCH(QStringList, printed);
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(CAMSIM_PATH), {option});
+    QVERIFY(process.waitForFinished(CamsimProcess::scaledTimeout(10000)));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    for (const QString& text : printed)
+        QVERIFY2(output.contains(text), qPrintable(output));
 }
 
 void TestCamsim::badOptionsExitWithStatus2()

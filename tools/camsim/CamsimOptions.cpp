@@ -127,6 +127,10 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, push-burst:<BYTES>,\n"
         "http-drop-after:<N>, format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    // The emulator's passwords are no secrets: the help names the defaults
+    // so that the client's login can be tried at once.
+    const CamsimOptions defaults;
     parser.addOptions({
         {QStringLiteral("command-port"), QStringLiteral("Command port (0: any free port)."), QStringLiteral("N"), QStringLiteral("8888")},
         {QStringLiteral("upload-port"), QStringLiteral("Firmware upload port."), QStringLiteral("N"), QStringLiteral("18890")},
@@ -138,8 +142,10 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         {QStringLiteral("synthetic-videos"), QStringLiteral("Add N generated video entries."), QStringLiteral("N")},
         {QStringLiteral("synthetic-size"), QStringLiteral("Size of each generated video."), QStringLiteral("BYTES")},
         {QStringLiteral("product-id"), QStringLiteral("Product id the camera reports."), QStringLiteral("ID"), QStringLiteral("NV1234")},
-        {QStringLiteral("admin-password"), QStringLiteral("Administrator password."), QStringLiteral("PW")},
-        {QStringLiteral("maint-password"), QStringLiteral("Maintenance password."), QStringLiteral("PW")},
+        {QStringLiteral("admin-password"),
+         QStringLiteral("Administrator password (default: %1).").arg(defaults.adminPassword), QStringLiteral("PW")},
+        {QStringLiteral("maint-password"),
+         QStringLiteral("Maintenance password (default: %1).").arg(defaults.maintPassword), QStringLiteral("PW")},
         {QStringLiteral("no-rcsync"), QStringLiteral("Leave the optional RcSync key out of the settings reply.")},
         {QStringLiteral("report-order"), QStringLiteral("When the passwords are reported: passwords-first or productid-first."),
          QStringLiteral("ORDER"), QStringLiteral("passwords-first")},
@@ -153,5 +159,7 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
     }
     if (parser.isSet(help))
         return OptionsResult::ShowHelp;
+    if (parser.isSet(version))
+        return OptionsResult::ShowVersion;
     return readOptions(parser, options, error) ? OptionsResult::Run : OptionsResult::Invalid;
 }

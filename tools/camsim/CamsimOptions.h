@@ -24,7 +24,7 @@ struct CamsimOptions {
     QStringList faults;
 };
 
-enum class OptionsResult { Run, ShowHelp, Invalid };
+enum class OptionsResult { Run, ShowHelp, ShowVersion, Invalid };
 
 // Reads the command line. On Invalid, error says why; usage is always filled.
 OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options, QString* error, QString* usage);

@@ -10,6 +10,7 @@
 #include "tools/camsim/SdCard.h"
 #include "tools/camsim/SignalWatcher.h"
 #include "tools/camsim/UploadSink.h"
+#include "protocol/Version.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -52,6 +53,9 @@ int main(int argc, char* argv[])
     switch (parseOptions(QCoreApplication::arguments(), &options, &error, &usage)) {
     case OptionsResult::ShowHelp:
         std::fputs(qPrintable(usage), stdout);
+        return 0;
+    case OptionsResult::ShowVersion:
+        std::printf("camsim %s\n", NORVA_VERSION);
         return 0;
     case OptionsResult::Invalid:
         std::fprintf(stderr, "camsim: %s\n\n%s", qPrintable(error), qPrintable(usage));

@@ -1,0 +1,19 @@
+#include "app/TranslationCatalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString TranslationCataloguePath(const QString& fileName)
+{
+    const QString inWorkingDirectory = QDir::currentPath() + QLatin1Char('/') + fileName;
+    if (QFileInfo::exists(inWorkingDirectory))
+        return inWorkingDirectory;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    for (const QString& dir : {programDir, programDir + QStringLiteral("/../share/norva-dvr/translations")}) {
+        const QString candidate = QDir::cleanPath(dir + QLatin1Char('/') + fileName);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return inWorkingDirectory;
+}

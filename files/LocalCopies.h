@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include "files/FileRecord.h"
+
+// The listed files that are already in the local folder: a regular file (not
+// a link to one) of the same name and exactly the listed size. The folder is
+// read once, so a listing of many thousands of files costs one pass over it.
+// Returns the indexes into records, in order.
+QVector<int> ListedFilesInFolder(const QList<FileRecord>& records, const QString& folder);

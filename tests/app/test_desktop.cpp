@@ -1,0 +1,251 @@
+// What a desktop user expects of the main window beyond its buttons: the
+// hidden menus' shortcuts, the window's place kept between runs, a table
+// whose columns fit, files already downloaded marked, the download queue's
+// progress in the status line, and the download folder opened on request.
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/TavrixCamera.h"
+#include "tests/app/WindowDriver.h"
+#include "tests/common/CamsimProcess.h"
+#include "tests/common/ModalAnswerer.h"
+#include "tests/common/ScopedWorkDir.h"
+
+using namespace WindowDriver;
+
+namespace {
+
+const char kDownloaded[] = "20240101_090000_001.mp4";
+const char kChanged[] = "20240101_100000_002.mp4";
+const char kNew[] = "20240101_110000_003.mp4";
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Stands in for the desktop's file manager.
+class FolderOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+}  // namespace
+
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void shortcutsWorkWithTheMenuBarHidden_data();
+    void shortcutsWorkWithTheMenuBarHidden();
+    void windowKeepsItsPlaceBetweenRuns();
+    void listingMarksDownloadedFilesAndFitsTheColumns();
+    void downloadProgressInTheStatusLine();
+    void openDownloadFolder();
+
+private:
+    void openWindow(const CameraEndpoint& endpoint = CameraEndpoint());
+    bool startCameraAndList();
+    QTableView* table() const;
+    int rowOf(const char* name) const;
+
+    QTemporaryDir m_UserSettings;
+    std::unique_ptr<ScopedWorkDir> m_WorkDir;
+    std::unique_ptr<QTemporaryDir> m_Card;
+    std::unique_ptr<CamsimProcess> m_Camsim;
+    std::unique_ptr<TavrixCamera> m_Window;
+};
+
+void DesktopTest::initTestCase()
+{
+    // The window's place is kept in the user's settings: here, a fresh
+    // folder instead of the test user's own.
+    QVERIFY(m_UserSettings.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_UserSettings.path()));
+}
+
+void DesktopTest::init()
+{
+    m_WorkDir = std::make_unique<ScopedWorkDir>();
+    QVERIFY(m_WorkDir->isValid());
+    QSettings(QStringLiteral("Norva_DVR"), QStringLiteral("Norva_DVR")).clear();
+}
+
+void DesktopTest::cleanup()
+{
+    m_Window.reset();
+    m_Camsim.reset();
+    m_Card.reset();
+    m_WorkDir.reset();
+}
+
+void DesktopTest::openWindow(const CameraEndpoint& endpoint)
+{
+    m_Window = std::make_unique<TavrixCamera>(endpoint);
+    m_Window->show();
+}
+
+bool DesktopTest::startCameraAndList()
+{
+    // Three videos: one already downloaded, one downloaded with another
+    // size, one new. The video folder is the working directory.
+    m_Card = std::make_unique<QTemporaryDir>();
+    const QString videos = m_Card->path() + QStringLiteral("/VIDEO/");
+    if (!QDir(m_Card->path()).mkpath(QStringLiteral("VIDEO")) ||
+        !WriteFile(videos + kDownloaded, QByteArray(1200, 'a')) ||
+        !WriteFile(videos + kChanged, QByteArray(900000, 'b')) || !WriteFile(videos + kNew, QByteArray(700000, 'c')) ||
+        !WriteFile(m_WorkDir->filePath(kDownloaded), QByteArray(1200, 'a')) ||
+        !WriteFile(m_WorkDir->filePath(kChanged), QByteArray(1000, 'b')))
+        return false;
+    m_Camsim = std::make_unique<CamsimProcess>(QStringList{"--sd", m_Card->path()});
+    if (!m_Camsim->start())
+        return false;
+    openWindow(LoopbackEndpoint(*m_Camsim));
+    if (!Connect(*m_Window))
+        return false;
+    QPushButton* fileList = Button(*m_Window, "pushButton_FileList");
+    QTest::mouseClick(fileList, Qt::LeftButton);
+    return QTest::qWaitFor(
+        [&] {
+            return fileList->isEnabled() && fileList->text() == QLatin1String("File List") &&
+                   Session(*m_Window).ReceiveType() == RCV_IDLE && table()->model()->rowCount() == 3;
+        },
+        Timeout(10000));
+}
+
+QTableView* DesktopTest::table() const
+{
+    return m_Window->findChild<QTableView*>(QStringLiteral("tableView"));
+}
+
+int DesktopTest::rowOf(const char* name) const
+{
+    for (int row = 0; row < table()->model()->rowCount(); ++row) {
+        if (table()->model()->index(row, 1).data().toString() == QLatin1String(name))
+            return row;
+    }
+    return -1;
+}
+
+void DesktopTest::shortcutsWorkWithTheMenuBarHidden_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << "actionFilePlayer";
+    QTest::newRow("Ctrl+I") << int(Qt::Key_I) << "actionCamera_Setting";
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << "actionLive_video";
+}
+
+void DesktopTest::shortcutsWorkWithTheMenuBarHidden()
+{
+    QFETCH(int, key);
+    QFETCH(QString, action);
+    openWindow();
+    m_Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Window.get()));
+    // Without a camera the camera's actions ask to connect first.
+    ModalAnswerer answerer;
+    QSignalSpy triggered(m_Window->findChild<QAction*>(action), &QAction::triggered);
+    QTest::keyClick(m_Window.get(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(triggered.count(), 1);
+}
+
+void DesktopTest::windowKeepsItsPlaceBetweenRuns()
+{
+    openWindow();
+    QCOMPARE(m_Window->size(), QSize(676, 520));
+    m_Window->setGeometry(QRect(20, 30, 700, 540));
+    m_Window->close();
+    m_Window.reset();
+
+    openWindow();
+    QCOMPARE(m_Window->geometry(), QRect(20, 30, 700, 540));
+}
+
+void DesktopTest::listingMarksDownloadedFilesAndFitsTheColumns()
+{
+    QVERIFY(startCameraAndList());
+    const QAbstractItemModel* model = table()->model();
+    for (const char* name : {kDownloaded, kChanged, kNew}) {
+        const QModelIndex status = model->index(rowOf(name), 0);
+        QCOMPARE(status.data().toString(), QString(" "));
+        const bool marked = qstrcmp(name, kDownloaded) == 0;
+        QVERIFY2(status.data(Qt::DecorationRole).value<QIcon>().isNull() != marked, name);
+        QCOMPARE(status.data(Qt::ToolTipRole).toString().isEmpty(), !marked);
+    }
+
+    // At the window's first size every column is in view, and all but the
+    // file name (elided in its middle when it must) show their texts whole.
+    QCOMPARE(m_Window->size(), QSize(676, 520));
+    const QHeaderView* header = table()->horizontalHeader();
+    const QAbstractItemView* view = table();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int needed = column == 1 ? header->sectionSizeHint(column)
+                                       : qMax(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        QVERIFY2(header->sectionSize(column) >= needed, qPrintable(QString::number(column)));
+    }
+    const int lastColumn = model->columnCount() - 1;
+    QVERIFY(header->sectionViewportPosition(lastColumn) + header->sectionSize(lastColumn) <=
+            table()->viewport()->width());
+}
+
+void DesktopTest::downloadProgressInTheStatusLine()
+{
+    QVERIFY(startCameraAndList());
+    ModalAnswerer answerer;
+    QSignalSpy shown(m_Window->statusBar(), &QStatusBar::messageChanged);
+    table()->selectionModel()->select(table()->model()->index(rowOf(kChanged), 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table()->selectionModel()->select(table()->model()->index(rowOf(kNew), 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    const QAbstractItemModel* model = table()->model();
+    QTRY_VERIFY_WITH_TIMEOUT(model->index(rowOf(kChanged), 0).data().toString() == QLatin1String("Completed") &&
+                                 model->index(rowOf(kNew), 0).data().toString() == QLatin1String("Completed"),
+                             Timeout(10000));
+    QStringList texts;
+    for (const QList<QVariant>& message : shown)
+        texts << message.at(0).toString();
+    QVERIFY2(!texts.filter(QStringLiteral("  |  File 1 of 2")).isEmpty(), qPrintable(texts.join('\n')));
+    QVERIFY2(!texts.filter(QStringLiteral("  |  File 2 of 2")).isEmpty(), qPrintable(texts.join('\n')));
+    // Once the queue is done the third field is empty again.
+    QVERIFY2(StatusLine(*m_Window).startsWith("WLAN : Connected...  |  Camera : ") &&
+                 StatusLine(*m_Window).endsWith("...  |  "),
+             qPrintable(StatusLine(*m_Window)));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void DesktopTest::openDownloadFolder()
+{
+    openWindow();
+    FolderOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    m_Window->findChild<QAction*>(QStringLiteral("actionOpenDownloadFolder"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // A new Setting.txt keeps the downloads in the working directory.
+    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath())});
+}
+
+QTEST_MAIN(DesktopTest)
+#include "test_desktop.moc"

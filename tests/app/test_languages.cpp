@@ -1,0 +1,230 @@
+// The interface languages: the saved language at start, catalogues that are
+// missing, the order of the language actions' translators, the windows that
+// follow a language change, and the About window that does not but is
+// centred again each time it shows.
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/About.h"
+#include "app/LiveWindow.h"
+#include "app/TavrixCamera.h"
+#include "config/LoginDlg.h"
+#include "local/LocalSetting.h"
+#include "tests/app/WindowDriver.h"
+#include "tests/common/ScopedWorkDir.h"
+
+using namespace WindowDriver;
+
+namespace {
+
+const QStringList CatalogueNames = {QStringLiteral("Language_en.qm"), QStringLiteral("Language_jp.qm")};
+
+QStringList g_Trace;
+
+void CaptureTrace(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_Trace << message;
+}
+
+template <typename Window>
+Window* TopLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+int CountTopLevel(const QMetaObject& kind)
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += kind.cast(widget) != nullptr ? 1 : 0;
+    return count;
+}
+
+template <typename Widget>
+QString TextOf(QWidget* window, const char* objectName)
+{
+    return window->findChild<Widget*>(QLatin1String(objectName))->text();
+}
+
+}  // namespace
+
+class LanguagesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void savedLanguageAppliesAtStart();
+    void missingCataloguesAreSilent();
+    void actionsSwapTheTranslators_data();
+    void actionsSwapTheTranslators();
+    void windowsFollowTheLanguage();
+    void aboutIsCentredAgainOnEachShowing();
+
+private:
+    // Writes Setting.txt with the language and copies the catalogues of one
+    // folder into the working directory.
+    bool prepare(int language, const QString& catalogueFolder);
+    void openWindow();
+    void trigger(const char* action);
+
+    std::unique_ptr<ScopedWorkDir> m_WorkDir;
+    std::unique_ptr<TavrixCamera> m_Window;
+};
+
+void LanguagesTest::init()
+{
+    m_WorkDir = std::make_unique<ScopedWorkDir>();
+    QVERIFY(m_WorkDir->isValid());
+    g_Trace.clear();
+}
+
+void LanguagesTest::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+    m_Window.reset();
+    m_WorkDir.reset();
+}
+
+bool LanguagesTest::prepare(int language, const QString& catalogueFolder)
+{
+    QFile settings(m_WorkDir->filePath(QStringLiteral("Setting.txt")));
+    if (!settings.open(QIODevice::WriteOnly) || settings.write(QByteArray("Language\t") +
+                                                               QByteArray::number(language) + '\n') < 0)
+        return false;
+    if (catalogueFolder.isEmpty())
+        return true;
+    for (const QString& name : CatalogueNames) {
+        if (!QFile::copy(catalogueFolder + QLatin1Char('/') + name, m_WorkDir->filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+void LanguagesTest::openWindow()
+{
+    m_Window = std::make_unique<TavrixCamera>();
+    m_Window->show();
+}
+
+void LanguagesTest::trigger(const char* action)
+{
+    m_Window->findChild<QAction*>(QLatin1String(action))->trigger();
+}
+
+void LanguagesTest::savedLanguageAppliesAtStart()
+{
+    QVERIFY(prepare(LocalSetting::LAN_JAPANESE, QStringLiteral(PROGRAM_CATALOGUES)));
+    openWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->text(), QString::fromUtf8("ファイル一覧"),
+                              Timeout(5000));
+    QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString::fromUtf8("接続"));
+    QCOMPARE(StatusLine(*m_Window), QString::fromUtf8("WLAN : 未接続...  |  Camera : 不明...  |  "));
+    QCOMPARE(m_Window->windowTitle(), QString("Norva_DVR"));
+}
+
+void LanguagesTest::missingCataloguesAreSilent()
+{
+    QVERIFY(prepare(LocalSetting::LAN_JAPANESE, QString()));
+    QLoggingCategory::setFilterRules(QStringLiteral("norva.window.debug=true"));
+    qInstallMessageHandler(CaptureTrace);
+    openWindow();
+    // A catalogue that loaded would have posted its language change by now.
+    QCoreApplication::sendPostedEvents();
+    qInstallMessageHandler(nullptr);
+    QVERIFY2(g_Trace.filter(QStringLiteral("successfully load")).isEmpty(), qPrintable(g_Trace.join('\n')));
+    QVERIFY(!g_Trace.filter(QStringLiteral("Build Date is")).isEmpty());
+    QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"));
+    QCOMPARE(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "));
+}
+
+void LanguagesTest::actionsSwapTheTranslators_data()
+{
+    // The marked English says "Connect (en)" and "Local Setup (en)"; the
+    // marked Japanese knows only "接続". A text missing from the top
+    // translator shows what lies underneath it.
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("connect");
+    QTest::addColumn<QString>("localSetup");
+    QTest::newRow("English then Japanese")
+        << QStringList{"actionEnglish", "actionJapanese"} << QString::fromUtf8("接続") << "Local Setup";
+    QTest::newRow("Chinese then English")
+        << QStringList{"actionChinese", "actionEnglish"} << "Connect (en)" << "Local Setup (en)";
+    QTest::newRow("English then Chinese")
+        << QStringList{"actionEnglish", "actionChinese"} << "Connect" << "Local Setup";
+    QTest::newRow("Japanese then English")
+        << QStringList{"actionJapanese", "actionEnglish"} << "Connect (en)" << "Local Setup (en)";
+}
+
+void LanguagesTest::actionsSwapTheTranslators()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, connect);
+    QFETCH(QString, localSetup);
+    // A saved language that is neither English nor Japanese installs nothing.
+    QVERIFY(prepare(7, QStringLiteral(MARKED_CATALOGUES)));
+    openWindow();
+    for (const QString& action : actions)
+        trigger(action.toLatin1().constData());
+    QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_Connect")->text(), connect, Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_LocalSetup")->text(), localSetup, Timeout(5000));
+}
+
+void LanguagesTest::windowsFollowTheLanguage()
+{
+    QVERIFY(prepare(LocalSetting::LAN_ENGLISH, QStringLiteral(PROGRAM_CATALOGUES)));
+    openWindow();
+    LiveWindow live{LiveWindow::PlayerFactory()};
+    live.show();
+    LoginDlg* login = LoginWindow();
+    LocalSetting* localSetup = TopLevel<LocalSetting>();
+    QVERIFY(login != nullptr && localSetup != nullptr);
+    QCOMPARE(TextOf<QLabel>(login, "label_LoginTitle"), QString("Please Login"));
+
+    trigger("actionJapanese");
+    QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_LiveVideo")->text(), QString::fromUtf8("ライブ映像"),
+                              Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf<QLabel>(login, "label_LoginTitle"), QString::fromUtf8("ログインしてください"),
+                              Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf<QLabel>(localSetup, "label_VideoPath"), QString::fromUtf8("動画の保存先"),
+                              Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf<QToolButton>(&live, "toolButton_Snapshot"), QString::fromUtf8("静止画撮影"),
+                              Timeout(5000));
+
+    trigger("actionEnglish");
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf<QToolButton>(&live, "toolButton_Snapshot"), QString("Snapshot"), Timeout(5000));
+    QCOMPARE(Button(*m_Window, "pushButton_LiveVideo")->text(), QString("Live Video"));
+}
+
+void LanguagesTest::aboutIsCentredAgainOnEachShowing()
+{
+    QVERIFY(prepare(LocalSetting::LAN_ENGLISH, QString()));
+    openWindow();
+    m_Window->move(100, 80);
+    QPushButton* aboutButton = Button(*m_Window, "pushButton_About");
+    QTest::mouseClick(aboutButton, Qt::LeftButton);
+    About* about = TopLevel<About>();
+    QVERIFY(about != nullptr && about->isVisible());
+
+    about->move(0, 0);
+    m_Window->move(180, 140);
+    QTest::mouseClick(aboutButton, Qt::LeftButton);
+    QCOMPARE(CountTopLevel(About::staticMetaObject), 1);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->pos(), QPoint(m_Window->x() + (m_Window->width() - about->width()) / 2,
+                                  m_Window->y() + (m_Window->height() - about->height()) / 2));
+}
+
+QTEST_MAIN(LanguagesTest)
+#include "test_languages.moc"
