@@ -123,6 +123,12 @@ struct GstPlayerCallbacks {
 GstMediaPlayer::GstMediaPlayer(QObject* parent) : MediaPlayer(parent)
 {
     MediaRuntime::Init();
+    m_StateRetry.setSingleShot(true);
+    m_StateRetry.setInterval(20);
+    connect(&m_StateRetry, &QTimer::timeout, this, [this] {
+        if (m_Pipeline != nullptr)
+            ApplyWantedState();
+    });
 }
 
 GstMediaPlayer::~GstMediaPlayer()
@@ -207,8 +213,13 @@ void GstMediaPlayer::ApplyWantedState()
     // A state set while GStreamer still finishes an asynchronous change (the
     // first preroll, a seek) can leave the pipeline waiting for ever; the
     // wanted state is applied again once it has settled (HandleMessage).
-    if (gst_element_get_state(m_Pipeline, &current, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
+    if (gst_element_get_state(m_Pipeline, &current, nullptr, 0) == GST_STATE_CHANGE_ASYNC) {
+        // The message that ends the change may have been handled already on
+        // a busy machine: look again shortly rather than wait for one.
+        if (!m_StateRetry.isActive())
+            m_StateRetry.start();
         return;
+    }
     const GstState wanted = m_WantPlaying && !m_Buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     if (current != wanted)
         gst_element_set_state(m_Pipeline, wanted);

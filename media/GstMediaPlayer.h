@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimer>
+
 #include "media/MediaPlayer.h"
 
 #include <QMutex>
@@ -59,6 +61,8 @@ private:
     friend struct GstPlayerCallbacks;
 
     GstElement* m_Pipeline = nullptr;
+    // Applies the wanted state again while an asynchronous change runs.
+    QTimer m_StateRetry;
     QString m_Location;
     Source m_Source = Source::LocalFile;
     LiveOptions m_Live;

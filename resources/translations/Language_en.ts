@@ -9,6 +9,475 @@
     </message>
 </context>
 <context>
+    <name>CameraSettingDlg</name>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>DVR configure</source>
+        <translation>DVR configure</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Mid</source>
+        <translation>Mid</translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation>HIGH</translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation>Frame Rate</translation>
+    </message>
+    <message>
+        <source>1 FPS</source>
+        <translation>1 FPS</translation>
+    </message>
+    <message>
+        <source>2 FPS</source>
+        <translation>2 FPS</translation>
+    </message>
+    <message>
+        <source>3 FPS</source>
+        <translation>3 FPS</translation>
+    </message>
+    <message>
+        <source>4 FPS</source>
+        <translation>4 FPS</translation>
+    </message>
+    <message>
+        <source>5 FPS</source>
+        <translation>5 FPS</translation>
+    </message>
+    <message>
+        <source>6 FPS</source>
+        <translation>6 FPS</translation>
+    </message>
+    <message>
+        <source>7 FPS</source>
+        <translation>7 FPS</translation>
+    </message>
+    <message>
+        <source>8 FPS</source>
+        <translation>8 FPS</translation>
+    </message>
+    <message>
+        <source>9 FPS</source>
+        <translation>9 FPS</translation>
+    </message>
+    <message>
+        <source>10 FPS</source>
+        <translation>10 FPS</translation>
+    </message>
+    <message>
+        <source>11 FPS</source>
+        <translation>11 FPS</translation>
+    </message>
+    <message>
+        <source>12 FPS</source>
+        <translation>12 FPS</translation>
+    </message>
+    <message>
+        <source>13 FPS</source>
+        <translation>13 FPS</translation>
+    </message>
+    <message>
+        <source>14 FPS</source>
+        <translation>14 FPS</translation>
+    </message>
+    <message>
+        <source>15 FPS</source>
+        <translation>15 FPS</translation>
+    </message>
+    <message>
+        <source>16 FPS</source>
+        <translation>16 FPS</translation>
+    </message>
+    <message>
+        <source>17 FPS</source>
+        <translation>17 FPS</translation>
+    </message>
+    <message>
+        <source>18 FPS</source>
+        <translation>18 FPS</translation>
+    </message>
+    <message>
+        <source>19 FPS</source>
+        <translation>19 FPS</translation>
+    </message>
+    <message>
+        <source>20 FPS</source>
+        <translation>20 FPS</translation>
+    </message>
+    <message>
+        <source>21 FPS</source>
+        <translation>21 FPS</translation>
+    </message>
+    <message>
+        <source>22 FPS</source>
+        <translation>22 FPS</translation>
+    </message>
+    <message>
+        <source>23 FPS</source>
+        <translation>23 FPS</translation>
+    </message>
+    <message>
+        <source>24 FPS</source>
+        <translation>24 FPS</translation>
+    </message>
+    <message>
+        <source>25 FPS</source>
+        <translation>25 FPS</translation>
+    </message>
+    <message>
+        <source>26 FPS</source>
+        <translation>26 FPS</translation>
+    </message>
+    <message>
+        <source>27 FPS</source>
+        <translation>27 FPS</translation>
+    </message>
+    <message>
+        <source>28 FPS</source>
+        <translation>28 FPS</translation>
+    </message>
+    <message>
+        <source>29 FPS</source>
+        <translation>29 FPS</translation>
+    </message>
+    <message>
+        <source>30 FPS</source>
+        <translation>30 FPS</translation>
+    </message>
+    <message>
+        <source>MotionDetect</source>
+        <translation>MotionDetect</translation>
+    </message>
+    <message>
+        <source>Motion Sensitivity</source>
+        <translation>Motion Sensitivity</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>Schedule Record</source>
+        <translation>Schedule Record</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <translation>Date Time</translation>
+    </message>
+    <message>
+        <source>The date and time will set to device immediately.</source>
+        <translation>The date and time will set to device immediately.</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>WLAN Settings</source>
+        <translation>WLAN Settings</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>Current Password</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>New Password</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Confirm Password</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>Video Length</source>
+        <translation>Video Length</translation>
+    </message>
+    <message>
+        <source>1 Min</source>
+        <translation>1 Min</translation>
+    </message>
+    <message>
+        <source>3 Min</source>
+        <translation>3 Min</translation>
+    </message>
+    <message>
+        <source>5 Min</source>
+        <translation>5 Min</translation>
+    </message>
+    <message>
+        <source>Boot Record </source>
+        <translation>Boot Record </translation>
+    </message>
+    <message>
+        <source>Video Out</source>
+        <translation>Video Out</translation>
+    </message>
+    <message>
+        <source>NTSC</source>
+        <translation>NTSC</translation>
+    </message>
+    <message>
+        <source>PAL</source>
+        <translation>PAL</translation>
+    </message>
+    <message>
+        <source>00</source>
+        <translation>00</translation>
+    </message>
+    <message>
+        <source>01</source>
+        <translation>01</translation>
+    </message>
+    <message>
+        <source>02</source>
+        <translation>02</translation>
+    </message>
+    <message>
+        <source>03</source>
+        <translation>03</translation>
+    </message>
+    <message>
+        <source>04</source>
+        <translation>04</translation>
+    </message>
+    <message>
+        <source>05</source>
+        <translation>05</translation>
+    </message>
+    <message>
+        <source>06</source>
+        <translation>06</translation>
+    </message>
+    <message>
+        <source>07</source>
+        <translation>07</translation>
+    </message>
+    <message>
+        <source>08</source>
+        <translation>08</translation>
+    </message>
+    <message>
+        <source>09</source>
+        <translation>09</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation>11</translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation>12</translation>
+    </message>
+    <message>
+        <source>13</source>
+        <translation>13</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>17</source>
+        <translation>17</translation>
+    </message>
+    <message>
+        <source>18</source>
+        <translation>18</translation>
+    </message>
+    <message>
+        <source>19</source>
+        <translation>19</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation>21</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>23</source>
+        <translation>23</translation>
+    </message>
+    <message>
+        <source>Format SD</source>
+        <translation>Format SD</translation>
+    </message>
+    <message>
+        <source>Factory default</source>
+        <translation>Factory default</translation>
+    </message>
+    <message>
+        <source>Firmware update</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Current password is incorrect!</source>
+        <translation>Current password is incorrect!</translation>
+    </message>
+    <message>
+        <source>The length of password must be 8~63 characters!</source>
+        <translation>The length of password must be 8~63 characters!</translation>
+    </message>
+    <message>
+        <source>New password and confirmation do not match!</source>
+        <translation>New password and confirmation do not match!</translation>
+    </message>
+    <message>
+        <source>The length of WIFI SSID must be 2~32bytes limit!</source>
+        <translation>The length of WIFI SSID must be 2~32bytes limit!</translation>
+    </message>
+    <message>
+        <source>The WIFI SSID and password must not contain &quot;CMD_&quot;!</source>
+        <translation>The WIFI SSID and password must not contain &quot;CMD_&quot;!</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Do you really want to format SD?
+</source>
+        <translation>Do you really want to format SD?
+</translation>
+    </message>
+    <message>
+        <source>Format successed.</source>
+        <translation>Format successed.</translation>
+    </message>
+    <message>
+        <source>Format failed.</source>
+        <translation>Format failed.</translation>
+    </message>
+    <message>
+        <source>The camera stopped answering while formatting the SD card.</source>
+        <translation>The camera stopped answering while formatting the SD card.</translation>
+    </message>
+    <message>
+        <source>Do you really want to recovery?
+</source>
+        <translation>Do you really want to recovery?
+</translation>
+    </message>
+    <message>
+        <source>Please re-run this APP while recover successed.</source>
+        <translation>Please re-run this APP while recover successed.</translation>
+    </message>
+    <message>
+        <source>Open image file</source>
+        <translation>Open image file</translation>
+    </message>
+    <message>
+        <source>img files(*)</source>
+        <translation>img files(*)</translation>
+    </message>
+    <message>
+        <source>The firmware file cannot be read or is empty:
+%1</source>
+        <translation>The firmware file cannot be read or is empty:
+%1</translation>
+    </message>
+    <message>
+        <source>The firmware file could not be read to the end; the update was stopped.</source>
+        <translation>The firmware file could not be read to the end; the update was stopped.</translation>
+    </message>
+    <message>
+        <source>The camera did not accept the firmware upload connection.</source>
+        <translation>The camera did not accept the firmware upload connection.</translation>
+    </message>
+    <message>
+        <source>The firmware upload connection was lost before the whole file was sent.</source>
+        <translation>The firmware upload connection was lost before the whole file was sent.</translation>
+    </message>
+    <message>
+        <source>The camera did not report whether it accepted the firmware.</source>
+        <translation>The camera did not report whether it accepted the firmware.</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgress</name>
     <message>
         <source>File %1 of %2</source>
@@ -21,6 +490,37 @@
     <message>
         <source>File %1 of %2  %3/s  %4 left</source>
         <translation>File %1 of %2  %3/s  %4 left</translation>
+    </message>
+</context>
+<context>
+    <name>FilePlayer</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Equalizer</source>
+        <translation>Equalizer</translation>
+    </message>
+    <message>
+        <source>Norva_DVR - Video File Player</source>
+        <translation>Norva_DVR - Video File Player</translation>
+    </message>
+    <message>
+        <source>Norva_DVR - Online Video Player</source>
+        <translation>Norva_DVR - Online Video Player</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
     </message>
 </context>
 <context>
@@ -478,10 +978,6 @@ Please choose another folder in Local Setup.</source>
 Please choose another folder in Local Setup.</translation>
     </message>
     <message>
-        <source>Playing videos from the camera is not available in this version. Download the file to play it.</source>
-        <translation>Playing videos from the camera is not available in this version. Download the file to play it.</translation>
-    </message>
-    <message>
         <source>Are you sure you want to delete the selected file(s)?</source>
         <translation>Are you sure you want to delete the selected file(s)?</translation>
     </message>
@@ -492,6 +988,30 @@ Please choose another folder in Local Setup.</translation>
     <message>
         <source>The download folder &quot;%1&quot; cannot be opened.</source>
         <translation>The download folder &quot;%1&quot; cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Firmware Update successed, Please re-connect to DVR while booted...</source>
+        <translation>Firmware Update successed, Please re-connect to DVR while booted...</translation>
+    </message>
+    <message>
+        <source>Firmware Update Failed...</source>
+        <translation>Firmware Update Failed...</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Video files(*</source>
+        <translation>Video files(*</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost while playing. Please check the connection and try again.</source>
+        <translation>The connection to the camera was lost while playing. Please check the connection and try again.</translation>
+    </message>
+    <message>
+        <source>Bad video file !!!</source>
+        <translation>Bad video file !!!</translation>
     </message>
 </context>
 </TS>

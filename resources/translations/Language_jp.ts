@@ -9,6 +9,475 @@
     </message>
 </context>
 <context>
+    <name>CameraSettingDlg</name>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>DVR configure</source>
+        <translation>ドライブレコーダー設定</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>解像度</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>画質</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Mid</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation>フレームレート</translation>
+    </message>
+    <message>
+        <source>1 FPS</source>
+        <translation>1 fps</translation>
+    </message>
+    <message>
+        <source>2 FPS</source>
+        <translation>2 fps</translation>
+    </message>
+    <message>
+        <source>3 FPS</source>
+        <translation>3 fps</translation>
+    </message>
+    <message>
+        <source>4 FPS</source>
+        <translation>4 fps</translation>
+    </message>
+    <message>
+        <source>5 FPS</source>
+        <translation>5 fps</translation>
+    </message>
+    <message>
+        <source>6 FPS</source>
+        <translation>6 fps</translation>
+    </message>
+    <message>
+        <source>7 FPS</source>
+        <translation>7 fps</translation>
+    </message>
+    <message>
+        <source>8 FPS</source>
+        <translation>8 fps</translation>
+    </message>
+    <message>
+        <source>9 FPS</source>
+        <translation>9 fps</translation>
+    </message>
+    <message>
+        <source>10 FPS</source>
+        <translation>10 fps</translation>
+    </message>
+    <message>
+        <source>11 FPS</source>
+        <translation>11 fps</translation>
+    </message>
+    <message>
+        <source>12 FPS</source>
+        <translation>12 fps</translation>
+    </message>
+    <message>
+        <source>13 FPS</source>
+        <translation>13 fps</translation>
+    </message>
+    <message>
+        <source>14 FPS</source>
+        <translation>14 fps</translation>
+    </message>
+    <message>
+        <source>15 FPS</source>
+        <translation>15 fps</translation>
+    </message>
+    <message>
+        <source>16 FPS</source>
+        <translation>16 fps</translation>
+    </message>
+    <message>
+        <source>17 FPS</source>
+        <translation>17 fps</translation>
+    </message>
+    <message>
+        <source>18 FPS</source>
+        <translation>18 fps</translation>
+    </message>
+    <message>
+        <source>19 FPS</source>
+        <translation>19 fps</translation>
+    </message>
+    <message>
+        <source>20 FPS</source>
+        <translation>20 fps</translation>
+    </message>
+    <message>
+        <source>21 FPS</source>
+        <translation>21 fps</translation>
+    </message>
+    <message>
+        <source>22 FPS</source>
+        <translation>22 fps</translation>
+    </message>
+    <message>
+        <source>23 FPS</source>
+        <translation>23 fps</translation>
+    </message>
+    <message>
+        <source>24 FPS</source>
+        <translation>24 fps</translation>
+    </message>
+    <message>
+        <source>25 FPS</source>
+        <translation>25 fps</translation>
+    </message>
+    <message>
+        <source>26 FPS</source>
+        <translation>26 fps</translation>
+    </message>
+    <message>
+        <source>27 FPS</source>
+        <translation>27 fps</translation>
+    </message>
+    <message>
+        <source>28 FPS</source>
+        <translation>28 fps</translation>
+    </message>
+    <message>
+        <source>29 FPS</source>
+        <translation>29 fps</translation>
+    </message>
+    <message>
+        <source>30 FPS</source>
+        <translation>30 fps</translation>
+    </message>
+    <message>
+        <source>MotionDetect</source>
+        <translation>動体検知</translation>
+    </message>
+    <message>
+        <source>Motion Sensitivity</source>
+        <translation>動体検知感度</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>Schedule Record</source>
+        <translation>スケジュール録画</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>The date and time will set to device immediately.</source>
+        <translation>日時はすぐにカメラに設定されます。</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>WLAN Settings</source>
+        <translation>無線LAN設定</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>現在のパスワード</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>新しいパスワード</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>パスワードの確認</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>Video Length</source>
+        <translation>録画時間</translation>
+    </message>
+    <message>
+        <source>1 Min</source>
+        <translation>1分</translation>
+    </message>
+    <message>
+        <source>3 Min</source>
+        <translation>3分</translation>
+    </message>
+    <message>
+        <source>5 Min</source>
+        <translation>5分</translation>
+    </message>
+    <message>
+        <source>Boot Record </source>
+        <translation>起動時録画 </translation>
+    </message>
+    <message>
+        <source>Video Out</source>
+        <translation>映像出力</translation>
+    </message>
+    <message>
+        <source>NTSC</source>
+        <translation>NTSC</translation>
+    </message>
+    <message>
+        <source>PAL</source>
+        <translation>PAL</translation>
+    </message>
+    <message>
+        <source>00</source>
+        <translation>00</translation>
+    </message>
+    <message>
+        <source>01</source>
+        <translation>01</translation>
+    </message>
+    <message>
+        <source>02</source>
+        <translation>02</translation>
+    </message>
+    <message>
+        <source>03</source>
+        <translation>03</translation>
+    </message>
+    <message>
+        <source>04</source>
+        <translation>04</translation>
+    </message>
+    <message>
+        <source>05</source>
+        <translation>05</translation>
+    </message>
+    <message>
+        <source>06</source>
+        <translation>06</translation>
+    </message>
+    <message>
+        <source>07</source>
+        <translation>07</translation>
+    </message>
+    <message>
+        <source>08</source>
+        <translation>08</translation>
+    </message>
+    <message>
+        <source>09</source>
+        <translation>09</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation>11</translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation>12</translation>
+    </message>
+    <message>
+        <source>13</source>
+        <translation>13</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>17</source>
+        <translation>17</translation>
+    </message>
+    <message>
+        <source>18</source>
+        <translation>18</translation>
+    </message>
+    <message>
+        <source>19</source>
+        <translation>19</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation>21</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>23</source>
+        <translation>23</translation>
+    </message>
+    <message>
+        <source>Format SD</source>
+        <translation>SDカードをフォーマット</translation>
+    </message>
+    <message>
+        <source>Factory default</source>
+        <translation>工場出荷時設定</translation>
+    </message>
+    <message>
+        <source>Firmware update</source>
+        <translation>ファームウェア更新</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Current password is incorrect!</source>
+        <translation>現在のパスワードが正しくありません。</translation>
+    </message>
+    <message>
+        <source>The length of password must be 8~63 characters!</source>
+        <translation>パスワードは8～63文字で入力してください。</translation>
+    </message>
+    <message>
+        <source>New password and confirmation do not match!</source>
+        <translation>新しいパスワードと確認用のパスワードが一致しません。</translation>
+    </message>
+    <message>
+        <source>The length of WIFI SSID must be 2~32bytes limit!</source>
+        <translation>SSIDは2～32バイトで入力してください。</translation>
+    </message>
+    <message>
+        <source>The WIFI SSID and password must not contain &quot;CMD_&quot;!</source>
+        <translation>SSIDとパスワードに「CMD_」を含めることはできません。</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>非表示</translation>
+    </message>
+    <message>
+        <source>Do you really want to format SD?
+</source>
+        <translation>SDカードをフォーマットしますか？
+</translation>
+    </message>
+    <message>
+        <source>Format successed.</source>
+        <translation>フォーマットが完了しました。</translation>
+    </message>
+    <message>
+        <source>Format failed.</source>
+        <translation>フォーマットに失敗しました。</translation>
+    </message>
+    <message>
+        <source>The camera stopped answering while formatting the SD card.</source>
+        <translation>SDカードのフォーマット中にカメラが応答しなくなりました。</translation>
+    </message>
+    <message>
+        <source>Do you really want to recovery?
+</source>
+        <translation>工場出荷時の設定に戻しますか？
+</translation>
+    </message>
+    <message>
+        <source>Please re-run this APP while recover successed.</source>
+        <translation>設定を初期化しました。アプリケーションを再起動してください。</translation>
+    </message>
+    <message>
+        <source>Open image file</source>
+        <translation>ファームウェアファイルを開く</translation>
+    </message>
+    <message>
+        <source>img files(*)</source>
+        <translation>イメージファイル(*)</translation>
+    </message>
+    <message>
+        <source>The firmware file cannot be read or is empty:
+%1</source>
+        <translation>ファームウェアファイルを読み込めないか、空です:
+%1</translation>
+    </message>
+    <message>
+        <source>The firmware file could not be read to the end; the update was stopped.</source>
+        <translation>ファームウェアファイルを最後まで読み込めなかったため、更新を中止しました。</translation>
+    </message>
+    <message>
+        <source>The camera did not accept the firmware upload connection.</source>
+        <translation>カメラがファームウェア送信の接続を受け付けませんでした。</translation>
+    </message>
+    <message>
+        <source>The firmware upload connection was lost before the whole file was sent.</source>
+        <translation>ファームウェアの送信中に接続が切れました。</translation>
+    </message>
+    <message>
+        <source>The camera did not report whether it accepted the firmware.</source>
+        <translation>カメラからファームウェア受信の結果が返ってきませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgress</name>
     <message>
         <source>File %1 of %2</source>
@@ -21,6 +490,37 @@
     <message>
         <source>File %1 of %2  %3/s  %4 left</source>
         <translation>ファイル %1/%2  %3/秒  残り %4</translation>
+    </message>
+</context>
+<context>
+    <name>FilePlayer</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Equalizer</source>
+        <translation>イコライザー</translation>
+    </message>
+    <message>
+        <source>Norva_DVR - Video File Player</source>
+        <translation>Norva_DVR - 動画プレーヤー</translation>
+    </message>
+    <message>
+        <source>Norva_DVR - Online Video Player</source>
+        <translation>Norva_DVR - オンライン再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>再開</translation>
     </message>
 </context>
 <context>
@@ -478,10 +978,6 @@ Please choose another folder in Local Setup.</source>
 ローカル設定で別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <source>Playing videos from the camera is not available in this version. Download the file to play it.</source>
-        <translation>このバージョンではカメラ上の動画を直接再生できません。ダウンロードしてから再生してください。</translation>
-    </message>
-    <message>
         <source>Are you sure you want to delete the selected file(s)?</source>
         <translation>選択したファイルを削除してもよろしいですか？</translation>
     </message>
@@ -492,6 +988,30 @@ Please choose another folder in Local Setup.</source>
     <message>
         <source>The download folder &quot;%1&quot; cannot be opened.</source>
         <translation>ダウンロードフォルダー「%1」を開けません。</translation>
+    </message>
+    <message>
+        <source>Firmware Update successed, Please re-connect to DVR while booted...</source>
+        <translation>ファームウェアを更新しました。カメラの起動後に再接続してください。</translation>
+    </message>
+    <message>
+        <source>Firmware Update Failed...</source>
+        <translation>ファームウェアの更新に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>Video files(*</source>
+        <translation>動画ファイル(*</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost while playing. Please check the connection and try again.</source>
+        <translation>再生中にカメラとの接続が切れました。接続を確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Bad video file !!!</source>
+        <translation>再生できない動画ファイルです。</translation>
     </message>
 </context>
 </TS>

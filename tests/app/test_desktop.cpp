@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -166,6 +168,14 @@ void DesktopTest::shortcutsWorkWithTheMenuBarHidden()
     QVERIFY(QTest::qWaitForWindowActive(m_Window.get()));
     // Without a camera the camera's actions ask to connect first.
     ModalAnswerer answerer;
+    // The file player's action asks for a file: the chooser is cancelled.
+    QTimer chooserCloser;
+    chooserCloser.setInterval(50);
+    connect(&chooserCloser, &QTimer::timeout, [] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            chooser->reject();
+    });
+    chooserCloser.start();
     QSignalSpy triggered(m_Window->findChild<QAction*>(action), &QAction::triggered);
     QTest::keyClick(m_Window.get(), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);

@@ -349,7 +349,7 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
 
     // Only the entry with a plain name is listed; every entry was answered.
     auto* table = m_Window->findChild<QTableView*>("tableView");
-    QCOMPARE(table->model()->rowCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 1, Timeout(3000));
     QCOMPARE(cell(0, 1), QString("20240101_000000_009.avi"));
     // The muted camera answers none of them, so nothing says it has read them yet.
     QTRY_COMPARE_WITH_TIMEOUT(m_Camsim->sentCommands().count("CMD_NEXTFILE"), 3, Timeout(3000));
