@@ -45,9 +45,12 @@ class FolderOpener : public QObject
 {
     Q_OBJECT
 public:
-    QList<QUrl> opened;
+    QList<QUrl> opened() const { return m_Opened; }
 public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
+    void open(const QUrl& url) { m_Opened << url; }
+
+private:
+    QList<QUrl> m_Opened;
 };
 
 }  // namespace
@@ -254,7 +257,7 @@ void DesktopTest::openDownloadFolder()
     m_Window->findChild<QAction*>(QStringLiteral("actionOpenDownloadFolder"))->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     // A new Setting.txt keeps the downloads in the working directory.
-    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath())});
+    QCOMPARE(opener.opened(), QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath())});
 }
 
 QTEST_MAIN(DesktopTest)
