@@ -44,14 +44,14 @@ bool ChoicesInRange(const DeviceSettings& s)
 void ParseWithEveryParser(const QString& reply, bool hVariant)
 {
     WifiCommand command;
-    command.m_HVariant = hVariant;
+    command.SetHVariant(hVariant);
     command.ParseWifiInfo(reply);
     command.ParseScheduleConfig(reply);
     command.ParseFrontCamera(reply);
     command.ParseResolutionList(reply);
     command.ParseArgSetting(reply);
 
-    const DeviceSettings& settings = *command.m_DeviceSettings;
+    const DeviceSettings& settings = command.Settings();
     FUZZ_CHECK(ChoicesInRange(settings));
     FUZZ_CHECK(!hVariant || settings.videoOut == NoValue || settings.videoOut < VideoOutNamesH.size());
     FUZZ_CHECK(settings.wifiChannel == NoValue || settings.wifiChannel <= 10);
