@@ -45,8 +45,9 @@ void CheckEntry(const QString& message)
 
 void CheckSizeText(const QString& sizeText)
 {
+    // A size beyond any card, or not a finite number, shows as unknown.
     static const QRegularExpression shape(QRegularExpression::anchoredPattern(
-        QStringLiteral("-?[0-9]+\\.[0-9]{2} (B|KB|MB|GB)")));
+        QStringLiteral("-?[0-9]+\\.[0-9]{2} (B|KB|MB|GB)|\\?")));
     FUZZ_CHECK(shape.match(FileSizeText(sizeText)).hasMatch());
 }
 
