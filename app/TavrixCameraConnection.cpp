@@ -41,6 +41,7 @@ void TavrixCamera::WireSession()
     // A format outlives the dialog that started it: its answers are taken
     // in any state while it runs.
     m_Session->SetFormatWatch([this] { return m_CameraSettingDlg.CardFormat().IsRunning(); });
+    m_Session->SetFirmwareVerdictWatch([this] { return m_CameraSettingDlg.Firmware().IsAwaitingVerdict(); });
 }
 
 void TavrixCamera::on_pushButton_Connect_clicked()

@@ -8,6 +8,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "link/TraceBudget.h"
 #include "protocol/Version.h"
 #include "sync/SyncCommand.h"
 #include "media/MediaRuntime.h"
@@ -27,13 +28,17 @@ bool HasDisplay()
 
 int main(int argc, char* argv[])
 {
+    // A camera that floods the link must not flood the log as well.
+    TraceBudget::Install();
     // The headless downloader runs from cron, where there is no display:
     // it is dispatched before anything of the window is touched.
     if (argc > 1 && qstrcmp(argv[1], "sync") == 0) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Norva_DVR"));
         QCoreApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
-        return RunSync(QCoreApplication::arguments());
+        const int status = RunSync(QCoreApplication::arguments());
+        TraceBudget::FlushInstalled();
+        return status;
     }
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
@@ -84,5 +89,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(appIcon);
     window.show();
     splash.finish(&window);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    TraceBudget::FlushInstalled();
+    return status;
 }

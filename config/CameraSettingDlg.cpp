@@ -263,6 +263,9 @@ void CameraSettingDlg::FormatFinished(FormatJob::Outcome outcome)
     case FormatJob::Outcome::NoAnswer:
         ShowMessageBox(nullptr, tr("The camera stopped answering while formatting the SD card."));
         break;
+    case FormatJob::Outcome::Unconfirmed:
+        ShowMessageBox(nullptr, tr("The camera never reported formatting the SD card: it may not have been formatted."));
+        break;
     }
 }
 

@@ -220,7 +220,7 @@ void FirmwareUpload::Stalled()
 
 void FirmwareUpload::VerdictReceived()
 {
-    if (IsRunning())
+    if (IsAwaitingVerdict())
         Reset();
 }
 

@@ -45,9 +45,12 @@ public:
     // or when an upload is already running. link must outlive the upload.
     bool Start(CommandChannel* link, const QString& path, const QString& host, int port);
     bool IsRunning() const { return m_Stage != Stage::Idle; }
+    // The whole image has left and the camera's verdict is due.
+    bool IsAwaitingVerdict() const { return m_Stage == Stage::AwaitingVerdict; }
 
 public Q_SLOTS:
-    // The camera has judged the image; the upload is over.
+    // The camera has judged the image; the upload is over. Ignored unless
+    // the verdict is due.
     void VerdictReceived();
 
 Q_SIGNALS:

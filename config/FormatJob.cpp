@@ -28,7 +28,7 @@ FormatJob::FormatJob(QObject* parent) : QObject(parent)
     m_AnswerTimer.setInterval(DefaultAnswerTimeoutMs);
     m_AnswerTimer.setSingleShot(true);
     connect(&m_PollTimer, &QTimer::timeout, this, &FormatJob::Poll);
-    connect(&m_AnswerTimer, &QTimer::timeout, this, [this] { Finish(Outcome::NoAnswer); });
+    connect(&m_AnswerTimer, &QTimer::timeout, this, &FormatJob::AnswerTimedOut);
 }
 
 void FormatJob::Start(CommandChannel* link)
@@ -37,16 +37,54 @@ void FormatJob::Start(CommandChannel* link)
     m_Link->SendCommand(QLatin1String(Protocol::FormatCard));
     m_Status = FORMAT_REQUESTED;
     m_ErrorAnswers = 0;
+    m_QueriesSent = 0;
+    m_QueriesAtWork = -1;
+    m_ErrorSinceWork = false;
+    m_IdleDiscarded = false;
     m_PollTimer.start();
     m_AnswerTimer.start();
 }
 
 void FormatJob::StatusReceived(int status)
 {
-    if (!IsRunning())
+    if (!IsRunning() || !Accept(status))
         return;
     m_Status = status;
+    m_IdleDiscarded = false;
     m_AnswerTimer.start();
+}
+
+bool FormatJob::Accept(int status)
+{
+    switch (status) {
+    case FORMAT_FINISHED:
+        // The camera's own notice of the end: it needs no question.
+        m_QueriesAtWork = m_QueriesSent;
+        m_ErrorSinceWork = false;
+        return true;
+    case FORMAT_BUSY:
+        if (m_QueriesSent == 0)
+            break;
+        m_QueriesAtWork = m_QueriesSent;
+        m_ErrorSinceWork = false;
+        return true;
+    case FORMAT_ERROR:
+        if (m_QueriesSent == 0)
+            break;
+        m_ErrorSinceWork = true;
+        return true;
+    case FORMAT_IDLE:
+        if (m_ErrorSinceWork || (m_QueriesAtWork >= 0 && m_QueriesSent > m_QueriesAtWork))
+            return true;
+        m_IdleDiscarded = true;
+        break;
+    default:
+        // Makes no sense: it stops the questions, and the silence that
+        // follows ends the job.
+        return true;
+    }
+    qCDebug(lcDevice) << "format status" << status << "is no answer about this format, ignored";
+    return false;
 }
 
 void FormatJob::Poll()
@@ -59,7 +97,7 @@ void FormatJob::Poll()
         AskStatus();
         break;
     case FORMAT_IDLE:
-        Finish(Outcome::Succeeded);
+        Finish(m_ErrorSinceWork ? Outcome::Failed : Outcome::Succeeded);
         break;
     case FORMAT_ERROR:
         if (++m_ErrorAnswers <= ErrorRetries) {
@@ -77,7 +115,13 @@ void FormatJob::Poll()
 
 void FormatJob::AskStatus()
 {
+    ++m_QueriesSent;
     m_Link->SendCommand(QLatin1String(Protocol::GetFormatStatus));
+}
+
+void FormatJob::AnswerTimedOut()
+{
+    Finish(m_IdleDiscarded ? Outcome::Unconfirmed : Outcome::NoAnswer);
 }
 
 void FormatJob::Finish(Outcome outcome)

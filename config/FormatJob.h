@@ -24,11 +24,18 @@ int FormatStatusOfReply(const QString& reply);
 // answered with errors too often (failure) or has stopped answering. The
 // job lives as long as its owner, so a format outlives the dialog that
 // started it; whoever routes the camera's replies feeds it the statuses.
+//
+// "Idle" only means the camera is not formatting now, which it also says
+// before it started and after it refused: it counts as success only when
+// it answers a query sent after the camera reported this format busy or
+// finished. An idle answer after errors, with no sign of work since, is a
+// failure; idle answers that prove nothing do not count as answers, so a
+// camera that never reports the work ends as unconfirmed.
 class FormatJob : public QObject
 {
     Q_OBJECT
 public:
-    enum class Outcome { Succeeded, Failed, NoAnswer };
+    enum class Outcome { Succeeded, Failed, NoAnswer, Unconfirmed };
 
     static constexpr int DefaultPollMs = 1000;
     static constexpr int DefaultAnswerTimeoutMs = 30000;
@@ -57,10 +64,18 @@ private:
     void Poll();
     void AskStatus();
     void Finish(Outcome outcome);
+    void AnswerTimedOut();
+    // Whether an answer is evidence about this format; traces what is not.
+    bool Accept(int status);
 
     QTimer m_PollTimer;
     QTimer m_AnswerTimer;
     CommandChannel* m_Link = nullptr;
     int m_Status = 0;
     int m_ErrorAnswers = 0;
+    int m_QueriesSent = 0;
+    // Queries sent when the camera last reported busy or finished; -1: never.
+    int m_QueriesAtWork = -1;
+    bool m_ErrorSinceWork = false;
+    bool m_IdleDiscarded = false;
 };

@@ -391,12 +391,23 @@ void CameraSession::HandleSettingDialogReply(const QString& text)
     } else if (StartsWith(text, Protocol::AckMaintPassword)) {
         m_MaintPassword = After(text, Protocol::AckMaintPassword);
         m_WifiCommand->SetDevicePassword(m_MaintPassword, true);
-    } else if (text == QLatin1String(Protocol::AckOtaUploadSuccess)) {
-        SendCommand(QLatin1String(Protocol::OtaUpdate));
-        Q_EMIT FirmwareVerdict(true);
-    } else if (text == QLatin1String(Protocol::AckOtaUploadFault)) {
-        Q_EMIT FirmwareVerdict(false);
+    } else if (text == QLatin1String(Protocol::AckOtaUploadSuccess) ||
+               text == QLatin1String(Protocol::AckOtaUploadFault)) {
+        HandleFirmwareVerdict(text == QLatin1String(Protocol::AckOtaUploadSuccess));
     } else {
         qCDebug(lcSession) << "Others Ack:" << MaskSecrets(text.left(BurstTraceBytes));
     }
+}
+
+void CameraSession::HandleFirmwareVerdict(bool accepted)
+{
+    // A verdict with no whole image behind it (mid-upload, or none at all)
+    // must not make the camera apply whatever it holds.
+    if (!m_VerdictAwaited || !m_VerdictAwaited()) {
+        qCDebug(lcSession) << "firmware verdict while no upload waits for one, ignored";
+        return;
+    }
+    if (accepted)
+        SendCommand(QLatin1String(Protocol::OtaUpdate));
+    Q_EMIT FirmwareVerdict(accepted);
 }

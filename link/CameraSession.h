@@ -91,6 +91,9 @@ public:
     // in every state but the card check (which they answer): the format
     // must end even after the settings dialog has closed.
     void SetFormatWatch(std::function<bool()> formatRunning) { m_FormatRunning = std::move(formatRunning); }
+    // The camera's firmware verdict is believed, and the update applied,
+    // only while this says a whole image was sent and waits for it.
+    void SetFirmwareVerdictWatch(std::function<bool()> verdictAwaited) { m_VerdictAwaited = std::move(verdictAwaited); }
 
 Q_SIGNALS:
     void LinkConnected();
@@ -129,6 +132,7 @@ private:
     void RunDeviceCheck();
     void ContinueSettingsRead(const char* command);
     bool HandleFormatReply(const QString& text);
+    void HandleFirmwareVerdict(bool accepted);
 
     CameraEndpoint m_Endpoint;
     SessionTimings m_Timings;
@@ -139,6 +143,7 @@ private:
     QTimer* m_OperationTimer = nullptr;
     QHash<int, ReplyHandler> m_Handlers;
     std::function<bool()> m_FormatRunning;
+    std::function<bool()> m_VerdictAwaited;
 
     bool m_IsConnected = false;
     int m_ReceiveType = RCV_IDLE;

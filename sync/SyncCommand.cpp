@@ -46,10 +46,10 @@ int LockFolder(const SyncOptions& options, QLockFile& lock, SyncReport& report)
 }
 
 // After a run that synced everything: the downloads older than keep-days
-// go. Returns how many went (or would go).
-int SweepExpired(const SyncOptions& options, SyncManifest& manifest, SyncReport& report)
+// go, by the clock that dated them. Returns how many went (or would go).
+int SweepExpired(const SyncOptions& options, const QDateTime& now, SyncManifest& manifest, SyncReport& report)
 {
-    const QDateTime oldestKept = QDateTime::currentDateTime().addDays(-options.keepDays);
+    const QDateTime oldestKept = now.addDays(-options.keepDays);
     const QStringList expired = FindExpiredDownloads(options.folder, manifest.Names(), oldestKept);
     if (options.dryRun) {
         report.Removed(expired, options.keepDays, true);
@@ -107,6 +107,7 @@ int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevic
     QObject::connect(&job, &SyncJob::FileFailed, &job,
                      [&](const QString& name, const QString& reason) { report.FileFailed(name, reason); });
     QObject::connect(&job, &SyncJob::Reconnecting, &job, [&] { report.Reconnecting(); });
+    QObject::connect(&job, &SyncJob::Warning, &job, [&](const QString& message) { report.Warning(message); });
 
     int status = SYNC_NO_CAMERA;
     bool finished = false;
@@ -130,7 +131,7 @@ int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevic
     summary.failed = job.Tally().failed + job.Plan().unusable.size();
     summary.bytes = job.Tally().bytes;
     if (status == SYNC_ALL_SYNCED && options.keepDays > 0)
-        summary.removed = SweepExpired(options, manifest, report);
+        summary.removed = SweepExpired(options, job.Now(), manifest, report);
     summary.seconds = clock.elapsed() / 1000.0;
     report.Summary(summary);
     return status;

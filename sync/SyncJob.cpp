@@ -4,10 +4,27 @@
 #include <QNetworkProxy>
 
 #include "protocol/CameraUrls.h"
+#include "protocol/Protocol.h"
 #include "sync/SyncManifest.h"
 #include "sync/SyncStatus.h"
 
 Q_LOGGING_CATEGORY(lcSync, "norva.sync")
+
+namespace {
+
+// A dash camera's clock before this year has lost its setting (they fall
+// back to a factory date), and so have the dates of what it recorded.
+constexpr int EarliestPlausibleYear = 2010;
+// Clocks of cameras and computers drift and zones differ by hours; a day
+// off is a clock that is wrong.
+constexpr qint64 ClockToleranceSecs = 24 * 3600;
+
+QString DateText(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+}  // namespace
 
 SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncTimings& timings, QObject* parent)
     : QObject(parent),
@@ -23,6 +40,7 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
     m_Network.setProxy(QNetworkProxy::NoProxy);
     m_IdentifyTimer.setSingleShot(true);
     m_PauseTimer.setSingleShot(true);
+    m_ClockTimer.setSingleShot(true);
 
     connect(&m_Session, &CameraSession::LinkConnected, this, &SyncJob::LinkConnected);
     connect(&m_Session, &CameraSession::LoginWanted, this, &SyncJob::Identified);
@@ -50,6 +68,9 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
     connect(&m_Download, &PartFileDownload::Progress, this, &SyncJob::FileProgress);
     connect(&m_Download, &PartFileDownload::Finished, this, &SyncJob::TransferFinished);
     connect(&m_PauseTimer, &QTimer::timeout, this, &SyncJob::Continue);
+    connect(&m_Session, &CameraSession::CameraClockReported, this, &SyncJob::ClockReported);
+    connect(&m_ClockTimer, &QTimer::timeout, this,
+            [this] { ClockUnknown(QStringLiteral("the camera did not report its clock")); });
 }
 
 void SyncJob::Start()
@@ -81,7 +102,85 @@ void SyncJob::Identified()
     if (m_State != State::Identifying)
         return;
     m_IdentifyTimer.stop();
+    if (m_Options.keepDays > 0 && !m_ClockAsked) {
+        ReadClock();
+        return;
+    }
     Continue();
+}
+
+// keep-days judges age by the recording times, which the camera's clock
+// wrote: a computer's clock would call a camera that fell back to 2000
+// years behind, and never expire what a camera ahead of time recorded.
+void SyncJob::ReadClock()
+{
+    m_ClockAsked = true;
+    m_State = State::ReadingClock;
+    m_ClockTimer.start(m_Timings.clockTimeoutMs);
+    m_Session.SendCommand(QLatin1String(Protocol::GetCurrentDateTime));
+}
+
+void SyncJob::ClockReported(int year, int month, int day, int hour, int minute, int second)
+{
+    if (m_State != State::ReadingClock)
+        return;
+    const QDateTime clock(QDate(year, month, day), QTime(hour, minute, second));
+    if (!clock.isValid()) {
+        ClockUnknown(QStringLiteral("the camera reported a clock that does not read as a date"));
+        return;
+    }
+    m_ClockTimer.stop();
+    m_CameraClock = clock;
+    m_SinceCameraClock.start();
+    const QDateTime computer = QDateTime::currentDateTime();
+    if (year < EarliestPlausibleYear || qAbs(computer.secsTo(clock)) > ClockToleranceSecs) {
+        Q_EMIT Warning(QStringLiteral("the camera's clock reads %1, this computer's %2: set the camera's clock; "
+                                      "keep-days counts by the camera's")
+                           .arg(DateText(clock), DateText(computer)));
+    }
+    Continue();
+}
+
+void SyncJob::ClockUnknown(const QString& why)
+{
+    m_ClockTimer.stop();
+    Q_EMIT Warning(why + QStringLiteral("; keep-days counts by this computer's clock"));
+    Continue();
+}
+
+QDateTime SyncJob::Now() const
+{
+    if (!m_CameraClock.isValid())
+        return QDateTime::currentDateTime();
+    return m_CameraClock.addMSecs(m_SinceCameraClock.elapsed());
+}
+
+// Recordings dated where no recording can be say the clock was wrong when
+// they were made; keep-days cannot judge their age.
+void SyncJob::WarnAboutRecordingDates()
+{
+    const QDateTime latestPossible = Now().addSecs(ClockToleranceSecs);
+    int future = 0;
+    int ancient = 0;
+    for (const FileRecord& record : m_Cards.Files()) {
+        const QDateTime recorded = RecordedAt(record);
+        if (!recorded.isValid())
+            continue;
+        if (recorded > latestPossible)
+            future += 1;
+        else if (recorded.date().year() < EarliestPlausibleYear)
+            ancient += 1;
+    }
+    if (future > 0)
+        Q_EMIT Warning(QStringLiteral("%1 recording(s) dated more than a day after the camera's clock (%2): "
+                                      "keep-days will not remove them until that date")
+                           .arg(future)
+                           .arg(DateText(Now())));
+    if (ancient > 0)
+        Q_EMIT Warning(QStringLiteral("%1 recording(s) dated before %2: the camera's clock was not set when they "
+                                      "were made")
+                           .arg(ancient)
+                           .arg(EarliestPlausibleYear));
 }
 
 void SyncJob::LinkLost()
@@ -133,9 +232,10 @@ void SyncJob::ListingFinished(bool complete, bool stoppedAtLimit)
         return;
     m_Listed = true;
     m_ListingCut = stoppedAtLimit;
-    const QDateTime oldestKept =
-        m_Options.keepDays > 0 ? QDateTime::currentDateTime().addDays(-m_Options.keepDays) : QDateTime();
+    const QDateTime oldestKept = m_Options.keepDays > 0 ? Now().addDays(-m_Options.keepDays) : QDateTime();
     m_Plan = PlanSync(m_Cards.Files(), m_Options.folder, m_Options.selection, oldestKept);
+    if (m_Options.keepDays > 0)
+        WarnAboutRecordingDates();
     Q_EMIT PlanReady();
     if (m_Options.dryRun) {
         Finish(m_ListingCut ? SYNC_SOME_FAILED : SYNC_ALL_SYNCED, QString());
@@ -219,6 +319,7 @@ void SyncJob::Finish(int status, const QString& message)
     m_State = State::Done;
     m_IdentifyTimer.stop();
     m_PauseTimer.stop();
+    m_ClockTimer.stop();
     // Files the run never came to were not synced either.
     if (m_Listed && !m_Options.dryRun)
         m_Tally.failed += m_Plan.fetch.size() - m_Index;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
@@ -37,6 +39,9 @@ public:
     void Start();
     const SyncPlan& Plan() const { return m_Plan; }
     const SyncTally& Tally() const { return m_Tally; }
+    // Now by the camera's clock, which dated its recordings; by this
+    // computer's when the camera did not tell (or keep-days is off).
+    QDateTime Now() const;
 
 Q_SIGNALS:
     // The listing is complete and Plan() says what the run will fetch.
@@ -48,17 +53,23 @@ Q_SIGNALS:
     void FileRetrying(const QString& name, int attempt, int attempts, const QString& reason);
     void FileFailed(const QString& name, const QString& reason);
     void Reconnecting();
+    // Something the owner should know that does not end the run.
+    void Warning(const QString& message);
     // status: a Tag_SyncStatus; message says why a run ended early.
     void Finished(int status, const QString& message);
 
 private:
-    enum class State { Idle, Connecting, Identifying, Listing, Fetching, Pausing, Done };
+    enum class State { Idle, Connecting, Identifying, ReadingClock, Listing, Fetching, Pausing, Done };
 
     void Connect();
     void LinkConnected();
     void Identified();
     void LinkLost();
     void Continue();
+    void ReadClock();
+    void ClockReported(int year, int month, int day, int hour, int minute, int second);
+    void ClockUnknown(const QString& why);
+    void WarnAboutRecordingDates();
     void StartListing();
     void ListingFinished(bool complete, bool stoppedAtLimit);
     void ListingFailed(const QString& why);
@@ -80,6 +91,7 @@ private:
     PartFileDownload m_Download;
     QTimer m_IdentifyTimer;
     QTimer m_PauseTimer;
+    QTimer m_ClockTimer;
 
     State m_State = State::Idle;
     SyncPlan m_Plan;
@@ -89,4 +101,7 @@ private:
     int m_ListingAttempts = 0;
     int m_Index = 0;
     int m_Attempt = 1;
+    bool m_ClockAsked = false;
+    QDateTime m_CameraClock;
+    QElapsedTimer m_SinceCameraClock;
 };

@@ -174,6 +174,11 @@ void SyncReport::Problem(const QString& message)
     m_Err.write(QStringLiteral("norva-dvr sync: %1\n").arg(message).toLocal8Bit());
 }
 
+void SyncReport::Warning(const QString& message)
+{
+    Problem(QStringLiteral("warning: ") + message);
+}
+
 void SyncReport::Summary(const SyncSummary& summary)
 {
     Line(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) + SummaryText(summary));

@@ -45,6 +45,7 @@ public:
     void Removed(const QStringList& names, int keepDays, bool dryRun);
     void NotRemoved(const QStringList& names);
     void Problem(const QString& message);
+    void Warning(const QString& message);
     void Summary(const SyncSummary& summary);
 
 private:

@@ -16,4 +16,7 @@ struct SyncTimings
     int retryPauseMs = 1000;
     // The first try of a file and its retries.
     int attemptsPerFile = 4;
+    // keep-days asks the camera for its clock; a camera silent this long is
+    // judged by this computer's clock.
+    int clockTimeoutMs = 3000;
 };

@@ -476,6 +476,10 @@
         <source>The camera did not report whether it accepted the firmware.</source>
         <translation>The camera did not report whether it accepted the firmware.</translation>
     </message>
+    <message>
+        <source>The camera never reported formatting the SD card: it may not have been formatted.</source>
+        <translation>The camera never reported formatting the SD card: it may not have been formatted.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>

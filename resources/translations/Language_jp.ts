@@ -476,6 +476,10 @@
         <source>The camera did not report whether it accepted the firmware.</source>
         <translation>カメラからファームウェア受信の結果が返ってきませんでした。</translation>
     </message>
+    <message>
+        <source>The camera never reported formatting the SD card: it may not have been formatted.</source>
+        <translation>カメラからSDカードをフォーマットしたという報告がありませんでした。フォーマットされていない可能性があります。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>

@@ -147,6 +147,11 @@ void TestFirmwareUpload::sendsBlocksInFileOrder()
     QSignalSpy done(&upload, &FirmwareUpload::AllBlocksSent);
     QSignalSpy failed(&upload, &FirmwareUpload::Failed);
     QTest::ignoreMessage(QtDebugMsg, "----------UploadConnected");
+    // A verdict before the last block has left judges no image: the upload goes on.
+    connect(&upload, &FirmwareUpload::BlockSent, &upload, [&upload] {
+        QVERIFY(!upload.IsAwaitingVerdict());
+        upload.VerdictReceived();
+    });
 
     QVERIFY(upload.Start(&link, path, QStringLiteral("127.0.0.1"), port.port()));
     QVERIFY(done.wait(CamsimProcess::scaledTimeout(5000)));
@@ -163,7 +168,7 @@ void TestFirmwareUpload::sendsBlocksInFileOrder()
     for (int i = 0; i < sent.size(); ++i)
         QCOMPARE(sent.at(i).first().toInt(), i);
     QVERIFY(failed.isEmpty());
-    QVERIFY(upload.IsRunning());  // until the verdict
+    QVERIFY(upload.IsAwaitingVerdict());
     upload.VerdictReceived();
     QVERIFY(!upload.IsRunning());
 }

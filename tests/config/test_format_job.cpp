@@ -78,26 +78,44 @@ void TestFormatJob::replyNamesStatus()
 
 void TestFormatJob::answers_data()
 {
+    // Statuses the camera sends on its own right after the format command,
+    // then the answers to the status queries in turn; queries -1: any number.
+    QTest::addColumn<QList<int>>("unasked");
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<int>("queries");
     QTest::addColumn<FormatJob::Outcome>("outcome");
     QList<int> thirtyErrors;
     for (int i = 0; i < 30; ++i)
         thirtyErrors << FORMAT_ERROR;
-    QTest::newRow("busy, busy, idle") << QList<int>{FORMAT_BUSY, FORMAT_BUSY, FORMAT_IDLE} << 3
+    QList<int> idleForEver;
+    for (int i = 0; i < 2000; ++i)
+        idleForEver << FORMAT_IDLE;
+    const QList<int> none;
+    QTest::newRow("busy, busy, idle") << none << QList<int>{FORMAT_BUSY, FORMAT_BUSY, FORMAT_IDLE} << 3
                                       << FormatJob::Outcome::Succeeded;
-    QTest::newRow("finish notice") << QList<int>{FORMAT_BUSY, FORMAT_FINISHED, FORMAT_IDLE} << 3
+    QTest::newRow("finish notice") << none << QList<int>{FORMAT_BUSY, FORMAT_FINISHED, FORMAT_IDLE} << 3
                                    << FormatJob::Outcome::Succeeded;
-    QTest::newRow("errors, then idle") << QList<int>{FORMAT_ERROR, FORMAT_ERROR, FORMAT_IDLE} << 3
-                                       << FormatJob::Outcome::Succeeded;
-    QTest::newRow("thirty errors") << thirtyErrors << 30 << FormatJob::Outcome::Failed;
+    QTest::newRow("thirty errors") << none << thirtyErrors << 30 << FormatJob::Outcome::Failed;
     // The job stops asking when the status makes no sense, and the silence
     // that follows ends it.
-    QTest::newRow("unknown status") << QList<int>{FORMAT_BUSY, 9} << 2 << FormatJob::Outcome::NoAnswer;
+    QTest::newRow("unknown status") << none << QList<int>{FORMAT_BUSY, 9} << 2 << FormatJob::Outcome::NoAnswer;
+    // Idle is no success before the camera said it was at work on this format.
+    QTest::newRow("errors, then idle") << none << QList<int>{FORMAT_ERROR, FORMAT_ERROR, FORMAT_ERROR, FORMAT_IDLE}
+                                       << 4 << FormatJob::Outcome::Failed;
+    QTest::newRow("idle before the first query") << QList<int>{FORMAT_IDLE} << QList<int>{FORMAT_BUSY, FORMAT_IDLE}
+                                                 << 2 << FormatJob::Outcome::Succeeded;
+    QTest::newRow("stale idle, then busy") << none << QList<int>{FORMAT_IDLE, FORMAT_BUSY, FORMAT_IDLE} << 3
+                                           << FormatJob::Outcome::Succeeded;
+    QTest::newRow("finish and idle at once") << QList<int>{FORMAT_FINISHED, FORMAT_IDLE} << QList<int>{FORMAT_IDLE}
+                                             << 1 << FormatJob::Outcome::Succeeded;
+    QTest::newRow("busy before the first query") << QList<int>{FORMAT_BUSY} << idleForEver << -1
+                                                 << FormatJob::Outcome::Unconfirmed;
+    QTest::newRow("only ever idle") << none << idleForEver << -1 << FormatJob::Outcome::Unconfirmed;
 }
 
 void TestFormatJob::answers()
 {
+    QFETCH(QList<int>, unasked);
     QFETCH(QList<int>, answers);
     QFETCH(int, queries);
     RecordingChannel link;
@@ -109,10 +127,14 @@ void TestFormatJob::answers()
 
     job.Start(&link);
     QVERIFY(job.IsRunning());
+    for (int status : unasked)
+        job.StatusReceived(status);
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(5000)));
     QCOMPARE(link.sent().first(), QLatin1String(Protocol::FormatCard));
-    QCOMPARE(statusQueries(link.sent()), queries);
-    QCOMPARE(link.sent().size(), queries + 1);
+    if (queries >= 0) {
+        QCOMPARE(statusQueries(link.sent()), queries);
+        QCOMPARE(link.sent().size(), queries + 1);
+    }
     QTEST(finished.first().first().value<FormatJob::Outcome>(), "outcome");
     QVERIFY(!job.IsRunning());
 }

@@ -250,7 +250,18 @@ void CameraSessionTest::dialogReplies()
     QCOMPARE(format.at(2).at(0).toInt(), 4);
     QCOMPARE(format.at(3).at(0).toInt(), 5);
 
+    // A verdict that no upload waits for is not believed: nothing is applied.
+    // The format reply after it shows when the camera's burst was handled.
+    bool verdictAwaited = false;
+    m_Session->SetFirmwareVerdictWatch([&verdictAwaited] { return verdictAwaited; });
+    QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Success").value("ok").toBool());
+    QVERIFY(m_Camsim->control("send CMD_GET_ACK_FORMAT_STATUS_BUSY").value("ok").toBool());
+    QVERIFY(format.wait(Bound(3000)));
+    QVERIFY(verdict.isEmpty());
+    QVERIFY(!m_Camsim->sentCommands().contains("CMD_OTA_Update"));
+
     // Only the exact verdict counts; an accepted upload is applied at once.
+    verdictAwaited = true;
     QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Successful").value("ok").toBool());
     QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Success").value("ok").toBool());
     QVERIFY(verdict.wait(Bound(3000)));

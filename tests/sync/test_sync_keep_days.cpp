@@ -20,6 +20,8 @@ private Q_SLOTS:
     void removesOnlyOldFilesSyncDownloaded();
     void dryRunListsAndChangesNothing();
     void failedRunRemovesNothing();
+    void cameraClockFellBack();
+    void cameraClockAhead();
 
 private:
     std::unique_ptr<SdCardFixture> m_Card;
@@ -128,6 +130,48 @@ void TestSyncKeepDays::failedRunRemovesNothing()
     QCOMPARE(run.status, int(SYNC_SOME_FAILED));
     QVERIFY(QFileInfo::exists(m_Target->filePath(Old)));
     QVERIFY2(!run.out.contains(QLatin1String("removed ")), qPrintable(run.out));
+}
+
+// The camera's clock fell back to its factory date: its recordings are
+// recent by that clock and are fetched, and the owner is told.
+void TestSyncKeepDays::cameraClockFellBack()
+{
+    const QString lastWeek = QStringLiteral("20000101_000000_011.mp4");
+    const QString yesterday = QStringLiteral("20000109_000000_012.mp4");
+    m_Card->AddFile(lastWeek, 500, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    m_Card->AddFile(yesterday, 500, QDateTime(QDate(2000, 1, 9), QTime(0, 0)));
+    QVERIFY(m_Camsim->control(QStringLiteral("clock 2000-01-10 00:00:00")).value(QStringLiteral("ok")).toBool());
+    SyncOptions options = OptionsFor(*m_Camsim, m_Target->path());
+    options.keepDays = KeepDays;
+    const SyncRunResult run = RunSyncOnce(options);
+    QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(run.out + run.err));
+    QVERIFY(QFileInfo::exists(m_Target->filePath(yesterday)));
+    QVERIFY(!QFileInfo::exists(m_Target->filePath(lastWeek)));
+    // What it fetched earlier is from the camera's future: nothing goes.
+    QVERIFY(QFileInfo::exists(m_Target->filePath(Old)));
+    QVERIFY2(run.err.contains(QLatin1String("warning: the camera's clock reads 2000-01-10")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("2 recording(s) dated before 2010")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("2 recording(s) dated more than a day after the camera's clock")),
+             qPrintable(run.err));
+}
+
+// A camera ahead of time dates its recordings in the future; they expire by
+// its clock, not never.
+void TestSyncKeepDays::cameraClockAhead()
+{
+    const QString ahead = QStringLiteral("20310120_000000_021.mp4");
+    m_Card->AddFile(ahead, 500, QDateTime(QDate(2031, 1, 20), QTime(0, 0)));
+    SyncRunResult run = RunSyncOnce(OptionsFor(*m_Camsim, m_Target->path()));
+    QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(run.out + run.err));
+    QVERIFY(QFileInfo::exists(m_Target->filePath(ahead)));
+
+    QVERIFY(m_Camsim->control(QStringLiteral("clock 2031-02-01 00:00:00")).value(QStringLiteral("ok")).toBool());
+    SyncOptions options = OptionsFor(*m_Camsim, m_Target->path());
+    options.keepDays = KeepDays;
+    run = RunSyncOnce(options);
+    QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(run.out + run.err));
+    QVERIFY2(!QFileInfo::exists(m_Target->filePath(ahead)), qPrintable(run.out + run.err));
+    QVERIFY(QFileInfo::exists(m_Target->filePath(Foreign)));
 }
 
 QTEST_GUILESS_MAIN(TestSyncKeepDays)

@@ -122,7 +122,7 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
     parser.setApplicationDescription(QStringLiteral(
         "Plays the dash camera on 127.0.0.1: its command port, upload port, HTTP file server and stream port.\n"
         "Prints {\"command\":N,\"upload\":N,\"http\":N,\"rtsp\":N} when ready, then reads control commands\n"
-        "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state, stream, marker) on stdin, one per line.\n"
+        "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state, stream, marker, clock) on stdin, one per line.\n"
         "Faults: mute, sd-error, no-photo-notice, delete-refuse:<file>, http-error, http-break, http-stall,\n"
         "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, push-burst:<BYTES>,\n"
         "http-drop-after:<N>, format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>."));

@@ -78,7 +78,7 @@ const QVector<ControlCommands::Entry>& ControlCommands::commands()
         {"send-repeat", &ControlCommands::sendRepeat}, {"fault", &ControlCommands::fault},
         {"sent", &ControlCommands::sent},           {"clear-sent", &ControlCommands::clearSent},
         {"state", &ControlCommands::state},         {"stream", &ControlCommands::stream},
-        {"marker", &ControlCommands::marker},
+        {"marker", &ControlCommands::marker},       {"clock", &ControlCommands::clock},
     };
     return table;
 }
@@ -220,4 +220,13 @@ QJsonObject ControlCommands::marker(const QString& argument)
     // CLOCK_MONOTONIC, which is also what QElapsedTimer reads on Linux.
     reply.insert(QStringLiteral("monotonicNs"), static_cast<double>(injected));
     return reply;
+}
+
+// Sets the camera's clock as its date setting does, e.g. to one that fell
+// back to its factory date.
+QJsonObject ControlCommands::clock(const QString& argument)
+{
+    if (!m_State.setClock(argument))
+        return failure(QStringLiteral("clock takes yyyy-MM-dd hh:mm:ss"));
+    return success();
 }

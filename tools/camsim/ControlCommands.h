@@ -41,6 +41,7 @@ private:
     QJsonObject state(const QString& argument);
     QJsonObject stream(const QString& argument);
     QJsonObject marker(const QString& argument);
+    QJsonObject clock(const QString& argument);
 
     CameraState& m_State;
     Faults& m_Faults;
