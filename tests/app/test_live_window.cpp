@@ -80,6 +80,7 @@ private Q_SLOTS:
     void twoFailuresOneRebuild();
     void noRestartAfterClose();
     void stalledStreamIsRebuilt();
+    void slowFirstPictureIsWaitedFor();
     void disconnectedLinkGetsNoCommands();
     void destructionSendsTheStopPair();
     void languageChange();
@@ -549,6 +550,29 @@ void LiveWindowTest::stalledStreamIsRebuilt()
     QVERIFY(built.wait(5000));
     QCOMPARE(m_Link.Sent(), StopPair + Commands({Protocol::RtspTransStart}));
     QCOMPARE(m_Players.Newest()->OpenCount(), 1);
+}
+
+void LiveWindowTest::slowFirstPictureIsWaitedFor()
+{
+    // The camera takes four stall periods to send its first picture.
+    const int stallMs = 100;
+    MakeWindow(stallMs);
+    m_Window->StartLive(&m_Link, StreamUrl, 1);
+    m_Link.Clear();
+    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
+    QImage frame(64, 36, QImage::Format_RGB32);
+    frame.fill(Qt::blue);
+    FakeMediaPlayer* player = m_Players.Newest();
+    QTimer::singleShot(4 * stallMs, player, [player, &frame] { Q_EMIT player->FrameReady(frame); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(Child<FrameView>("LiveVideo")->CurrentFrame(), frame, 5000);
+    QCOMPARE(built.count(), 0);
+    QCOMPARE(player->OpenCount(), 1);
+    QVERIFY(m_Link.Sent().isEmpty());
+
+    // From the first picture on, the stall watchdog keeps time.
+    QVERIFY(built.wait(5000));
+    QCOMPARE(m_Link.Sent(), StopPair + Commands({Protocol::RtspTransStart}));
 }
 
 void LiveWindowTest::disconnectedLinkGetsNoCommands()
