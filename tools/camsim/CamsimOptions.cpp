@@ -155,8 +155,8 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         {QStringLiteral("stream-size"), QStringLiteral("Picture size of the live stream."), QStringLiteral("WxH"),
          QStringLiteral("640x360")},
         {QStringLiteral("stream-delay"),
-         QStringLiteral("Hold the first picture of every newly set-up live stream this long after the client's "
-                        "DESCRIBE, as a slow camera does (control: stream delay MS)."),
+         QStringLiteral("Answer the DESCRIBE of every newly set-up live stream this much later, as a slow "
+                        "camera does (control: stream delay MS)."),
          QStringLiteral("MS"), QStringLiteral("0")},
         {QStringLiteral("sd"), QStringLiteral("SD card folder holding VIDEO/*.mp4 and PHOTO/*.jpg."), QStringLiteral("DIR")},
         {QStringLiteral("synthetic-videos"), QStringLiteral("Add N generated video entries."), QStringLiteral("N")},

@@ -98,13 +98,12 @@ struct PictureControl {
 
 namespace {
 
-// One media's view of the control: the server builds a media for each
-// DESCRIBE that finds none to share, and the start delay counts from there.
-// Only that media's streaming thread touches holdUntilNs and primed.
+// One media's view of the control. The server builds a media for each
+// DESCRIBE that finds none to share and answers once the encoder's first
+// picture has come through, so holding the pictures holds the answer.
 struct MediaProbe {
     std::shared_ptr<PictureControl> control;
     qint64 holdUntilNs;
-    bool primed = false;
 };
 
 GstPadProbeReturn onRawFrame(GstPad* pad, GstPadProbeInfo* info, gpointer data)
@@ -113,13 +112,8 @@ GstPadProbeReturn onRawFrame(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     PictureControl& control = *probe.control;
     if (control.frozen)
         return GST_PAD_PROBE_DROP;
-    if (monotonicNs() < probe.holdUntilNs) {
-        // The first picture goes through: the server describes the stream
-        // from the encoder's first output, and no client plays it yet.
-        if (probe.primed)
-            return GST_PAD_PROBE_DROP;
-        probe.primed = true;
-    }
+    if (monotonicNs() < probe.holdUntilNs)
+        return GST_PAD_PROBE_DROP;
     GstVideoFrame frame;
     if (!FramePainter::mapProbedFrame(pad, info, &frame))
         return GST_PAD_PROBE_OK;

@@ -41,8 +41,8 @@ public:
     void setFrozen(bool frozen);
     bool isFrozen() const;
     int clientCount() const;
-    // A stream set up from now on sends no picture until this many
-    // milliseconds after the client's DESCRIBE; 0 sends at once.
+    // A stream set up from now on answers the client's DESCRIBE, and sends
+    // its first picture, this many milliseconds late; 0 answers at once.
     void setStartDelay(int delayMs);
     int startDelay() const;
 
