@@ -201,7 +201,8 @@ QJsonObject ControlCommands::stream(const QString& argument)
         bool isNumber = false;
         const int delayMs = argument.mid(delayKey.size()).toInt(&isNumber);
         if (!isNumber || delayMs < 0 || delayMs > LiveStream::MaxStartDelayMs)
-            return failure(QStringLiteral("stream delay takes milliseconds from 0 to %1").arg(LiveStream::MaxStartDelayMs));
+            return failure(
+                QStringLiteral("stream delay takes milliseconds from 0 to %1").arg(LiveStream::MaxStartDelayMs));
         m_Stream.setStartDelay(delayMs);
         return success();
     }
