@@ -8,13 +8,10 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QTime>
 #include <QToolButton>
 
 #include <chrono>
-
-Q_LOGGING_CATEGORY(lcLive, "norva.live")
 
 namespace {
 
@@ -69,6 +66,8 @@ const char BlankIcon[] = ":/Icon/Resource/Blank.png";
 const char GpsUnknown[] = QT_TRANSLATE_NOOP("LiveWindow", "GPS state");
 const char GpsOn[] = QT_TRANSLATE_NOOP("LiveWindow", "GPS on");
 const char GpsOff[] = QT_TRANSLATE_NOOP("LiveWindow", "GPS off");
+const char StreamNotAnswering[] =
+    QT_TRANSLATE_NOOP("LiveWindow", "The camera's live stream is not answering. Still trying...");
 
 const QSize IndicatorSize(32, 32);
 
@@ -122,6 +121,7 @@ LiveWindow::LiveWindow(PlayerFactory makePlayer, LiveWindowTiming timing)
       ui(new Ui::LiveWindow),
       m_MakePlayer(std::move(makePlayer)),
       m_Timing(std::move(timing)),
+      m_Supervisor(m_Timing),
       m_RecordButtonText(RecordButtonStart),
       m_GpsToolTip(GpsUnknown),
       m_RecordingToolTip(UnknownRecording.toolTip)
@@ -132,16 +132,12 @@ LiveWindow::LiveWindow(PlayerFactory makePlayer, LiveWindowTiming timing)
     connect(&m_OneSecondTimer, &QTimer::timeout, this, &LiveWindow::OneSecondInterval);
     m_OneSecondTimer.start(m_Timing.tickMs);
 
-    m_RestartTimer.setSingleShot(true);
-    m_RestartTimer.setInterval(m_Timing.rebuildDelayMs);
-    connect(&m_RestartTimer, &QTimer::timeout, this, &LiveWindow::OnRestartTimeout);
-    m_Restarting = false;
-
-    // The camera's Wi-Fi can go quiet without the stream reporting an
-    // error or an end; a picture that stops coming is a failure too.
-    m_StallTimer.setSingleShot(true);
-    m_StallTimer.setInterval(m_Timing.stallMs);
-    connect(&m_StallTimer, &QTimer::timeout, this, &LiveWindow::OnStreamStalled);
+    connect(&m_Supervisor, &LiveStreamSupervisor::TearDown, this, &LiveWindow::TearDownStream);
+    connect(&m_Supervisor, &LiveStreamSupervisor::Rebuild, this, &LiveWindow::OnRestartTimeout);
+    // Stream trouble is said in the window, never in a dialog: a dialog
+    // would pop up again with every failed attempt.
+    ui->label_StreamState->hide();
+    connect(&m_Supervisor, &LiveStreamSupervisor::NotAnsweringChanged, ui->label_StreamState, &QWidget::setVisible);
 
     // A photo notice that never comes must not leave the keys dead.
     m_SnapshotTimer.setSingleShot(true);
@@ -171,7 +167,6 @@ LiveWindow::LiveWindow(PlayerFactory makePlayer, LiveWindowTiming timing)
     ApplyKeyMode();
 
     setWindowTitle(tr("Norva_DVR LiveWindow"));
-    m_LiveStarted = false;
     m_IsRecording = false;
     m_record_type = -1;
     ApplyTexts();
@@ -181,7 +176,7 @@ LiveWindow::LiveWindow(PlayerFactory makePlayer, LiveWindowTiming timing)
 LiveWindow::~LiveWindow()
 {
     SendStopPair();
-    m_RestartTimer.stop();
+    m_Supervisor.Stop();
     if (m_Player != nullptr) {
         m_Player->disconnect(this);
         m_Player.reset();
@@ -209,6 +204,7 @@ void LiveWindow::ApplyTexts()
     ui->label_GpsStatus->setToolTip(tr(m_GpsToolTip));
     ui->label_CameraStatus->setAccessibleName(tr("Camera recording status"));
     ui->label_CameraStatus->setToolTip(tr(m_RecordingToolTip));
+    ui->label_StreamState->setText(tr(StreamNotAnswering));
 }
 
 void LiveWindow::ApplyKeyMode()
@@ -242,7 +238,6 @@ void LiveWindow::StartLive(CommandChannel* link, const QString& streamUrl, int l
     m_StreamUrl = streamUrl;
 
     OpenStream();
-    m_LiveStarted = true;
     m_LiveClockStart = Now();
     UpdateLiveElapsed();
 
@@ -496,8 +491,6 @@ void LiveWindow::BuildPlayer()
     m_Player = m_MakePlayer ? m_MakePlayer() : nullptr;
     if (m_Player == nullptr)
         return;
-    connect(m_Player.get(), &MediaPlayer::Failed, this, &LiveWindow::OnPlayerError);
-    connect(m_Player.get(), &MediaPlayer::Ended, this, &LiveWindow::OnPlayerEnd);
     connect(m_Player.get(), &MediaPlayer::FrameReady, this, &LiveWindow::OnFrameReady);
 }
 
@@ -506,7 +499,7 @@ void LiveWindow::OpenStream()
     if (m_Player == nullptr || m_StreamUrl.isEmpty())
         return;
     m_Player->Open(m_StreamUrl, MediaPlayer::Source::Rtsp);
-    m_StallTimer.start();
+    m_Supervisor.Watch(m_Player.get());
 }
 
 void LiveWindow::DiscardPlayer()
@@ -521,18 +514,16 @@ void LiveWindow::DiscardPlayer()
 
 void LiveWindow::RestartStream()
 {
-    if (m_Restarting) {
-        qCDebug(lcLive) << "RestartStream: already restarting, skip";
-        return;
-    }
-    m_Restarting = true;
+    m_Supervisor.Fail(LiveStreamSupervisor::Failure::Requested);
+}
+
+void LiveWindow::TearDownStream()
+{
     qCDebug(lcLive) << "RestartStream: full teardown of VLC stack...";
-    m_StallTimer.stop();
     if (m_Player != nullptr)
         m_Player->Stop();
     SendStopPair();
     DiscardPlayer();
-    m_RestartTimer.start();
 }
 
 void LiveWindow::OnRestartTimeout()
@@ -541,48 +532,18 @@ void LiveWindow::OnRestartTimeout()
     Send(Protocol::RtspTransStart);
     BuildPlayer();
     OpenStream();
-    m_Restarting = false;
     qCDebug(lcLive) << "OnRestartTimeout: full VLC stack rebuilt and stream opened";
-}
-
-void LiveWindow::OnPlayerError(const QString& reason)
-{
-    if (!m_LiveStarted)
-        return;
-    qCDebug(lcLive).noquote() << "LiveWindow: VLC player error detected, scheduling restart..." << reason;
-    if (!m_Restarting)
-        RestartStream();
-}
-
-void LiveWindow::OnPlayerEnd()
-{
-    if (!m_LiveStarted)
-        return;
-    qCDebug(lcLive) << "LiveWindow: VLC stream ended, scheduling restart...";
-    if (!m_Restarting)
-        RestartStream();
 }
 
 void LiveWindow::OnFrameReady(const QImage& frame)
 {
     ui->LiveVideo->ShowFrame(frame);
-    if (m_LiveStarted && !m_Restarting)
-        m_StallTimer.start();
-}
-
-void LiveWindow::OnStreamStalled()
-{
-    if (!m_LiveStarted || m_Restarting)
-        return;
-    qCDebug(lcLive) << "LiveWindow: no picture for" << m_Timing.stallMs << "ms, scheduling restart...";
-    RestartStream();
 }
 
 void LiveWindow::closeEvent(QCloseEvent* event)
 {
     SendStopPair();
-    m_LiveStarted = false;
-    m_StallTimer.stop();
+    m_Supervisor.Stop();
     m_SnapshotTimer.stop();
     Q_EMIT WindowClose();
     event->accept();

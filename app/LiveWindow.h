@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/LiveStreamSupervisor.h"
 #include "media/MediaPlayer.h"
 
 #include <QDateTime>
@@ -20,12 +21,11 @@ namespace Ui {
 class LiveWindow;
 }
 
-// The waits of the live window. The defaults are the product's; tests
-// shorten them and read the time from a clock of their own.
-struct LiveWindowTiming {
+// The waits of the live window, those of its stream's supervision among
+// them. The defaults are the product's; tests shorten them and read the
+// time from a clock of their own.
+struct LiveWindowTiming : LiveStreamTiming {
     int tickMs = 1000;             // clock and GPS poll
-    int rebuildDelayMs = 500;      // from the teardown of a player to its successor
-    int stallMs = 3000;            // a live stream without a new picture this long has failed
     int snapshotTimeoutMs = 10000; // the keys come back when the photo notice does not
     // Monotonic milliseconds; empty means the system's steady clock.
     std::function<qint64()> now;
@@ -34,7 +34,8 @@ struct LiveWindowTiming {
 // The camera's live picture with the keys that drive the camera while
 // watching: on-screen menu or pan/tilt/zoom, manual record and snapshot,
 // and the camera's clock, GPS and recording state beside the picture. A
-// player that fails, ends or stalls is thrown away and a new one built.
+// player that fails, ends, brings no first picture or stalls is thrown away
+// and a new one built, as its LiveStreamSupervisor decides.
 class LiveWindow : public QWidget
 {
     Q_OBJECT
@@ -81,11 +82,9 @@ private Q_SLOTS:
     void on_toolButton_Snapshot_clicked();
     void on_radioButton_OSD_clicked();
     void on_radioButton_PTZ_clicked();
-    void OnPlayerError(const QString& reason);
-    void OnPlayerEnd();
+    void TearDownStream();
     void OnRestartTimeout();
     void OnFrameReady(const QImage& frame);
-    void OnStreamStalled();
     void OnSnapshotTimeout();
 
 private:
@@ -111,7 +110,6 @@ private:
 
     std::unique_ptr<Ui::LiveWindow> ui;
     CommandChannel* m_Link = nullptr;
-    bool m_LiveStarted = false;
     bool m_IsRecording = false;
     int m_record_type = -1;
     QTimer m_OneSecondTimer;
@@ -122,13 +120,11 @@ private:
     std::array<QToolButton*, KEY_COUNT> m_DirectionButtons{};
     std::unique_ptr<MediaPlayer> m_Player;
     int m_ControlLevel = 0;
-    QTimer m_RestartTimer;
     QString m_StreamUrl;
-    bool m_Restarting = false;
 
     PlayerFactory m_MakePlayer;
     LiveWindowTiming m_Timing;
-    QTimer m_StallTimer;
+    LiveStreamSupervisor m_Supervisor;
     QTimer m_SnapshotTimer;
     // Untranslated texts of what the window shows now, so that a language
     // change can show them again in the new language.

@@ -651,6 +651,10 @@
         <source>Norva_DVR LiveWindow (snapshot not confirmed)</source>
         <translation>Norva_DVR LiveWindow (snapshot not confirmed)</translation>
     </message>
+    <message>
+        <source>The camera&apos;s live stream is not answering. Still trying...</source>
+        <translation>The camera&apos;s live stream is not answering. Still trying...</translation>
+    </message>
 </context>
 <context>
     <name>LocalSetting</name>

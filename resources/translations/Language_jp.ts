@@ -651,6 +651,10 @@
         <source>Norva_DVR LiveWindow (snapshot not confirmed)</source>
         <translation>Norva_DVR ライブ映像（撮影は未確認）</translation>
     </message>
+    <message>
+        <source>The camera&apos;s live stream is not answering. Still trying...</source>
+        <translation>カメラのライブ映像が応答しません。再接続を続けています...</translation>
+    </message>
 </context>
 <context>
     <name>LocalSetting</name>

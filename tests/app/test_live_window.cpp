@@ -15,7 +15,10 @@
 
 #include "app/FrameView.h"
 #include "app/LiveWindow.h"
+#include "media/GstMediaPlayer.h"
+#include "protocol/CameraUrls.h"
 #include "protocol/Protocol.h"
+#include "tests/common/CamsimProcess.h"
 #include "tests/app/FakeMediaPlayer.h"
 #include "tests/common/MarkingTranslator.h"
 #include "tests/common/RecordingCommandChannel.h"
@@ -80,6 +83,9 @@ private Q_SLOTS:
     void twoFailuresOneRebuild();
     void noRestartAfterClose();
     void stalledStreamIsRebuilt();
+    void slowFirstPictureIsWaitedFor();
+    void notAnsweringIsSaidInTheWindow();
+    void slowCameraShowsItsPictureWithoutRebuild();
     void disconnectedLinkGetsNoCommands();
     void destructionSendsTheStopPair();
     void languageChange();
@@ -119,6 +125,7 @@ void LiveWindowTest::MakeWindow(int stallMs, int snapshotTimeoutMs)
     timing.tickMs = Never; // the test ticks by hand
     timing.rebuildDelayMs = RebuildMs;
     timing.stallMs = stallMs;
+    timing.firstPictureMs = Never;
     timing.snapshotTimeoutMs = snapshotTimeoutMs;
     timing.now = [this] { return m_NowMs; };
     m_Window = std::make_unique<LiveWindow>([this] { return std::make_unique<FakeMediaPlayer>(m_Players); }, timing);
@@ -549,6 +556,84 @@ void LiveWindowTest::stalledStreamIsRebuilt()
     QVERIFY(built.wait(5000));
     QCOMPARE(m_Link.Sent(), StopPair + Commands({Protocol::RtspTransStart}));
     QCOMPARE(m_Players.Newest()->OpenCount(), 1);
+}
+
+void LiveWindowTest::slowFirstPictureIsWaitedFor()
+{
+    // The camera takes four stall periods to send its first picture.
+    const int stallMs = 100;
+    MakeWindow(stallMs);
+    m_Window->StartLive(&m_Link, StreamUrl, 1);
+    m_Link.Clear();
+    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
+    QImage frame(64, 36, QImage::Format_RGB32);
+    frame.fill(Qt::blue);
+    FakeMediaPlayer* player = m_Players.Newest();
+    QTimer::singleShot(4 * stallMs, player, [player, &frame] { Q_EMIT player->FrameReady(frame); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(Child<FrameView>("LiveVideo")->CurrentFrame(), frame, 5000);
+    QCOMPARE(built.count(), 0);
+    QCOMPARE(player->OpenCount(), 1);
+    QVERIFY(m_Link.Sent().isEmpty());
+
+    // From the first picture on, the stall watchdog keeps time.
+    QVERIFY(built.wait(5000));
+    QCOMPARE(m_Link.Sent(), StopPair + Commands({Protocol::RtspTransStart}));
+}
+
+void LiveWindowTest::notAnsweringIsSaidInTheWindow()
+{
+    Start();
+    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
+    const QLabel* state = Child<QLabel>("label_StreamState");
+    for (int failure = 1; failure <= 2; ++failure) {
+        Q_EMIT m_Players.Newest()->Failed(QStringLiteral("refused"));
+        QVERIFY(built.wait(5000));
+        QVERIFY(!state->isVisible());
+    }
+    Q_EMIT m_Players.Newest()->Ended();
+    QVERIFY(state->isVisible());
+    QVERIFY(!state->text().isEmpty());
+    // The window goes on trying, and shows nothing but itself.
+    QVERIFY(built.wait(5000));
+    QCOMPARE(m_Players.Newest()->OpenCount(), 1);
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(widget == m_Window.get() || !widget->isVisible(), widget->metaObject()->className());
+
+    QImage frame(64, 36, QImage::Format_RGB32);
+    frame.fill(Qt::green);
+    Q_EMIT m_Players.Newest()->FrameReady(frame);
+    QVERIFY(!state->isVisible());
+}
+
+void LiveWindowTest::slowCameraShowsItsPictureWithoutRebuild()
+{
+    // A camera that takes 4.5 s to start its stream, watched by the real
+    // player with the product's limits.
+    const int startMs = 4500;
+    CamsimProcess camsim({QStringLiteral("--stream-size"), QStringLiteral("320x180"), QStringLiteral("--stream-delay"),
+                          QString::number(startMs)});
+    QVERIFY(camsim.start());
+    int built = 0;
+    LiveWindowTiming timing;
+    timing.tickMs = Never;
+    QElapsedTimer clock;
+    clock.start();
+    m_Window = std::make_unique<LiveWindow>(
+        [&built] {
+            ++built;
+            return std::make_unique<GstMediaPlayer>();
+        },
+        timing);
+    m_Window->StartLive(&m_Link, LiveStreamUrl(camsim.endpoint()), 1);
+    m_Link.Clear();
+
+    const FrameView* video = Child<FrameView>("LiveVideo");
+    QTRY_VERIFY_WITH_TIMEOUT(!video->CurrentFrame().isNull(), CamsimProcess::scaledTimeout(15000));
+    QVERIFY2(clock.elapsed() >= startMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(built, 1);
+    QVERIFY(m_Link.Sent().isEmpty());
+    QVERIFY(!Child<QLabel>("label_StreamState")->isVisible());
 }
 
 void LiveWindowTest::disconnectedLinkGetsNoCommands()

@@ -226,6 +226,7 @@ private Q_SLOTS:
     void streamStopEndsAndRefusesUntilStart();
     void streamFreezeKeepsClientsWithoutPictures();
     void markerPaintsThePicture();
+    void streamDelayHoldsTheFirstPicture();
     void photographIsStoredAndAnnounced_data();
     void photographIsStoredAndAnnounced();
     void informationOptions_data();
@@ -633,6 +634,7 @@ void TestCamsim::badOptionsExitWithStatus2_data()
         << QStringList{QStringLiteral("--synthetic-videos"), QStringLiteral("-1")};
     QTest::newRow("odd stream width") << QStringList{QStringLiteral("--stream-size"), QStringLiteral("641x360")};
     QTest::newRow("stream size not a size") << QStringList{QStringLiteral("--stream-size"), QStringLiteral("large")};
+    QTest::newRow("negative stream delay") << QStringList{QStringLiteral("--stream-delay"), QStringLiteral("-1")};
 }
 
 void TestCamsim::informationOptions_data()
@@ -734,6 +736,25 @@ void TestCamsim::streamFreezeKeepsClientsWithoutPictures()
     QVERIFY(controlOk(camsim, QStringLiteral("stream thaw")));
     const int atThaw = viewer.frames();
     QTRY_VERIFY_WITH_TIMEOUT(viewer.frames() >= atThaw + FlowingFrames, timeout);
+}
+
+void TestCamsim::streamDelayHoldsTheFirstPicture()
+{
+    const int delayMs = 1500;
+    CamsimProcess camsim({QStringLiteral("--stream-size"), QStringLiteral("320x180")});
+    QVERIFY(camsim.start());
+    QVERIFY(!controlOk(camsim, QStringLiteral("stream delay soon")));
+    QVERIFY(controlOk(camsim, QStringLiteral("stream delay %1").arg(delayMs)));
+    QCOMPARE(camsim.control(QStringLiteral("state")).value(QStringLiteral("streamDelayMs")).toInt(), delayMs);
+
+    QElapsedTimer clock;
+    clock.start();
+    RtspViewer viewer(camsim.rtspPort());
+    QVERIFY(viewer.start());
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.frames() > 0, CamsimProcess::scaledTimeout(10000));
+    QVERIFY2(clock.elapsed() >= delayMs, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.frames() >= FlowingFrames, CamsimProcess::scaledTimeout(5000));
+    QVERIFY(!viewer.stopped());
 }
 
 void TestCamsim::markerPaintsThePicture()

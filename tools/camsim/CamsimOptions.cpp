@@ -1,6 +1,7 @@
 #include "tools/camsim/CamsimOptions.h"
 
 #include "tools/camsim/Faults.h"
+#include "tools/camsim/LiveStream.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -35,6 +36,20 @@ bool readStreamSize(const QCommandLineParser& parser, QSize* size, QString* erro
     return true;
 }
 
+bool readStreamDelay(const QCommandLineParser& parser, int* delayMs, QString* error)
+{
+    if (!parser.isSet(QStringLiteral("stream-delay")))
+        return true;
+    bool isNumber = false;
+    const int value = parser.value(QStringLiteral("stream-delay")).toInt(&isNumber);
+    if (!isNumber || value < 0 || value > LiveStream::MaxStartDelayMs) {
+        *error = QStringLiteral("--stream-delay needs milliseconds from 0 to %1").arg(LiveStream::MaxStartDelayMs);
+        return false;
+    }
+    *delayMs = value;
+    return true;
+}
+
 bool readPort(const QCommandLineParser& parser, const QString& name, quint16* port, QString* error)
 {
     if (!parser.isSet(name))
@@ -55,7 +70,8 @@ bool readOptions(const QCommandLineParser& parser, CamsimOptions* options, QStri
         !readPort(parser, QStringLiteral("upload-port"), &options->uploadPort, error) ||
         !readPort(parser, QStringLiteral("http-port"), &options->httpPort, error) ||
         !readPort(parser, QStringLiteral("rtsp-port"), &options->rtspPort, error) ||
-        !readStreamSize(parser, &options->streamSize, error))
+        !readStreamSize(parser, &options->streamSize, error) ||
+        !readStreamDelay(parser, &options->streamDelayMs, error))
         return false;
 
     if (parser.isSet(QStringLiteral("sd"))) {
@@ -138,6 +154,10 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         {QStringLiteral("rtsp-port"), QStringLiteral("Live stream port."), QStringLiteral("N"), QStringLiteral("554")},
         {QStringLiteral("stream-size"), QStringLiteral("Picture size of the live stream."), QStringLiteral("WxH"),
          QStringLiteral("640x360")},
+        {QStringLiteral("stream-delay"),
+         QStringLiteral("Answer the DESCRIBE of every newly set-up live stream this much later, as a slow "
+                        "camera does (control: stream delay MS)."),
+         QStringLiteral("MS"), QStringLiteral("0")},
         {QStringLiteral("sd"), QStringLiteral("SD card folder holding VIDEO/*.mp4 and PHOTO/*.jpg."), QStringLiteral("DIR")},
         {QStringLiteral("synthetic-videos"), QStringLiteral("Add N generated video entries."), QStringLiteral("N")},
         {QStringLiteral("synthetic-size"), QStringLiteral("Size of each generated video."), QStringLiteral("BYTES")},

@@ -12,6 +12,7 @@ struct CamsimOptions {
     quint16 httpPort = 80;
     quint16 rtspPort = 554;
     QSize streamSize{640, 360};
+    int streamDelayMs = 0;
     QString sdRoot;
     int syntheticVideos = 0;
     qint64 syntheticSize = 1 << 20;

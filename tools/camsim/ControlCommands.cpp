@@ -189,12 +189,23 @@ QJsonObject ControlCommands::state(const QString&)
     reply.insert(QStringLiteral("faults"), QJsonArray::fromStringList(m_Faults.active()));
     reply.insert(QStringLiteral("stream"), m_Stream.isServing() ? QStringLiteral("serving") : QStringLiteral("stopped"));
     reply.insert(QStringLiteral("frozen"), m_Stream.isFrozen());
+    reply.insert(QStringLiteral("streamDelayMs"), m_Stream.startDelay());
     reply.insert(QStringLiteral("streamClients"), m_Stream.clientCount());
     return reply;
 }
 
 QJsonObject ControlCommands::stream(const QString& argument)
 {
+    const QString delayKey = QStringLiteral("delay ");
+    if (argument.startsWith(delayKey)) {
+        bool isNumber = false;
+        const int delayMs = argument.mid(delayKey.size()).toInt(&isNumber);
+        if (!isNumber || delayMs < 0 || delayMs > LiveStream::MaxStartDelayMs)
+            return failure(
+                QStringLiteral("stream delay takes milliseconds from 0 to %1").arg(LiveStream::MaxStartDelayMs));
+        m_Stream.setStartDelay(delayMs);
+        return success();
+    }
     if (argument == QLatin1String("stop"))
         m_Stream.stop();
     else if (argument == QLatin1String("start"))
@@ -204,7 +215,7 @@ QJsonObject ControlCommands::stream(const QString& argument)
     else if (argument == QLatin1String("thaw"))
         m_Stream.setFrozen(false);
     else
-        return failure(QStringLiteral("stream takes stop|start|freeze|thaw"));
+        return failure(QStringLiteral("stream takes stop|start|freeze|thaw|delay MS"));
     return success();
 }
 

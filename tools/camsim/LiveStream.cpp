@@ -77,6 +77,7 @@ GstRTSPFilterResult countClient(GstRTSPServer*, GstRTSPClient*, gpointer count)
 // shutting down never reads freed memory.
 struct PictureControl {
     std::atomic<bool> frozen{false};
+    std::atomic<int> startDelayMs{0};
     std::atomic<quint32> markerColour{0};
     std::atomic<qint64> markerUntilNs{0};
     std::mutex mutex;
@@ -97,10 +98,21 @@ struct PictureControl {
 
 namespace {
 
+// One media's view of the control. The server builds a media for each
+// DESCRIBE that finds none to share and answers once the encoder's first
+// picture has come through, so holding the pictures holds the answer.
+struct MediaProbe {
+    std::shared_ptr<PictureControl> control;
+    qint64 holdUntilNs;
+};
+
 GstPadProbeReturn onRawFrame(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
-    PictureControl& control = **static_cast<std::shared_ptr<PictureControl>*>(data);
+    MediaProbe& probe = *static_cast<MediaProbe*>(data);
+    PictureControl& control = *probe.control;
     if (control.frozen)
+        return GST_PAD_PROBE_DROP;
+    if (monotonicNs() < probe.holdUntilNs)
         return GST_PAD_PROBE_DROP;
     GstVideoFrame frame;
     if (!FramePainter::mapProbedFrame(pad, info, &frame))
@@ -116,9 +128,9 @@ GstPadProbeReturn onRawFrame(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
-void releaseControl(gpointer data)
+void releaseProbe(gpointer data)
 {
-    delete static_cast<std::shared_ptr<PictureControl>*>(data);
+    delete static_cast<MediaProbe*>(data);
 }
 
 }  // namespace
@@ -196,6 +208,16 @@ bool LiveStream::isFrozen() const
     return m_Control->frozen;
 }
 
+void LiveStream::setStartDelay(int delayMs)
+{
+    m_Control->startDelayMs = qBound(0, delayMs, MaxStartDelayMs);
+}
+
+int LiveStream::startDelay() const
+{
+    return m_Control->startDelayMs;
+}
+
 int LiveStream::clientCount() const
 {
     int count = 0;
@@ -223,8 +245,9 @@ void LiveStream::configureMedia(GstRTSPMediaFactory*, GstRTSPMedia* media, void*
     GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), "encoder");
     if (encoder != nullptr) {
         GstPad* pad = gst_element_get_static_pad(encoder, "sink");
+        const qint64 holdUntilNs = monotonicNs() + qint64(stream->m_Control->startDelayMs) * 1000 * 1000;
         gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, onRawFrame,
-                          new std::shared_ptr<PictureControl>(stream->m_Control), releaseControl);
+                          new MediaProbe{stream->m_Control, holdUntilNs}, releaseProbe);
         gst_object_unref(pad);
         gst_object_unref(encoder);
     }

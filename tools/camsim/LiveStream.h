@@ -21,6 +21,9 @@ typedef struct _GstRTSPMedia GstRTSPMedia;
 class LiveStream
 {
 public:
+    // A start delay longer than this is a typing error, not a slow camera.
+    static constexpr int MaxStartDelayMs = 60000;
+
     explicit LiveStream(const QSize& frameSize);
     ~LiveStream();
     LiveStream(const LiveStream&) = delete;
@@ -38,6 +41,10 @@ public:
     void setFrozen(bool frozen);
     bool isFrozen() const;
     int clientCount() const;
+    // A stream set up from now on answers the client's DESCRIBE, and sends
+    // its first picture, this many milliseconds late; 0 answers at once.
+    void setStartDelay(int delayMs);
+    int startDelay() const;
 
     // Paints the next frames of every client one colour. Returns the
     // CLOCK_MONOTONIC time in nanoseconds at which the first painted frame

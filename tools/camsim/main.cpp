@@ -89,6 +89,7 @@ int main(int argc, char* argv[])
     if (!upload.listen(options.uploadPort))
         return fail(QStringLiteral("upload port: ") + upload.errorString());
     LiveStream stream(options.streamSize);
+    stream.setStartDelay(options.streamDelayMs);
     if (!stream.listen(options.rtspPort, &error))
         return fail(QStringLiteral("stream port: ") + error);
     QObject::connect(&upload, &UploadSink::uploadReceived, &core, &CameraCore::judgeUpload);
