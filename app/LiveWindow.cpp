@@ -1,65 +1,54 @@
 #include "app/LiveWindow.h"
 
-#include "link/CommandChannel.h"
-#include "protocol/Protocol.h"
 #include "ui_LiveWindow.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
-#include <QTime>
 #include <QToolButton>
-
-#include <chrono>
 
 namespace {
 
-// One key of the camera: its icon, what it does in each mode, and the
-// command it sends there. Enter has no pan/tilt/zoom function.
+// How a direction key looks: its icon and its name in each mode. Enter has
+// no pan/tilt/zoom function.
 struct DirectionKey {
     const char* iconPath;
     const char* osdName;
     const char* ptzName;
-    const char* menuCommand;
-    const char* ptzCommand;
 };
 
-// In the order of Tag_DirectionKey.
-const DirectionKey DirectionKeys[] = {
-    {":/Icon/Resource/direction_up.png", QT_TRANSLATE_NOOP("LiveWindow", "Up"), QT_TRANSLATE_NOOP("LiveWindow", "Near"),
-     Protocol::MenuUp, Protocol::PtzNear},
+// In the order of LiveControl's direction keys.
+const DirectionKey DirectionKeys[DirectionKeyCount] = {
+    {":/Icon/Resource/direction_up.png", QT_TRANSLATE_NOOP("LiveWindow", "Up"), QT_TRANSLATE_NOOP("LiveWindow", "Near")},
     {":/Icon/Resource/direction_down.png", QT_TRANSLATE_NOOP("LiveWindow", "Down"),
-     QT_TRANSLATE_NOOP("LiveWindow", "Far"), Protocol::MenuDown, Protocol::PtzFar},
+     QT_TRANSLATE_NOOP("LiveWindow", "Far")},
     {":/Icon/Resource/direction_left.png", QT_TRANSLATE_NOOP("LiveWindow", "Left"),
-     QT_TRANSLATE_NOOP("LiveWindow", "Wide"), Protocol::MenuLeft, Protocol::PtzWide},
+     QT_TRANSLATE_NOOP("LiveWindow", "Wide")},
     {":/Icon/Resource/direction_right.png", QT_TRANSLATE_NOOP("LiveWindow", "Right"),
-     QT_TRANSLATE_NOOP("LiveWindow", "Tele"), Protocol::MenuRight, Protocol::PtzTele},
-    {":/Icon/Resource/enter.png", QT_TRANSLATE_NOOP("LiveWindow", "Enter"), QT_TRANSLATE_NOOP("LiveWindow", "Enter"),
-     Protocol::MenuEnter, nullptr},
+     QT_TRANSLATE_NOOP("LiveWindow", "Tele")},
+    {":/Icon/Resource/enter.png", QT_TRANSLATE_NOOP("LiveWindow", "Enter"), QT_TRANSLATE_NOOP("LiveWindow", "Enter")},
 };
 
 // How the window shows one recording state of the camera.
 struct RecordingLook {
-    int type;
-    const char* buttonText; // nullptr: the button keeps its text
-    const char* iconPath;   // nullptr: the icon stays
+    const char* buttonText;
+    const char* iconPath;
     const char* toolTip;
 };
 
 const char RecordButtonStart[] = QT_TRANSLATE_NOOP("LiveWindow", "MRecord");
 const char RecordButtonStop[] = QT_TRANSLATE_NOOP("LiveWindow", "Stop MRec");
 
+// In the order of LiveController::Recording.
 const RecordingLook RecordingLooks[] = {
-    {0, RecordButtonStop, ":/Icon/Resource/manual_record.png", QT_TRANSLATE_NOOP("LiveWindow", "Manual recording")},
-    {1, RecordButtonStart, ":/Icon/Resource/conti_record.png",
-     QT_TRANSLATE_NOOP("LiveWindow", "Continuous recording")},
-    {2, RecordButtonStart, ":/Icon/Resource/motion_record.png", QT_TRANSLATE_NOOP("LiveWindow", "Motion recording")},
-    {3, RecordButtonStart, ":/Icon/Resource/Record.png", QT_TRANSLATE_NOOP("LiveWindow", "Recording")},
+    {RecordButtonStart, ":/Icon/Resource/Blank.png", QT_TRANSLATE_NOOP("LiveWindow", "Not recording")},
+    {RecordButtonStop, ":/Icon/Resource/manual_record.png", QT_TRANSLATE_NOOP("LiveWindow", "Manual recording")},
+    {RecordButtonStart, ":/Icon/Resource/conti_record.png", QT_TRANSLATE_NOOP("LiveWindow", "Continuous recording")},
+    {RecordButtonStart, ":/Icon/Resource/motion_record.png", QT_TRANSLATE_NOOP("LiveWindow", "Motion recording")},
+    {RecordButtonStart, ":/Icon/Resource/Record.png", QT_TRANSLATE_NOOP("LiveWindow", "Recording")},
 };
-const RecordingLook NotRecording = {-1, RecordButtonStart, ":/Icon/Resource/Blank.png",
-                                    QT_TRANSLATE_NOOP("LiveWindow", "Not recording")};
-const RecordingLook UnknownRecording = {-1, nullptr, nullptr, QT_TRANSLATE_NOOP("LiveWindow", "Recording state")};
+const char UnknownRecording[] = QT_TRANSLATE_NOOP("LiveWindow", "Recording state");
 
 const char GpsIcon[] = ":/Icon/Resource/GPS.png";
 const char BlankIcon[] = ":/Icon/Resource/Blank.png";
@@ -85,17 +74,6 @@ const char DirectionKeyStyle[] =
 constexpr int ButtonTextMargin = 24;
 // Room around the camera's date and time.
 constexpr int ClockTextMargin = 6;
-// A camera reading older than this is shown advanced by its age...
-constexpr qint64 ClockAdvanceMs = 1500;
-// ...and one older than this is no reading at all.
-constexpr qint64 ClockStaleMs = 10000;
-constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
-// The photo notice: its prefix, and the key that ends the file name.
-constexpr int NoticePrefixLength = sizeof(Protocol::NoticeCamFileName) - 1;
-const QString NoticeTypeKey = QStringLiteral("TYPE:");
-// A file name longer than this comes from a confused camera; the title
-// shows only its start.
-constexpr int MaxShownNameLength = 128;
 
 QPixmap IndicatorPixmap(const char* path)
 {
@@ -103,89 +81,72 @@ QPixmap IndicatorPixmap(const char* path)
     return QIcon(QLatin1String(path)).pixmap(IndicatorSize);
 }
 
-qint64 SteadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-const char* TrueFalse(bool value)
-{
-    return value ? "true" : "false";
-}
-
 }  // namespace
 
 LiveWindow::LiveWindow(PlayerFactory makePlayer, LiveWindowTiming timing)
     : QWidget(nullptr),
       ui(new Ui::LiveWindow),
-      m_MakePlayer(std::move(makePlayer)),
-      m_Timing(std::move(timing)),
-      m_Supervisor(m_Timing),
+      m_Controller(std::move(makePlayer), std::move(timing)),
       m_RecordButtonText(RecordButtonStart),
       m_GpsToolTip(GpsUnknown),
-      m_RecordingToolTip(UnknownRecording.toolTip)
+      m_RecordingToolTip(UnknownRecording)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-
-    connect(&m_OneSecondTimer, &QTimer::timeout, this, &LiveWindow::OneSecondInterval);
-    m_OneSecondTimer.start(m_Timing.tickMs);
-
-    connect(&m_Supervisor, &LiveStreamSupervisor::TearDown, this, &LiveWindow::TearDownStream);
-    connect(&m_Supervisor, &LiveStreamSupervisor::Rebuild, this, &LiveWindow::OnRestartTimeout);
     // Stream trouble is said in the window, never in a dialog: a dialog
     // would pop up again with every failed attempt.
     ui->label_StreamState->hide();
-    connect(&m_Supervisor, &LiveStreamSupervisor::NotAnsweringChanged, ui->label_StreamState, &QWidget::setVisible);
 
-    // A photo notice that never comes must not leave the keys dead.
-    m_SnapshotTimer.setSingleShot(true);
-    m_SnapshotTimer.setInterval(m_Timing.snapshotTimeoutMs);
-    connect(&m_SnapshotTimer, &QTimer::timeout, this, &LiveWindow::OnSnapshotTimeout);
-
-    BuildPlayer();
-
-    const QList<QLabel*> seekLabels = ui->seek->findChildren<QLabel*>();
-    if (!seekLabels.isEmpty())
-        m_ElapsedLabel = seekLabels.first();
-
-    ShowNoCameraDateTime();
     // The form's 90 pixels do not hold a bold date in every font, and the
     // row is full enough that a label would be squeezed to its minimum.
     for (QLabel* clock : {ui->label_CameraDay, ui->label_CameraTime}) {
         const int textWidth = clock->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00"));
         clock->setMinimumWidth(qMax(clock->minimumWidth(), textWidth + ClockTextMargin));
     }
-
     m_DirectionButtons = {ui->toolButton_Up, ui->toolButton_Down, ui->toolButton_Left, ui->toolButton_Right,
                           ui->toolButton_Enter};
-    for (int key = 0; key < KEY_COUNT; ++key) {
+    for (int key = 0; key < DirectionKeyCount; ++key) {
         m_DirectionButtons[key]->setIcon(QIcon(QLatin1String(DirectionKeys[key].iconPath)));
         m_DirectionButtons[key]->setStyleSheet(QLatin1String(DirectionKeyStyle));
     }
-    ApplyKeyMode();
-
-    setWindowTitle(tr("Norva_DVR LiveWindow"));
-    m_IsRecording = false;
-    m_record_type = -1;
+    WireKeys();
+    WireController();
+    ShowClock();
+    ShowControls();
     ApplyTexts();
     AdjustButtonWidths();
 }
 
-LiveWindow::~LiveWindow()
+LiveWindow::~LiveWindow() = default;
+
+void LiveWindow::WireKeys()
 {
-    SendStopPair();
-    m_Supervisor.Stop();
-    if (m_Player != nullptr) {
-        m_Player->disconnect(this);
-        m_Player.reset();
+    for (int key = 0; key < DirectionKeyCount; ++key) {
+        const auto control = static_cast<LiveControl>(key);
+        QToolButton* button = m_DirectionButtons[key];
+        connect(button, &QToolButton::clicked, &m_Controller, [this, control] { m_Controller.ClickKey(control); });
+        connect(button, &QToolButton::pressed, &m_Controller, [this, control] { m_Controller.PressKey(control); });
+        connect(button, &QToolButton::released, &m_Controller, [this, control] { m_Controller.ReleaseKey(control); });
     }
+    connect(ui->toolButton_Record, &QToolButton::clicked, &m_Controller, &LiveController::ToggleRecording);
+    connect(ui->toolButton_Snapshot, &QToolButton::clicked, &m_Controller, &LiveController::TakeSnapshot);
+    // The checked state, not the click: the keyboard and accessibility
+    // tools change the mode without clicking. The two buttons are exclusive,
+    // so one of them says it all.
+    connect(ui->radioButton_PTZ, &QAbstractButton::toggled, &m_Controller,
+            [this](bool ptz) { m_Controller.SetMode(ptz ? KeyMode::Ptz : KeyMode::Menu); });
 }
 
-qint64 LiveWindow::Now() const
+void LiveWindow::WireController()
 {
-    return m_Timing.now ? m_Timing.now() : SteadyMs();
+    connect(&m_Controller, &LiveController::ControlsChanged, this, &LiveWindow::ShowControls);
+    connect(&m_Controller, &LiveController::ClockChanged, this, &LiveWindow::ShowClock);
+    connect(&m_Controller, &LiveController::ElapsedChanged, ui->label_Elapsed, &QLabel::setText);
+    connect(&m_Controller, &LiveController::GpsChanged, this, &LiveWindow::ShowGps);
+    connect(&m_Controller, &LiveController::RecordingChanged, this, &LiveWindow::ShowRecording);
+    connect(&m_Controller, &LiveController::TitleChanged, this, &LiveWindow::ShowTitle);
+    connect(&m_Controller, &LiveController::FrameReady, ui->LiveVideo, &VideoView::ShowFrame);
+    connect(&m_Controller, &LiveController::StreamNotAnsweringChanged, ui->label_StreamState, &QWidget::setVisible);
 }
 
 void LiveWindow::AdjustButtonWidths()
@@ -205,346 +166,109 @@ void LiveWindow::ApplyTexts()
     ui->label_CameraStatus->setAccessibleName(tr("Camera recording status"));
     ui->label_CameraStatus->setToolTip(tr(m_RecordingToolTip));
     ui->label_StreamState->setText(tr(StreamNotAnswering));
+    switch (m_Title) {
+    case LiveController::Title::Plain:
+        setWindowTitle(tr("Norva_DVR LiveWindow"));
+        break;
+    case LiveController::Title::Photo:
+        setWindowTitle(tr("Norva_DVR LiveWindow") + QStringLiteral(" (") + m_PhotoName + QLatin1Char(')'));
+        break;
+    case LiveController::Title::PhotoUnconfirmed:
+        setWindowTitle(tr("Norva_DVR LiveWindow (snapshot not confirmed)"));
+        break;
+    }
 }
 
-void LiveWindow::ApplyKeyMode()
+void LiveWindow::ShowControls()
 {
-    const bool ptz = ui->radioButton_PTZ->isChecked();
-    for (int key = 0; key < KEY_COUNT; ++key) {
+    const bool ptz = m_Controller.Mode() == KeyMode::Ptz;
+    for (int key = 0; key < DirectionKeyCount; ++key) {
         const QString name = tr(ptz ? DirectionKeys[key].ptzName : DirectionKeys[key].osdName);
         m_DirectionButtons[key]->setToolTip(name);
         m_DirectionButtons[key]->setAccessibleName(name);
+        m_DirectionButtons[key]->setEnabled(m_Controller.IsEnabled(static_cast<LiveControl>(key)));
     }
+    ui->toolButton_Record->setEnabled(m_Controller.IsEnabled(LiveControl::Record));
+    ui->toolButton_Snapshot->setEnabled(m_Controller.IsEnabled(LiveControl::Snapshot));
+    const bool modeChoice = m_Controller.IsEnabled(LiveControl::ModeChoice);
+    ui->radioButton_OSD->setEnabled(modeChoice);
+    ui->radioButton_PTZ->setEnabled(modeChoice);
 }
 
-void LiveWindow::SetCameraControlsEnabled(bool on)
+void LiveWindow::ShowClock()
 {
-    for (QToolButton* button : m_DirectionButtons)
-        button->setEnabled(on);
-    ui->toolButton_Record->setEnabled(on);
-    ui->toolButton_Snapshot->setEnabled(on);
+    ui->label_CameraDay->setText(m_Controller.Clock().day);
+    ui->label_CameraTime->setText(m_Controller.Clock().time);
 }
 
-void LiveWindow::StartLive(CommandChannel* link, const QString& streamUrl, int level)
+void LiveWindow::ShowGps(LiveController::GpsState state)
 {
-    m_ControlLevel = level;
-    const bool controls = m_ControlLevel != 0;
-    ui->toolButton_Record->setVisible(true);
-    SetCameraControlsEnabled(controls);
-    ui->radioButton_OSD->setEnabled(controls);
-    ui->radioButton_PTZ->setEnabled(controls);
-
-    m_Link = link;
-    m_StreamUrl = streamUrl;
-
-    OpenStream();
-    m_LiveClockStart = Now();
-    UpdateLiveElapsed();
-
-    show();
-    Send(Protocol::GetGpsStatus);
-}
-
-void LiveWindow::OneSecondInterval()
-{
-    UpdateLiveElapsed();
-    if (m_CameraClockStart >= 0) {
-        const qint64 age = Now() - m_CameraClockStart;
-        if (age > ClockStaleMs)
-            ShowNoCameraDateTime();
-        else if (age > ClockAdvanceMs)
-            ShowCameraDateTime(m_CameraDateTime.addMSecs(age));
-    }
-    Send(Protocol::GetCurrentDateTime);
-    Send(Protocol::GetGpsStatus);
-}
-
-void LiveWindow::UpdateLiveElapsed()
-{
-    if (m_ElapsedLabel == nullptr || m_LiveClockStart < 0)
-        return;
-    const QTime elapsed = QTime::fromMSecsSinceStartOfDay(static_cast<int>((Now() - m_LiveClockStart) % DayMs));
-    m_ElapsedLabel->setText(elapsed.toString(elapsed.hour() > 0 ? QStringLiteral("hh:mm:ss") : QStringLiteral("mm:ss")));
-}
-
-void LiveWindow::SetCameraDateTime(int year, int month, int day, int hour, int minute, int second)
-{
-    const QDateTime reading(QDate(year, month, day), QTime(hour, minute, second));
-    if (!reading.isValid())
-        return;
-    m_CameraDateTime = reading;
-    m_CameraClockStart = Now();
-    ShowCameraDateTime(m_CameraDateTime);
-}
-
-void LiveWindow::ShowCameraDateTime(const QDateTime& dateTime)
-{
-    ui->label_CameraDay->setText(dateTime.toString(QStringLiteral("yyyy/MM/dd")));
-    ui->label_CameraTime->setText(dateTime.toString(QStringLiteral("HH:mm:ss")));
-}
-
-void LiveWindow::ShowNoCameraDateTime()
-{
-    ui->label_CameraDay->setText(QStringLiteral("----/--/--"));
-    ui->label_CameraTime->setText(QStringLiteral("--:--:--"));
-}
-
-void LiveWindow::SetGpsStatus(bool on)
-{
+    const bool on = state == LiveController::GpsState::On;
     ui->label_GpsStatus->setPixmap(IndicatorPixmap(on ? GpsIcon : BlankIcon));
     m_GpsToolTip = on ? GpsOn : GpsOff;
     ApplyTexts();
 }
 
+void LiveWindow::ShowRecording(LiveController::Recording recording)
+{
+    const RecordingLook& look = RecordingLooks[static_cast<int>(recording)];
+    m_RecordButtonText = look.buttonText;
+    m_RecordingToolTip = look.toolTip;
+    ui->label_CameraStatus->setPixmap(IndicatorPixmap(look.iconPath));
+    ApplyTexts();
+}
+
+void LiveWindow::ShowTitle(LiveController::Title title, const QString& photoName)
+{
+    m_Title = title;
+    m_PhotoName = photoName;
+    ApplyTexts();
+}
+
+void LiveWindow::StartLive(CommandChannel* link, const QString& streamUrl, int level)
+{
+    m_Controller.Start(link, streamUrl, level);
+    show();
+}
+
+void LiveWindow::OneSecondInterval()
+{
+    m_Controller.Tick();
+}
+
 void LiveWindow::SetCameraRecordingIcon(bool isRecording, int type)
 {
-    const RecordingLook* look = &UnknownRecording;
-    if (!isRecording) {
-        look = &NotRecording;
-    } else {
-        for (const RecordingLook& candidate : RecordingLooks) {
-            if (candidate.type == type)
-                look = &candidate;
-        }
-    }
-    if (look->buttonText != nullptr)
-        m_RecordButtonText = look->buttonText;
-    if (look->iconPath != nullptr) {
-        ui->label_CameraStatus->setPixmap(IndicatorPixmap(look->iconPath));
-        m_RecordingToolTip = look->toolTip;
-    }
-    ApplyTexts();
-
-    m_record_type = isRecording ? type : -1;
-    m_IsRecording = isRecording;
-    qCDebug(lcLive).noquote().nospace() << "SetCameraRecordingIcon m_IsRecording = " << TrueFalse(m_IsRecording)
-                                        << ", m_record_type = " << m_record_type;
+    m_Controller.ShowRecording(isRecording, type);
 }
 
 void LiveWindow::OnRecordingStatusChanged(bool isRecording, int recType)
 {
-    qCDebug(lcLive).noquote().nospace() << "LiveWindow received recording update: isRecording="
-                                        << TrueFalse(isRecording) << ", recType=" << recType;
-    m_IsRecording = isRecording;
-    m_record_type = recType;
-    SetCameraRecordingIcon(isRecording, recType);
+    m_Controller.OnRecordingStatus(isRecording, recType);
 }
 
-void LiveWindow::on_toolButton_Record_clicked()
+void LiveWindow::SetCameraDateTime(int year, int month, int day, int hour, int minute, int second)
 {
-    if (!m_IsRecording || m_record_type != 0) {
-        // Not recording, or the camera records on its own (continuously or
-        // on motion): either way the user asks for a manual recording.
-        Send(Protocol::ControlRecordingOn);
-        m_IsRecording = true;
-        m_record_type = 0;
-    } else {
-        Send(Protocol::ControlRecordingOff);
-        m_IsRecording = false;
-        m_record_type = -1;
-    }
-    qCDebug(lcLive).noquote().nospace() << "on_toolButton_Record_clicked m_IsRecording = " << TrueFalse(m_IsRecording)
-                                        << ", m_record_type = " << m_record_type;
-    // The button follows the camera's answer, not the click.
-    Send(Protocol::GetControlRecording);
+    m_Controller.OnCameraClock(year, month, day, hour, minute, second);
 }
 
-void LiveWindow::on_toolButton_Snapshot_clicked()
+void LiveWindow::SetGpsStatus(bool on)
 {
-    Send(Protocol::ControlPhotograph);
-    SetCameraControlsEnabled(false);
-    m_SnapshotTimer.start();
+    m_Controller.ShowGps(on);
 }
 
 void LiveWindow::OnSnapshotTaken(const QString& notification)
 {
-    m_SnapshotTimer.stop();
-    const QString rest = notification.mid(NoticePrefixLength);
-    const int typeAt = rest.indexOf(NoticeTypeKey);
-    const QString name = (typeAt < 0 ? rest : rest.left(typeAt)).left(MaxShownNameLength);
-    setWindowTitle(tr("Norva_DVR LiveWindow") + QStringLiteral(" (") + name + QLatin1Char(')'));
-    SetCameraControlsEnabled(true);
-}
-
-void LiveWindow::OnSnapshotTimeout()
-{
-    qCDebug(lcLive) << "LiveWindow: no photo notice within" << m_Timing.snapshotTimeoutMs << "ms";
-    setWindowTitle(tr("Norva_DVR LiveWindow (snapshot not confirmed)"));
-    SetCameraControlsEnabled(true);
-}
-
-void LiveWindow::on_radioButton_OSD_clicked()
-{
-    ApplyKeyMode();
-    m_DirectionButtons[KEY_ENTER]->setEnabled(true);
-}
-
-void LiveWindow::on_radioButton_PTZ_clicked()
-{
-    ApplyKeyMode();
-    m_DirectionButtons[KEY_ENTER]->setEnabled(false);
-}
-
-void LiveWindow::SendMenuKey(Tag_DirectionKey key)
-{
-    if (ui->radioButton_OSD->isChecked())
-        Send(DirectionKeys[key].menuCommand);
-}
-
-void LiveWindow::SendPtzKey(Tag_DirectionKey key)
-{
-    if (ui->radioButton_PTZ->isChecked())
-        Send(DirectionKeys[key].ptzCommand);
-}
-
-void LiveWindow::SendPtzReset()
-{
-    if (ui->radioButton_PTZ->isChecked())
-        Send(Protocol::PtzReset);
-}
-
-void LiveWindow::on_toolButton_Up_clicked()
-{
-    SendMenuKey(KEY_UP);
-}
-
-void LiveWindow::on_toolButton_Up_pressed()
-{
-    SendPtzKey(KEY_UP);
-}
-
-void LiveWindow::on_toolButton_Up_released()
-{
-    SendPtzReset();
-}
-
-void LiveWindow::on_toolButton_Down_clicked()
-{
-    SendMenuKey(KEY_DOWN);
-}
-
-void LiveWindow::on_toolButton_Down_pressed()
-{
-    SendPtzKey(KEY_DOWN);
-}
-
-void LiveWindow::on_toolButton_Down_released()
-{
-    SendPtzReset();
-}
-
-void LiveWindow::on_toolButton_Left_clicked()
-{
-    SendMenuKey(KEY_LEFT);
-}
-
-void LiveWindow::on_toolButton_Left_pressed()
-{
-    SendPtzKey(KEY_LEFT);
-}
-
-void LiveWindow::on_toolButton_Left_released()
-{
-    SendPtzReset();
-}
-
-void LiveWindow::on_toolButton_Right_clicked()
-{
-    SendMenuKey(KEY_RIGHT);
-}
-
-void LiveWindow::on_toolButton_Right_pressed()
-{
-    SendPtzKey(KEY_RIGHT);
-}
-
-void LiveWindow::on_toolButton_Right_released()
-{
-    SendPtzReset();
-}
-
-void LiveWindow::on_toolButton_Enter_clicked()
-{
-    SendMenuKey(KEY_ENTER);
-}
-
-bool LiveWindow::IsLinkConnected() const
-{
-    return m_Link != nullptr && m_Link->IsLinkConnected();
-}
-
-void LiveWindow::Send(const char* command)
-{
-    // A command sent over a link that is down would be lost anyway.
-    if (IsLinkConnected())
-        m_Link->SendCommand(QLatin1String(command));
-}
-
-void LiveWindow::SendStopPair()
-{
-    Send(Protocol::RtspTransStop);
-    Send(Protocol::LiveStop);
-}
-
-void LiveWindow::BuildPlayer()
-{
-    m_Player = m_MakePlayer ? m_MakePlayer() : nullptr;
-    if (m_Player == nullptr)
-        return;
-    connect(m_Player.get(), &MediaPlayer::FrameReady, this, &LiveWindow::OnFrameReady);
-}
-
-void LiveWindow::OpenStream()
-{
-    if (m_Player == nullptr || m_StreamUrl.isEmpty())
-        return;
-    m_Player->Open(m_StreamUrl, MediaPlayer::Source::Rtsp);
-    m_Supervisor.Watch(m_Player.get());
-}
-
-void LiveWindow::DiscardPlayer()
-{
-    if (m_Player == nullptr)
-        return;
-    // The player may be the sender of the signal that brought us here; it
-    // goes once that signal has returned, and tells us nothing more.
-    m_Player->disconnect(this);
-    m_Player.release()->deleteLater();
+    m_Controller.OnPhotoNotice(notification);
 }
 
 void LiveWindow::RestartStream()
 {
-    m_Supervisor.Fail(LiveStreamSupervisor::Failure::Requested);
-}
-
-void LiveWindow::TearDownStream()
-{
-    qCDebug(lcLive) << "RestartStream: full teardown of VLC stack...";
-    if (m_Player != nullptr)
-        m_Player->Stop();
-    SendStopPair();
-    DiscardPlayer();
-}
-
-void LiveWindow::OnRestartTimeout()
-{
-    qCDebug(lcLive) << "OnRestartTimeout: rebuilding entire VLC stack...";
-    Send(Protocol::RtspTransStart);
-    BuildPlayer();
-    OpenStream();
-    qCDebug(lcLive) << "OnRestartTimeout: full VLC stack rebuilt and stream opened";
-}
-
-void LiveWindow::OnFrameReady(const QImage& frame)
-{
-    ui->LiveVideo->ShowFrame(frame);
+    m_Controller.RestartStream();
 }
 
 void LiveWindow::closeEvent(QCloseEvent* event)
 {
-    SendStopPair();
-    m_Supervisor.Stop();
-    m_SnapshotTimer.stop();
+    m_Controller.Stop();
     Q_EMIT WindowClose();
     event->accept();
 }
@@ -553,7 +277,7 @@ void LiveWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        ApplyKeyMode();
+        ShowControls();
         ApplyTexts();
         AdjustButtonWidths();
     }

@@ -118,9 +118,6 @@ private:
 
     // Live view.
     LiveWindow* OpenLiveWindow();
-    void ShowCameraClock(int year, int month, int day, int hour, int minute, int second);
-    void ShowGpsStatus(const QString& value);
-    void ShowSnapshot(const QString& notice);
 
     // Players.
     FilePlayer* OpenPlayerWindow(FilePlayer*& role, void (TavrixCamera::*closed)(),

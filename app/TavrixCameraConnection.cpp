@@ -25,9 +25,6 @@ void TavrixCamera::WireSession()
     connect(m_Session, &CameraSession::LinkDisconnected, this, &TavrixCamera::Disconnected);
     connect(m_Session, &CameraSession::ConnectTimedOut, this, &TavrixCamera::ConnectTimedOut);
     connect(m_Session, &CameraSession::RecordingStatusChanged, this, &TavrixCamera::RecordingStatusChanged);
-    connect(m_Session, &CameraSession::CameraClockReported, this, &TavrixCamera::ShowCameraClock);
-    connect(m_Session, &CameraSession::GpsStatusReported, this, &TavrixCamera::ShowGpsStatus);
-    connect(m_Session, &CameraSession::PhotoTaken, this, &TavrixCamera::ShowSnapshot);
     // Windows and questions come after the reply that raised them has been
     // handled, never from inside it.
     connect(m_Session, &CameraSession::LoginWanted, &m_LoginDlg, &LoginDlg::ShowLogin, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 // The main window's side of the live view: opening and closing the live
-// window, and the camera's clock, GPS and photo replies it shows.
+// window. The camera's replies go from the session to the window's
+// controller directly.
 
 #include <QAction>
 #include <QLoggingCategory>
@@ -16,9 +17,15 @@ Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 LiveWindow* TavrixCamera::OpenLiveWindow()
 {
     m_LiveWindow = new LiveWindow(m_MakePlayer);
+    LiveController& live = m_LiveWindow->Controller();
+    live.Follow(m_Session);
+    // A blinking GPS goes on from what the last live window showed.
+    live.AssumeGpsShown(m_GpsOn);
+    connect(&live, &LiveController::GpsChanged, this,
+            [this](LiveController::GpsState state) { m_GpsOn = state == LiveController::GpsState::On; });
     m_LiveWindow->StartLive(m_Session, LiveStreamUrl(m_Session->Endpoint()), m_CameraMode);
     connect(m_LiveWindow, &LiveWindow::WindowClose, this, &TavrixCamera::LiveWindowClosed);
-    m_LiveWindow->SetCameraRecordingIcon(m_Session->IsRecording(), m_Session->RecordType());
+    live.ShowRecording(m_Session->IsRecording(), m_Session->RecordType());
     return m_LiveWindow;
 }
 
@@ -29,8 +36,7 @@ void TavrixCamera::on_pushButton_LiveVideo_clicked()
     m_Session->SendCommand(QLatin1String(Protocol::SetLiveVideo));
     m_Session->SendCommand(QLatin1String(Protocol::RtspTransStart));
     qCDebug(lcWindow) << " ------   CMD_RTSP_START   ------ ";
-    LiveWindow* live = OpenLiveWindow();
-    connect(this, &TavrixCamera::recordingStatusChanged, live, &LiveWindow::OnRecordingStatusChanged);
+    OpenLiveWindow();
     qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
     SetCameraButtonsEnabled(false);
 }
@@ -61,7 +67,6 @@ void TavrixCamera::LiveWindowClosed()
     if (m_LiveWindow != nullptr) {
         LiveWindow* live = m_LiveWindow;
         m_LiveWindow = nullptr;
-        disconnect(this, &TavrixCamera::recordingStatusChanged, live, nullptr);
         live->disconnect(this);
         live->close();
         // The window may be reporting its own close right now.
@@ -74,34 +79,4 @@ void TavrixCamera::LiveWindowClosed()
     }
     m_Session->SetReceiveType(RCV_IDLE);
     qCDebug(lcWindow) << "Stop Live";
-}
-
-void TavrixCamera::ShowCameraClock(int year, int month, int day, int hour, int minute, int second)
-{
-    if (m_LiveWindow != nullptr)
-        m_LiveWindow->SetCameraDateTime(year, month, day, hour, minute, second);
-}
-
-void TavrixCamera::ShowGpsStatus(const QString& value)
-{
-    if (m_LiveWindow == nullptr)
-        return;
-    // "FLASH" blinks the indicator: each report turns it the other way.
-    bool on;
-    if (value.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0)
-        on = false;
-    else if (value.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)
-        on = true;
-    else if (value.compare(QLatin1String("FLASH"), Qt::CaseInsensitive) == 0)
-        on = !m_GpsOn;
-    else
-        return;
-    m_GpsOn = on;
-    m_LiveWindow->SetGpsStatus(on);
-}
-
-void TavrixCamera::ShowSnapshot(const QString& notice)
-{
-    if (m_LiveWindow != nullptr)
-        m_LiveWindow->OnSnapshotTaken(notice);
 }

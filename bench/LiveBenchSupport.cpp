@@ -1,15 +1,19 @@
 #include "bench/LiveBenchSupport.h"
 
-#include "app/FrameView.h"
+#include "media/GstMediaPlayer.h"
 #include "media/SampleImage.h"
+#include "media/VideoView.h"
 #include "protocol/Protocol.h"
 
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -33,7 +37,27 @@ bool IsMarkerColour(QRgb pixel)
     return qRed(pixel) > 200 && qGreen(pixel) > 80 && qGreen(pixel) < 180 && qBlue(pixel) < 80;
 }
 
-PaintProbe::PaintProbe(FrameView* view) : m_View(view)
+void Pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+LiveClient::LiveClient()
+    : window([] { return std::unique_ptr<MediaPlayer>(new GstMediaPlayer); }),
+      probe(window.findChild<VideoView*>(QStringLiteral("LiveVideo")))
+{
+}
+
+PaintProbe::PaintProbe(VideoView* view) : m_View(view)
 {
     m_View->installEventFilter(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LiveWindow.h"
 #include "link/CommandChannel.h"
 
 #include <QObject>
@@ -7,9 +8,10 @@
 #include <QString>
 
 #include <atomic>
+#include <vector>
 
 typedef struct _GstElement GstElement;
-class FrameView;
+class VideoView;
 
 // What the live-view benchmarks share: the stream's address on camsim, the
 // time base camsim answers markers in, the marker colour, a window's
@@ -33,13 +35,13 @@ public:
     bool IsLinkConnected() const override { return false; }
 };
 
-// Reports every paint of a frame view that has a picture to paint, with
+// Reports every paint of a video view that has a picture to paint, with
 // the time and the picture's centre pixel.
 class PaintProbe : public QObject
 {
     Q_OBJECT
 public:
-    explicit PaintProbe(FrameView* view);
+    explicit PaintProbe(VideoView* view);
 
 Q_SIGNALS:
     void Painted(qint64 monotonicNs, QRgb centre);
@@ -48,8 +50,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    FrameView* m_View;
+    VideoView* m_View;
 };
+
+// The client's side of every live benchmark: the live window with the
+// client's GStreamer player, without control rights and without a camera
+// link, and a probe on its picture.
+struct LiveClient {
+    LiveClient();
+    void Start(const QString& url) { window.StartLive(&link, url, 0); }
+
+    SilentChannel link;
+    LiveWindow window;
+    PaintProbe probe;
+};
+
+// Runs the event loop for this long.
+void Pause(int ms);
+double Median(std::vector<double> values);
 
 // rtspsrc with the client's live settings, decodebin, videoconvert to the
 // client's frame format and an appsink, nothing else. Its signals are sent

@@ -7,15 +7,10 @@
 //
 //   bench_live_cpu client|bare RTSP_PORT SECONDS
 // prints "cpu_s=X frames=N" (N pictures painted, or samples taken).
-#include "app/FrameView.h"
-#include "app/LiveWindow.h"
 #include "bench/LiveBenchSupport.h"
-#include "media/GstMediaPlayer.h"
 #include "media/MediaRuntime.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -28,13 +23,6 @@ double CpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-void Pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 }  // namespace
@@ -59,12 +47,10 @@ int main(int argc, char* argv[])
     quint64 frames = 0;
     double used = 0;
     if (side == QLatin1String("client")) {
-        SilentChannel link;
-        LiveWindow window([] { return std::unique_ptr<MediaPlayer>(new GstMediaPlayer); });
-        PaintProbe probe(window.findChild<FrameView*>());
-        QObject::connect(&probe, &PaintProbe::Painted, [&frames] { ++frames; });
+        LiveClient client;
+        QObject::connect(&client.probe, &PaintProbe::Painted, [&frames] { ++frames; });
         const double start = CpuSeconds();
-        window.StartLive(&link, url, 0);
+        client.Start(url);
         Pause(seconds * 1000);
         used = CpuSeconds() - start;
     } else {

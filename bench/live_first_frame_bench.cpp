@@ -1,5 +1,5 @@
 // Time to the first live picture on screen: LiveWindow::StartLive with the
-// client's GstMediaPlayer until the window's frame view first paints a
+// client's GstMediaPlayer until the window's video view first paints a
 // picture, against a bare rtspsrc/decodebin/appsink pipeline from PLAYING
 // until its first sample. Both watch camsim's stream on 127.0.0.1. Rounds
 // alternate which side goes first; one round of each is run beforehand and
@@ -7,10 +7,7 @@
 //
 //   bench_live_first_frame [ROUNDS]
 // prints "client_ms=X bare_ms=Y rounds=N", X and Y the medians.
-#include "app/FrameView.h"
-#include "app/LiveWindow.h"
 #include "bench/LiveBenchSupport.h"
-#include "media/GstMediaPlayer.h"
 #include "media/MediaRuntime.h"
 #include "tests/common/CamsimProcess.h"
 
@@ -18,7 +15,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -45,12 +41,10 @@ qint64 WaitForTime(Sender* sender, Signal signal)
 
 double ClientFirstFrameMs(const QString& url)
 {
-    SilentChannel link;
-    LiveWindow window([] { return std::unique_ptr<MediaPlayer>(new GstMediaPlayer); });
-    PaintProbe probe(window.findChild<FrameView*>());
+    LiveClient client;
     const qint64 start = MonotonicNs();
-    window.StartLive(&link, url, 0);
-    const qint64 painted = WaitForTime(&probe, &PaintProbe::Painted);
+    client.Start(url);
+    const qint64 painted = WaitForTime(&client.probe, &PaintProbe::Painted);
     return painted < 0 ? -1 : (painted - start) / 1e6;
 }
 
@@ -62,13 +56,6 @@ double BareFirstFrameMs(const QString& url)
         return -1;
     const qint64 first = WaitForTime(&pipeline, &BareRtspPipeline::FirstSample);
     return first < 0 ? -1 : (first - start) / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace

@@ -8,10 +8,7 @@
 //
 //   bench_live_latency [MARKERS]
 // prints "client_ms=X bare_ms=Y markers=N", X and Y the medians.
-#include "app/FrameView.h"
-#include "app/LiveWindow.h"
 #include "bench/LiveBenchSupport.h"
-#include "media/GstMediaPlayer.h"
 #include "media/MediaRuntime.h"
 #include "tests/common/CamsimProcess.h"
 
@@ -19,7 +16,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -30,13 +26,6 @@ const int MarkerBoundMs = 3000;
 // Longer than a marker lasts (200 ms) plus the jitter buffer, so the
 // previous colour is off both screens before the next is asked for.
 const int MarkerGapMs = 800;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Runs the event loop until the condition holds or the bound passes; the
 // condition is checked whenever one of the watched signals arrives.
@@ -59,13 +48,6 @@ public:
 private:
     QEventLoop m_Loop;
 };
-
-void Pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 }  // namespace
 
@@ -92,10 +74,8 @@ int main(int argc, char* argv[])
     qint64 clientMarkerNs = -1;
     qint64 bareMarkerNs = -1;
 
-    SilentChannel link;
-    LiveWindow window([] { return std::unique_ptr<MediaPlayer>(new GstMediaPlayer); });
-    PaintProbe probe(window.findChild<FrameView*>());
-    QObject::connect(&probe, &PaintProbe::Painted, [&](qint64 monotonicNs, QRgb centre) {
+    LiveClient client;
+    QObject::connect(&client.probe, &PaintProbe::Painted, [&](qint64 monotonicNs, QRgb centre) {
         if (clientPaintedNs < 0)
             clientPaintedNs = monotonicNs;
         if (clientWatching && IsMarkerColour(centre)) {
@@ -114,14 +94,14 @@ int main(int argc, char* argv[])
         waiter.Wake();
     });
 
-    window.StartLive(&link, url, 0);
+    client.Start(url);
     if (!bare.Play() ||
         !waiter.WaitUntil([&] { return clientPaintedNs >= 0 && bareSampleNs >= 0; }, FirstFrameBoundMs)) {
         std::fputs("bench_live_latency: the stream showed no picture\n", stderr);
         return 1;
     }
 
-    std::vector<double> client;
+    std::vector<double> clientDelays;
     std::vector<double> bareDelays;
     for (int marker = 0; marker < markers; ++marker) {
         Pause(MarkerGapMs);
@@ -140,9 +120,9 @@ int main(int argc, char* argv[])
                          clientMarkerNs >= 0 ? "saw it" : "missed it", bareMarkerNs >= 0 ? "saw it" : "missed it");
             return 1;
         }
-        client.push_back((clientMarkerNs - injectedNs) / 1e6);
+        clientDelays.push_back((clientMarkerNs - injectedNs) / 1e6);
         bareDelays.push_back((bareMarkerNs - injectedNs) / 1e6);
     }
-    std::printf("client_ms=%.2f bare_ms=%.2f markers=%d\n", Median(client), Median(bareDelays), markers);
+    std::printf("client_ms=%.2f bare_ms=%.2f markers=%d\n", Median(clientDelays), Median(bareDelays), markers);
     return 0;
 }

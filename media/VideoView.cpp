@@ -3,6 +3,8 @@
 #include "media/MediaPlayer.h"
 
 #include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
 
 VideoView::VideoView(QWidget* parent) : QWidget(parent)
 {
@@ -21,18 +23,37 @@ void VideoView::SetPlayer(MediaPlayer* player)
 
 void VideoView::ShowFrame(const QImage& frame)
 {
+    const bool placed = frame.size() == m_Frame.size();
+    // The image shares the player's pixels; nothing is copied here.
     m_Frame = frame;
+    if (!placed)
+        PlaceFrame();
     update();
 }
 
-void VideoView::paintEvent(QPaintEvent*)
+void VideoView::resizeEvent(QResizeEvent* event)
+{
+    PlaceFrame();
+    QWidget::resizeEvent(event);
+}
+
+void VideoView::PlaceFrame()
+{
+    if (m_Frame.isNull()) {
+        m_Target = QRect();
+        return;
+    }
+    m_Target = QRect(QPoint(), m_Frame.size().scaled(size(), Qt::KeepAspectRatio));
+    m_Target.moveCenter(rect().center());
+}
+
+void VideoView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (m_Frame.isNull())
-        return;
-    QSize fitted = m_Frame.size().scaled(size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(0, 0), fitted);
-    target.moveCenter(rect().center());
-    painter.drawImage(target, m_Frame);
+    // Only the bars are filled: the picture covers the rest, and filling
+    // under it would touch every pixel twice per frame.
+    for (const QRect& bar : event->region().subtracted(QRegion(m_Target)))
+        painter.fillRect(bar, Qt::black);
+    if (!m_Frame.isNull())
+        painter.drawImage(m_Target, m_Frame);
 }

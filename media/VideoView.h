@@ -6,8 +6,8 @@
 
 class MediaPlayer;
 
-// Shows a player's newest picture, scaled to fit with its proportions kept;
-// the rest of the widget is black.
+// Shows the newest picture it was given, scaled to fit with its proportions
+// kept; the rest of the widget is black.
 class VideoView : public QWidget
 {
     Q_OBJECT
@@ -16,14 +16,20 @@ public:
 
     // The picture follows this player from now on; nullptr detaches.
     void SetPlayer(MediaPlayer* player);
+    const QImage& CurrentFrame() const { return m_Frame; }
 
 public Q_SLOTS:
     void ShowFrame(const QImage& frame);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceFrame();
+
     QPointer<MediaPlayer> m_Player;
     QImage m_Frame;
+    // Where the picture goes in the widget; the bars around it are black.
+    QRect m_Target;
 };

@@ -1,7 +1,9 @@
-// The live window against a fake player and a recording command channel:
-// its form, the camera clock and indicators, the keys and the commands they
-// send, the snapshot, and the teardown and rebuild of the player.
+// The live window's wiring: its form, what it shows of its controller's
+// reports, the buttons that reach the controller, and the picture; what the
+// controller decides is tested without a window (tests/live).
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
@@ -13,13 +15,13 @@
 
 #include <memory>
 
-#include "app/FrameView.h"
 #include "app/LiveWindow.h"
 #include "media/GstMediaPlayer.h"
+#include "media/VideoView.h"
 #include "protocol/CameraUrls.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
-#include "tests/app/FakeMediaPlayer.h"
+#include "tests/common/FakeMediaPlayer.h"
 #include "tests/common/MarkingTranslator.h"
 #include "tests/common/RecordingCommandChannel.h"
 
@@ -28,10 +30,8 @@ namespace {
 const QString StreamUrl = QStringLiteral("rtsp://127.0.0.1:8554/stream0");
 // Long enough never to fire during a test that does not want it to.
 constexpr int Never = 3600 * 1000;
-// The short rebuild delay of these tests, and how long a test waits for a
-// rebuild that must not happen.
-constexpr int RebuildMs = 50;
-constexpr int QuietMs = 6 * RebuildMs;
+constexpr int ShortMs = 50;
+constexpr int Generous = 5000;
 
 QStringList Commands(std::initializer_list<const char*> texts)
 {
@@ -42,6 +42,8 @@ QStringList Commands(std::initializer_list<const char*> texts)
 }
 
 const QStringList StopPair = Commands({Protocol::RtspTransStop, Protocol::LiveStop});
+const QStringList KeyNames{QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
+                           QStringLiteral("Right"), QStringLiteral("Enter")};
 
 QImage IconImage(const QString& path)
 {
@@ -51,6 +53,16 @@ QImage IconImage(const QString& path)
 QImage LabelImage(const QLabel* label)
 {
     return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// What a screen reader does to a radio button: its Toggle action, which
+// checks the button without clicking it.
+void ToggleAccessibly(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
 }
 
 }  // namespace
@@ -64,42 +76,33 @@ private Q_SLOTS:
     void formBeforeStart();
     void startLive_data();
     void startLive();
-    void cameraClock_data();
-    void cameraClock();
-    void liveElapsed_data();
-    void liveElapsed();
+    void keysReachTheCamera_data();
+    void keysReachTheCamera();
+    void modeFollowsTheCheckedButton_data();
+    void modeFollowsTheCheckedButton();
+    void snapshotGivesTheKeysBack_data();
+    void snapshotGivesTheKeysBack();
+    void clockAndElapsedTime();
     void gpsIcon();
     void recordingIcon_data();
     void recordingIcon();
-    void recordButton_data();
-    void recordButton();
-    void directionKeys_data();
-    void directionKeys();
-    void keyModeNames();
-    void snapshotTitleAndControls_data();
-    void snapshotTitleAndControls();
-    void snapshotWithoutNotice();
-    void twoFailuresOneRebuild_data();
-    void twoFailuresOneRebuild();
-    void noRestartAfterClose();
-    void stalledStreamIsRebuilt();
-    void slowFirstPictureIsWaitedFor();
+    void recordButtonAsksTheCamera();
+    void pictureIsShown();
     void notAnsweringIsSaidInTheWindow();
     void slowCameraShowsItsPictureWithoutRebuild();
-    void disconnectedLinkGetsNoCommands();
-    void destructionSendsTheStopPair();
+    void closeAndDestructionStopTheStream();
     void languageChange();
 
 private:
-    void MakeWindow(int stallMs = Never, int snapshotTimeoutMs = Never);
+    void MakeWindow(int snapshotTimeoutMs = Never);
     void Start(int level = 1);
-    void Tick();
     template <typename T>
     T* Child(const char* name) const
     {
         return m_Window->findChild<T*>(QLatin1String(name));
     }
-    QList<QToolButton*> SnapshotLockedButtons() const;
+    QToolButton* Key(const QString& name) const { return Child<QToolButton>(qPrintable("toolButton_" + name)); }
+    QList<QWidget*> Controls() const;
 
     FakePlayerLog m_Players;
     RecordingCommandChannel m_Link;
@@ -119,37 +122,33 @@ void LiveWindowTest::cleanup()
     m_Window.reset();
 }
 
-void LiveWindowTest::MakeWindow(int stallMs, int snapshotTimeoutMs)
+void LiveWindowTest::MakeWindow(int snapshotTimeoutMs)
 {
     LiveWindowTiming timing;
     timing.tickMs = Never; // the test ticks by hand
-    timing.rebuildDelayMs = RebuildMs;
-    timing.stallMs = stallMs;
+    timing.rebuildDelayMs = ShortMs;
+    timing.stallMs = Never;
     timing.firstPictureMs = Never;
     timing.snapshotTimeoutMs = snapshotTimeoutMs;
     timing.now = [this] { return m_NowMs; };
-    m_Window = std::make_unique<LiveWindow>([this] { return std::make_unique<FakeMediaPlayer>(m_Players); }, timing);
+    m_Window = std::make_unique<LiveWindow>([this] { return std::make_unique<FakeMediaPlayer>(&m_Players); }, timing);
 }
 
 void LiveWindowTest::Start(int level)
 {
-    MakeWindow();
+    MakeWindow(ShortMs);
     m_Window->StartLive(&m_Link, StreamUrl, level);
     m_Link.Clear();
 }
 
-void LiveWindowTest::Tick()
+QList<QWidget*> LiveWindowTest::Controls() const
 {
-    QVERIFY(QMetaObject::invokeMethod(m_Window.get(), "OneSecondInterval"));
-}
-
-QList<QToolButton*> LiveWindowTest::SnapshotLockedButtons() const
-{
-    QList<QToolButton*> buttons;
-    for (const char* name : {"toolButton_Up", "toolButton_Down", "toolButton_Left", "toolButton_Right",
-                             "toolButton_Enter", "toolButton_Record", "toolButton_Snapshot"})
-        buttons << Child<QToolButton>(name);
-    return buttons;
+    QList<QWidget*> controls;
+    for (const QString& name : KeyNames)
+        controls << Key(name);
+    controls << Child<QToolButton>("toolButton_Record") << Child<QToolButton>("toolButton_Snapshot")
+             << Child<QRadioButton>("radioButton_OSD") << Child<QRadioButton>("radioButton_PTZ");
+    return controls;
 }
 
 void LiveWindowTest::formBeforeStart()
@@ -160,7 +159,7 @@ void LiveWindowTest::formBeforeStart()
     QCOMPARE(m_Window->size(), QSize(754, 580));
     QCOMPARE(m_Window->windowTitle(), QStringLiteral("Norva_DVR LiveWindow"));
     QVERIFY(!m_Window->isVisible());
-    QVERIFY(Child<FrameView>("LiveVideo") != nullptr);
+    QVERIFY(Child<VideoView>("LiveVideo") != nullptr);
     QCOMPARE(Child<QLabel>("label_CameraDay")->text(), QStringLiteral("----/--/--"));
     QCOMPARE(Child<QLabel>("label_CameraTime")->text(), QStringLiteral("--:--:--"));
     QVERIFY(Child<QLabel>("label_CameraTime")->font().bold());
@@ -170,10 +169,8 @@ void LiveWindowTest::formBeforeStart()
     QCOMPARE(LabelImage(Child<QLabel>("label_GpsStatus")), IconImage(QStringLiteral(":/Icon/Resource/GPS.png")));
     QCOMPARE(LabelImage(Child<QLabel>("label_CameraStatus")), IconImage(QStringLiteral(":/Icon/Resource/Record.png")));
 
-    const QStringList names{QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
-                            QStringLiteral("Right"), QStringLiteral("Enter")};
-    for (const QString& name : names) {
-        const QToolButton* key = Child<QToolButton>(qPrintable(QStringLiteral("toolButton_") + name));
+    for (const QString& name : KeyNames) {
+        const QToolButton* key = Key(name);
         QCOMPARE(key->toolTip(), name);
         QCOMPARE(key->accessibleName(), name);
         QVERIFY(!key->icon().isNull());
@@ -208,81 +205,132 @@ void LiveWindowTest::startLive()
 
     QVERIFY(m_Window->isVisible());
     QCOMPARE(m_Link.Sent(), Commands({Protocol::GetGpsStatus}));
-    const FakeMediaPlayer* player = m_Players.Newest();
-    QCOMPARE(player->OpenCount(), 1);
-    QCOMPARE(player->Location(), StreamUrl);
-    QVERIFY(player->OpenedSource() == MediaPlayer::Source::Rtsp);
-    QVERIFY(player->Live().overTcp);
-    QCOMPARE(player->Live().latencyMs, 180);
-
-    QList<QWidget*> controls;
-    for (QToolButton* button : SnapshotLockedButtons())
-        controls << button;
-    controls << Child<QRadioButton>("radioButton_OSD") << Child<QRadioButton>("radioButton_PTZ");
-    for (const QWidget* control : controls)
-        QCOMPARE(control->isEnabled(), level != 0);
+    QCOMPARE(m_Players.Newest()->OpenCount(), 1);
+    QCOMPARE(m_Players.Newest()->Location(), StreamUrl);
+    for (const QWidget* control : Controls())
+        QVERIFY2(control->isEnabled() == (level != 0), qPrintable(control->objectName()));
     QVERIFY(Child<QToolButton>("toolButton_Record")->isVisible());
-
-    // The indicators follow the camera whatever the level.
-    m_Window->SetCameraDateTime(2024, 5, 6, 7, 8, 9);
-    m_Window->SetGpsStatus(false);
-    m_Window->OnRecordingStatusChanged(true, 1);
-    QCOMPARE(Child<QLabel>("label_CameraTime")->text(), QStringLiteral("07:08:09"));
-    QCOMPARE(LabelImage(Child<QLabel>("label_GpsStatus")), IconImage(QStringLiteral(":/Icon/Resource/Blank.png")));
-    QCOMPARE(LabelImage(Child<QLabel>("label_CameraStatus")),
-             IconImage(QStringLiteral(":/Icon/Resource/conti_record.png")));
 }
 
-void LiveWindowTest::cameraClock_data()
+void LiveWindowTest::keysReachTheCamera_data()
 {
-    QTest::addColumn<qint64>("ageMs");
-    QTest::addColumn<QString>("day");
-    QTest::addColumn<QString>("time");
-    QTest::newRow("fresh reading stays") << qint64(1200) << QStringLiteral("2024/12/31") << QStringLiteral("23:59:58");
-    QTest::newRow("older reading advances") << qint64(5000) << QStringLiteral("2025/01/01")
-                                            << QStringLiteral("00:00:03");
-    QTest::newRow("stale reading is dropped") << qint64(11000) << QStringLiteral("----/--/--")
-                                              << QStringLiteral("--:--:--");
+    QTest::addColumn<bool>("ptz");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("afterPress");
+    QTest::addColumn<QStringList>("afterRelease");
+    QTest::newRow("OSD Up") << false << "Up" << QStringList() << Commands({Protocol::MenuUp});
+    QTest::newRow("OSD Enter") << false << "Enter" << QStringList() << Commands({Protocol::MenuEnter});
+    QTest::newRow("PTZ Left") << true << "Left" << Commands({Protocol::PtzWide})
+                              << Commands({Protocol::PtzWide, Protocol::PtzReset});
 }
 
-void LiveWindowTest::cameraClock()
+void LiveWindowTest::keysReachTheCamera()
 {
-    QFETCH(qint64, ageMs);
-    QFETCH(QString, day);
-    QFETCH(QString, time);
+    QFETCH(bool, ptz);
+    QFETCH(QString, key);
+    QFETCH(QStringList, afterPress);
+    QFETCH(QStringList, afterRelease);
+    Start();
+    if (ptz)
+        QTest::mouseClick(Child<QRadioButton>("radioButton_PTZ"), Qt::LeftButton);
+    QTest::mousePress(Key(key), Qt::LeftButton);
+    QCOMPARE(m_Link.Sent(), afterPress);
+    QTest::mouseRelease(Key(key), Qt::LeftButton);
+    QCOMPARE(m_Link.Sent(), afterRelease);
+}
+
+void LiveWindowTest::modeFollowsTheCheckedButton_data()
+{
+    QTest::addColumn<bool>("accessibly");
+    QTest::newRow("click") << false;
+    QTest::newRow("accessibility toggle") << true;
+}
+
+void LiveWindowTest::modeFollowsTheCheckedButton()
+{
+    QFETCH(bool, accessibly);
+    Start();
+    QRadioButton* ptz = Child<QRadioButton>("radioButton_PTZ");
+    QRadioButton* osd = Child<QRadioButton>("radioButton_OSD");
+    if (accessibly)
+        ToggleAccessibly(ptz);
+    else
+        QTest::mouseClick(ptz, Qt::LeftButton);
+    QVERIFY(ptz->isChecked());
+    const QStringList ptzNames{QStringLiteral("Near"), QStringLiteral("Far"), QStringLiteral("Wide"),
+                               QStringLiteral("Tele"), QStringLiteral("Enter")};
+    for (int i = 0; i < KeyNames.size(); ++i) {
+        QCOMPARE(Key(KeyNames.at(i))->toolTip(), ptzNames.at(i));
+        QCOMPARE(Key(KeyNames.at(i))->accessibleName(), ptzNames.at(i));
+    }
+    QVERIFY(!Key(QStringLiteral("Enter"))->isEnabled());
+    QTest::mousePress(Key(QStringLiteral("Up")), Qt::LeftButton);
+    QTest::mouseRelease(Key(QStringLiteral("Up")), Qt::LeftButton);
+    QCOMPARE(m_Link.Sent(), Commands({Protocol::PtzNear, Protocol::PtzReset}));
+
+    if (accessibly)
+        ToggleAccessibly(osd);
+    else
+        QTest::mouseClick(osd, Qt::LeftButton);
+    for (const QString& key : KeyNames)
+        QCOMPARE(Key(key)->toolTip(), key);
+    QVERIFY(Key(QStringLiteral("Enter"))->isEnabled());
+}
+
+void LiveWindowTest::snapshotGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>("ptz");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("title");
+    const QString notice = QStringLiteral("CMD_CB_GETCAMFILENAME:20240506_071100_003.jpgTYPE:picture:FORM:0:42");
+    const QString named = QStringLiteral("Norva_DVR LiveWindow (20240506_071100_003.jpg)");
+    QTest::newRow("OSD, notice") << false << notice << named;
+    QTest::newRow("PTZ, notice") << true << notice << named;
+    QTest::newRow("OSD, no notice") << false << QString() << QString();
+    QTest::newRow("PTZ, no notice") << true << QString() << QString();
+}
+
+void LiveWindowTest::snapshotGivesTheKeysBack()
+{
+    QFETCH(bool, ptz);
+    QFETCH(QString, notice);
+    QFETCH(QString, title);
+    Start();
+    if (ptz)
+        QTest::mouseClick(Child<QRadioButton>("radioButton_PTZ"), Qt::LeftButton);
+    QSignalSpy titles(m_Window.get(), &QWidget::windowTitleChanged);
+    QTest::mouseClick(Child<QToolButton>("toolButton_Snapshot"), Qt::LeftButton);
+    QCOMPARE(m_Link.Sent(), Commands({Protocol::ControlPhotograph}));
+    for (QWidget* control : Controls()) {
+        const bool modeChoice = qobject_cast<QRadioButton*>(control) != nullptr;
+        QVERIFY2(control->isEnabled() == modeChoice, qPrintable(control->objectName()));
+    }
+
+    if (notice.isEmpty()) {
+        QVERIFY(titles.wait(Generous));
+        QVERIFY(m_Window->windowTitle().startsWith(QStringLiteral("Norva_DVR LiveWindow (")));
+    } else {
+        m_Window->OnSnapshotTaken(notice);
+        QCOMPARE(m_Window->windowTitle(), title);
+    }
+    // Enter means nothing to pan/tilt/zoom, after a snapshot as before.
+    for (const QWidget* control : Controls())
+        QVERIFY2(control->isEnabled() == (!ptz || control->objectName() != QLatin1String("toolButton_Enter")),
+                 qPrintable(control->objectName()));
+}
+
+void LiveWindowTest::clockAndElapsedTime()
+{
     Start();
     m_Window->SetCameraDateTime(2024, 12, 31, 23, 59, 58);
     QCOMPARE(Child<QLabel>("label_CameraDay")->text(), QStringLiteral("2024/12/31"));
     QCOMPARE(Child<QLabel>("label_CameraTime")->text(), QStringLiteral("23:59:58"));
-    m_Window->SetCameraDateTime(2024, 2, 30, 12, 0, 0); // no such day: ignored
-
-    m_NowMs += ageMs;
-    Tick();
-    QCOMPARE(Child<QLabel>("label_CameraDay")->text(), day);
-    QCOMPARE(Child<QLabel>("label_CameraTime")->text(), time);
+    QCOMPARE(Child<QLabel>("label_Elapsed")->text(), QStringLiteral("00:00"));
+    m_NowMs += 5000;
+    QVERIFY(QMetaObject::invokeMethod(m_Window.get(), "OneSecondInterval"));
+    QCOMPARE(Child<QLabel>("label_CameraTime")->text(), QStringLiteral("00:00:03"));
+    QCOMPARE(Child<QLabel>("label_Elapsed")->text(), QStringLiteral("00:05"));
     QCOMPARE(m_Link.Sent(), Commands({Protocol::GetCurrentDateTime, Protocol::GetGpsStatus}));
-}
-
-void LiveWindowTest::liveElapsed_data()
-{
-    QTest::addColumn<qint64>("elapsedMs");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("start") << qint64(0) << QStringLiteral("00:00");
-    QTest::newRow("last minute of the first hour") << qint64(3599000) << QStringLiteral("59:59");
-    QTest::newRow("one hour") << qint64(3600000) << QStringLiteral("01:00:00");
-    QTest::newRow("a day wraps") << qint64(86401000) << QStringLiteral("00:01");
-}
-
-void LiveWindowTest::liveElapsed()
-{
-    QFETCH(qint64, elapsedMs);
-    QFETCH(QString, shown);
-    Start();
-    m_NowMs += elapsedMs;
-    Tick();
-    const QList<QLabel*> seekLabels = Child<QWidget>("seek")->findChildren<QLabel*>();
-    QVERIFY(!seekLabels.isEmpty());
-    QCOMPARE(seekLabels.first()->text(), shown);
 }
 
 void LiveWindowTest::gpsIcon()
@@ -292,7 +340,7 @@ void LiveWindowTest::gpsIcon()
     m_Window->SetGpsStatus(false);
     QCOMPARE(LabelImage(gps), IconImage(QStringLiteral(":/Icon/Resource/Blank.png")));
     const QString offTip = gps->toolTip();
-    m_Window->SetGpsStatus(true);
+    m_Window->Controller().OnGpsReport(QStringLiteral("FLASH"));
     QCOMPARE(LabelImage(gps), IconImage(QStringLiteral(":/Icon/Resource/GPS.png")));
     QVERIFY(gps->toolTip() != offTip);
 }
@@ -331,254 +379,22 @@ void LiveWindowTest::recordingIcon()
              icon == QStringLiteral(":/Icon/Resource/manual_record.png"));
 }
 
-void LiveWindowTest::recordButton_data()
+void LiveWindowTest::recordButtonAsksTheCamera()
 {
-    QTest::addColumn<bool>("isRecording");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("first");
-    const QString on = QLatin1String(Protocol::ControlRecordingOn);
-    const QString off = QLatin1String(Protocol::ControlRecordingOff);
-    QTest::newRow("idle") << false << -1 << on;
-    QTest::newRow("manual") << true << 0 << off;
-    QTest::newRow("continuous") << true << 1 << on;
-    QTest::newRow("motion") << true << 2 << on;
-    QTest::newRow("busy") << true << 3 << on;
-    QTest::newRow("unknown type") << true << 7 << on;
-}
-
-void LiveWindowTest::recordButton()
-{
-    QFETCH(bool, isRecording);
-    QFETCH(int, type);
-    QFETCH(QString, first);
     Start();
-    m_Window->SetCameraRecordingIcon(isRecording, type);
     QToolButton* record = Child<QToolButton>("toolButton_Record");
-    const QString textBefore = record->text();
-
     QTest::mouseClick(record, Qt::LeftButton);
-    // The window's own idea of the state moves with the click, so a second
-    // click asks for the opposite.
-    QTest::mouseClick(record, Qt::LeftButton);
-    const QString on = QLatin1String(Protocol::ControlRecordingOn);
-    const QString second = first == on ? QLatin1String(Protocol::ControlRecordingOff) : on;
-    const QString query = QLatin1String(Protocol::GetControlRecording);
-    QCOMPARE(m_Link.Sent(), (QStringList{first, query, second, query}));
-    QCOMPARE(record->text(), textBefore);
+    QCOMPARE(m_Link.Sent(), Commands({Protocol::ControlRecordingOn, Protocol::GetControlRecording}));
+    QCOMPARE(record->text(), QStringLiteral("MRecord"));
 }
 
-void LiveWindowTest::directionKeys_data()
-{
-    QTest::addColumn<bool>("ptz");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QStringList>("afterPress");
-    QTest::addColumn<QStringList>("afterRelease");
-    QTest::newRow("OSD Up") << false << "Up" << QStringList() << Commands({Protocol::MenuUp});
-    QTest::newRow("OSD Down") << false << "Down" << QStringList() << Commands({Protocol::MenuDown});
-    QTest::newRow("OSD Left") << false << "Left" << QStringList() << Commands({Protocol::MenuLeft});
-    QTest::newRow("OSD Right") << false << "Right" << QStringList() << Commands({Protocol::MenuRight});
-    QTest::newRow("OSD Enter") << false << "Enter" << QStringList() << Commands({Protocol::MenuEnter});
-    QTest::newRow("PTZ Up") << true << "Up" << Commands({Protocol::PtzNear})
-                            << Commands({Protocol::PtzNear, Protocol::PtzReset});
-    QTest::newRow("PTZ Down") << true << "Down" << Commands({Protocol::PtzFar})
-                              << Commands({Protocol::PtzFar, Protocol::PtzReset});
-    QTest::newRow("PTZ Left") << true << "Left" << Commands({Protocol::PtzWide})
-                              << Commands({Protocol::PtzWide, Protocol::PtzReset});
-    QTest::newRow("PTZ Right") << true << "Right" << Commands({Protocol::PtzTele})
-                               << Commands({Protocol::PtzTele, Protocol::PtzReset});
-    QTest::newRow("PTZ Enter is off") << true << "Enter" << QStringList() << QStringList();
-}
-
-void LiveWindowTest::directionKeys()
-{
-    QFETCH(bool, ptz);
-    QFETCH(QString, key);
-    QFETCH(QStringList, afterPress);
-    QFETCH(QStringList, afterRelease);
-    Start();
-    if (ptz)
-        QTest::mouseClick(Child<QRadioButton>("radioButton_PTZ"), Qt::LeftButton);
-    QToolButton* button = Child<QToolButton>(qPrintable(QStringLiteral("toolButton_") + key));
-    QTest::mousePress(button, Qt::LeftButton);
-    QCOMPARE(m_Link.Sent(), afterPress);
-    QTest::mouseRelease(button, Qt::LeftButton);
-    QCOMPARE(m_Link.Sent(), afterRelease);
-}
-
-void LiveWindowTest::keyModeNames()
+void LiveWindowTest::pictureIsShown()
 {
     Start();
-    QToolButton* enter = Child<QToolButton>("toolButton_Enter");
-    QTest::mouseClick(Child<QRadioButton>("radioButton_PTZ"), Qt::LeftButton);
-    const QStringList keys{QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
-                           QStringLiteral("Right"), QStringLiteral("Enter")};
-    const QStringList ptzNames{QStringLiteral("Near"), QStringLiteral("Far"), QStringLiteral("Wide"),
-                               QStringLiteral("Tele"), QStringLiteral("Enter")};
-    for (int i = 0; i < keys.size(); ++i) {
-        const QToolButton* button = Child<QToolButton>(qPrintable(QStringLiteral("toolButton_") + keys.at(i)));
-        QCOMPARE(button->toolTip(), ptzNames.at(i));
-        QCOMPARE(button->accessibleName(), ptzNames.at(i));
-    }
-    QVERIFY(!enter->isEnabled());
-
-    QTest::mouseClick(Child<QRadioButton>("radioButton_OSD"), Qt::LeftButton);
-    for (const QString& key : keys)
-        QCOMPARE(Child<QToolButton>(qPrintable(QStringLiteral("toolButton_") + key))->toolTip(), key);
-    QVERIFY(enter->isEnabled());
-    QVERIFY(m_Link.Sent().isEmpty());
-}
-
-void LiveWindowTest::snapshotTitleAndControls_data()
-{
-    QTest::addColumn<QString>("notice");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("camera notice") << QStringLiteral("CMD_CB_GETCAMFILENAME:20240506_071100_003.jpgTYPE:picture:FORM:0:42")
-                                   << QStringLiteral("Norva_DVR LiveWindow (20240506_071100_003.jpg)");
-    QTest::newRow("no type key") << QStringLiteral("CMD_CB_GETCAMFILENAME:odd notice")
-                                 << QStringLiteral("Norva_DVR LiveWindow (odd notice)");
-}
-
-void LiveWindowTest::snapshotTitleAndControls()
-{
-    QFETCH(QString, notice);
-    QFETCH(QString, title);
-    MakeWindow(Never, RebuildMs);
-    m_Window->StartLive(&m_Link, StreamUrl, 1);
-    m_Link.Clear();
-
-    QTest::mouseClick(Child<QToolButton>("toolButton_Snapshot"), Qt::LeftButton);
-    QCOMPARE(m_Link.Sent(), Commands({Protocol::ControlPhotograph}));
-    for (const QToolButton* button : SnapshotLockedButtons())
-        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    QVERIFY(Child<QRadioButton>("radioButton_PTZ")->isEnabled());
-
-    m_Window->OnSnapshotTaken(notice);
-    QCOMPARE(m_Window->windowTitle(), title);
-    for (const QToolButton* button : SnapshotLockedButtons())
-        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    // The notice came in time: the time-out says nothing afterwards.
-    QSignalSpy titleChanges(m_Window.get(), &QWidget::windowTitleChanged);
-    QVERIFY(!titleChanges.wait(QuietMs));
-}
-
-void LiveWindowTest::snapshotWithoutNotice()
-{
-    MakeWindow(Never, RebuildMs);
-    m_Window->StartLive(&m_Link, StreamUrl, 1);
-    QTest::mouseClick(Child<QToolButton>("toolButton_Snapshot"), Qt::LeftButton);
-    QVERIFY(!Child<QToolButton>("toolButton_Snapshot")->isEnabled());
-
-    QSignalSpy titleChanges(m_Window.get(), &QWidget::windowTitleChanged);
-    QVERIFY(titleChanges.wait(5000));
-    QVERIFY(m_Window->windowTitle().startsWith(QStringLiteral("Norva_DVR LiveWindow (")));
-    QVERIFY(m_Window->windowTitle() != QStringLiteral("Norva_DVR LiveWindow"));
-    for (const QToolButton* button : SnapshotLockedButtons())
-        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-}
-
-void LiveWindowTest::twoFailuresOneRebuild_data()
-{
-    QTest::addColumn<bool>("ended");
-    QTest::newRow("error") << false;
-    QTest::newRow("end of stream") << true;
-}
-
-void LiveWindowTest::twoFailuresOneRebuild()
-{
-    QFETCH(bool, ended);
-    Start();
-    QPointer<FakeMediaPlayer> first = m_Players.Newest();
-    const int builtBefore = m_Players.BuiltCount();
-    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
-
-    if (ended)
-        Q_EMIT first->Ended();
-    else
-        Q_EMIT first->Failed(QStringLiteral("broken"));
-    QVERIFY(first->IsStopped());
-    QCOMPARE(m_Link.Sent(), StopPair);
-    Q_EMIT first->Failed(QStringLiteral("broken again")); // a late report of the same failure
-    m_Window->RestartStream();                          // and a second failure before the rebuild
-    QCOMPARE(m_Link.Sent(), StopPair);
-    QTRY_VERIFY(first.isNull());
-
-    QTRY_COMPARE_WITH_TIMEOUT(built.count(), 1, 5000);
-    QCOMPARE(m_Players.BuiltCount(), builtBefore + 1);
-    QCOMPARE(m_Players.AliveCount(), 1);
-    QCOMPARE(m_Players.Newest()->Location(), StreamUrl);
-    QCOMPARE(m_Link.Sent(), StopPair + Commands({Protocol::RtspTransStart}));
-    QVERIFY(!built.wait(QuietMs));
-
-    // The new player is watched like the first.
-    Q_EMIT m_Players.Newest()->Failed(QStringLiteral("broken"));
-    QTRY_COMPARE_WITH_TIMEOUT(built.count(), 2, 5000);
-    QCOMPARE(m_Players.BuiltCount(), builtBefore + 2);
-}
-
-void LiveWindowTest::noRestartAfterClose()
-{
-    MakeWindow(RebuildMs);
-    m_Window->StartLive(&m_Link, StreamUrl, 1);
-    m_Link.Clear();
-    QSignalSpy closed(m_Window.get(), &LiveWindow::WindowClose);
-    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
-
-    QVERIFY(m_Window->close());
-    QCOMPARE(closed.count(), 1);
-    QCOMPARE(m_Link.Sent(), StopPair);
-    Q_EMIT m_Players.Newest()->Failed(QStringLiteral("broken"));
-    Q_EMIT m_Players.Newest()->Ended();
-    // Neither the failure nor the silence (the stall watchdog) rebuilds.
-    QVERIFY(!built.wait(QuietMs));
-    QCOMPARE(m_Link.Sent(), StopPair);
-}
-
-void LiveWindowTest::stalledStreamIsRebuilt()
-{
-    const int stallMs = 100;
-    MakeWindow(stallMs);
-    m_Window->StartLive(&m_Link, StreamUrl, 1);
-    m_Link.Clear();
-    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
-
-    // Pictures keep coming for several stall periods: nothing happens.
     QImage frame(64, 36, QImage::Format_RGB32);
     frame.fill(Qt::green);
-    QTimer pictures;
-    connect(&pictures, &QTimer::timeout, m_Players.Newest(), [this, &frame] { Q_EMIT m_Players.Newest()->FrameReady(frame); });
-    pictures.start(stallMs / 5);
-    QVERIFY(!built.wait(4 * stallMs));
-    QCOMPARE(Child<FrameView>("LiveVideo")->CurrentFrame(), frame);
-    QVERIFY(m_Link.Sent().isEmpty());
-
-    // Then they stop, with no error and no end: the stream is rebuilt.
-    pictures.stop();
-    QVERIFY(built.wait(5000));
-    QCOMPARE(m_Link.Sent(), StopPair + Commands({Protocol::RtspTransStart}));
-    QCOMPARE(m_Players.Newest()->OpenCount(), 1);
-}
-
-void LiveWindowTest::slowFirstPictureIsWaitedFor()
-{
-    // The camera takes four stall periods to send its first picture.
-    const int stallMs = 100;
-    MakeWindow(stallMs);
-    m_Window->StartLive(&m_Link, StreamUrl, 1);
-    m_Link.Clear();
-    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
-    QImage frame(64, 36, QImage::Format_RGB32);
-    frame.fill(Qt::blue);
-    FakeMediaPlayer* player = m_Players.Newest();
-    QTimer::singleShot(4 * stallMs, player, [player, &frame] { Q_EMIT player->FrameReady(frame); });
-
-    QTRY_COMPARE_WITH_TIMEOUT(Child<FrameView>("LiveVideo")->CurrentFrame(), frame, 5000);
-    QCOMPARE(built.count(), 0);
-    QCOMPARE(player->OpenCount(), 1);
-    QVERIFY(m_Link.Sent().isEmpty());
-
-    // From the first picture on, the stall watchdog keeps time.
-    QVERIFY(built.wait(5000));
-    QCOMPARE(m_Link.Sent(), StopPair + Commands({Protocol::RtspTransStart}));
+    m_Players.Newest()->ShowPicture(frame);
+    QCOMPARE(Child<VideoView>("LiveVideo")->CurrentFrame(), frame);
 }
 
 void LiveWindowTest::notAnsweringIsSaidInTheWindow()
@@ -587,22 +403,21 @@ void LiveWindowTest::notAnsweringIsSaidInTheWindow()
     QSignalSpy built(&m_Players, &FakePlayerLog::Built);
     const QLabel* state = Child<QLabel>("label_StreamState");
     for (int failure = 1; failure <= 2; ++failure) {
-        Q_EMIT m_Players.Newest()->Failed(QStringLiteral("refused"));
-        QVERIFY(built.wait(5000));
+        m_Players.Newest()->Fail(QStringLiteral("refused"));
+        QVERIFY(built.wait(Generous));
         QVERIFY(!state->isVisible());
     }
-    Q_EMIT m_Players.Newest()->Ended();
+    m_Players.Newest()->Finish();
     QVERIFY(state->isVisible());
     QVERIFY(!state->text().isEmpty());
     // The window goes on trying, and shows nothing but itself.
-    QVERIFY(built.wait(5000));
-    QCOMPARE(m_Players.Newest()->OpenCount(), 1);
+    QVERIFY(built.wait(Generous));
     for (const QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(widget == m_Window.get() || !widget->isVisible(), widget->metaObject()->className());
 
     QImage frame(64, 36, QImage::Format_RGB32);
     frame.fill(Qt::green);
-    Q_EMIT m_Players.Newest()->FrameReady(frame);
+    m_Players.Newest()->ShowPicture(frame);
     QVERIFY(!state->isVisible());
 }
 
@@ -628,7 +443,7 @@ void LiveWindowTest::slowCameraShowsItsPictureWithoutRebuild()
     m_Window->StartLive(&m_Link, LiveStreamUrl(camsim.endpoint()), 1);
     m_Link.Clear();
 
-    const FrameView* video = Child<FrameView>("LiveVideo");
+    const VideoView* video = Child<VideoView>("LiveVideo");
     QTRY_VERIFY_WITH_TIMEOUT(!video->CurrentFrame().isNull(), CamsimProcess::scaledTimeout(15000));
     QVERIFY2(clock.elapsed() >= startMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(built, 1);
@@ -636,34 +451,16 @@ void LiveWindowTest::slowCameraShowsItsPictureWithoutRebuild()
     QVERIFY(!Child<QLabel>("label_StreamState")->isVisible());
 }
 
-void LiveWindowTest::disconnectedLinkGetsNoCommands()
-{
-    m_Link.SetConnected(false);
-    MakeWindow();
-    m_Window->StartLive(&m_Link, StreamUrl, 1);
-    QSignalSpy built(&m_Players, &FakePlayerLog::Built);
-    Tick();
-    Q_EMIT m_Players.Newest()->Failed(QStringLiteral("broken"));
-    QVERIFY(built.wait(5000));
-    QCOMPARE(m_Players.Newest()->OpenCount(), 1);
-    QVERIFY(m_Window->close());
-    m_Window.reset();
-    QVERIFY(m_Link.Sent().isEmpty());
-}
-
-void LiveWindowTest::destructionSendsTheStopPair()
+void LiveWindowTest::closeAndDestructionStopTheStream()
 {
     Start();
-    m_Window.reset();
+    QSignalSpy closed(m_Window.get(), &LiveWindow::WindowClose);
+    QVERIFY(m_Window->close());
+    QCOMPARE(closed.count(), 1);
     QCOMPARE(m_Link.Sent(), StopPair);
-    QCOMPARE(m_Players.AliveCount(), 0);
-
-    // A normal close: once from the close, once from the deletion.
-    m_Link.Clear();
-    Start();
-    QVERIFY(m_Window->close());
     m_Window.reset();
     QCOMPARE(m_Link.Sent(), StopPair + StopPair);
+    QCOMPARE(m_Players.AliveCount(), 0);
 }
 
 void LiveWindowTest::languageChange()
@@ -678,8 +475,9 @@ void LiveWindowTest::languageChange()
     QTRY_COMPARE(record->text(), QStringLiteral("[Stop MRec]"));
     QCOMPARE(Child<QToolButton>("toolButton_Snapshot")->text(), QStringLiteral("[Snapshot]"));
     QCOMPARE(Child<QRadioButton>("radioButton_OSD")->text(), QStringLiteral("[OSD]"));
-    QCOMPARE(Child<QToolButton>("toolButton_Left")->toolTip(), QStringLiteral("[Wide]"));
+    QCOMPARE(Key(QStringLiteral("Left"))->toolTip(), QStringLiteral("[Wide]"));
     QVERIFY(Child<QLabel>("label_CameraStatus")->toolTip().startsWith(QLatin1Char('[')));
+    QCOMPARE(m_Window->windowTitle(), QStringLiteral("[Norva_DVR LiveWindow]"));
     const QFontMetrics metrics = record->fontMetrics();
     QCOMPARE(record->minimumWidth(), qMax(metrics.horizontalAdvance(QStringLiteral("[Stop MRec]")),
                                           metrics.horizontalAdvance(QStringLiteral("[MRecord]"))) + 24);

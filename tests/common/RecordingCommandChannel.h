@@ -2,19 +2,29 @@
 
 #include "link/CommandChannel.h"
 
+#include <QObject>
 #include <QStringList>
 
-// Stands in for the camera session: keeps every command a window sends, in
-// order, and reports the link up or down as the test says.
-class RecordingCommandChannel : public CommandChannel
+// Stands in for the camera session: keeps every command sent, in order,
+// says when one was sent so that a test can answer it, and reports the
+// link up or down as the test says.
+class RecordingCommandChannel : public QObject, public CommandChannel
 {
+    Q_OBJECT
 public:
-    void SendCommand(const QString& text) override { m_Sent << text; }
+    void SendCommand(const QString& text) override
+    {
+        m_Sent << text;
+        Q_EMIT CommandSent(text);
+    }
     bool IsLinkConnected() const override { return m_Connected; }
 
     void SetConnected(bool connected) { m_Connected = connected; }
     const QStringList& Sent() const { return m_Sent; }
     void Clear() { m_Sent.clear(); }
+
+Q_SIGNALS:
+    void CommandSent(const QString& text);
 
 private:
     bool m_Connected = true;

@@ -5,7 +5,7 @@
 #include "tests/common/ModalAnswerer.h"
 #include "tests/config/CameraRecord.h"
 #include "tests/config/CamsimCommandLink.h"
-#include "tests/config/RecordingChannel.h"
+#include "tests/common/RecordingCommandChannel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +77,7 @@ public:
     }
 
     CameraSettingDlg dialog;
-    RecordingChannel link;
+    RecordingCommandChannel link;
     QList<int> closes;
 };
 
@@ -85,7 +85,7 @@ public:
 void answerFormatQueries(DialogFixture& f, const QList<int>& answers)
 {
     auto remaining = std::make_shared<QList<int>>(answers);
-    QObject::connect(&f.link, &RecordingChannel::commandSent, &f.link, [&f, remaining](const QString& sent) {
+    QObject::connect(&f.link, &RecordingCommandChannel::CommandSent, &f.link, [&f, remaining](const QString& sent) {
         if (sent == QLatin1String(Protocol::GetFormatStatus) && !remaining->isEmpty())
             f.dialog.FormatStatusReceived(remaining->takeFirst());
     });
@@ -206,7 +206,7 @@ void TestCameraSettingDlg::fillsFromSettings()
     QCOMPARE(f.find<QLineEdit>("lineEdit_Version")->text(), QStringLiteral("NV-1.2.3"));
     QCOMPARE(f.find<QLineEdit>("lineEdit_DeviceName")->text(), QStringLiteral("NORVA_DVR"));
     QVERIFY(f.find<QLineEdit>("lineEdit_NewPassword")->text().isEmpty());
-    QVERIFY(f.link.sent().isEmpty());
+    QVERIFY(f.link.Sent().isEmpty());
 }
 
 void TestCameraSettingDlg::okSendsChangedSettings_data()
@@ -258,7 +258,7 @@ void TestCameraSettingDlg::okSendsChangedSettings()
         f.find<QCheckBox>(widget.constData())->click();
 
     f.press("pushButton_Okey");
-    QTEST(f.link.sent(), "commands");
+    QTEST(f.link.Sent(), "commands");
     QFETCH(int, code);
     QCOMPARE(f.closes, QList<int>{code});
     QVERIFY(!f.dialog.isVisible());
@@ -304,7 +304,7 @@ void TestCameraSettingDlg::passwordChecks()
     f.find<QLineEdit>("lineEdit_ConfirmPassword")->setText(confirmation);
     f.press("pushButton_Okey");
 
-    QCOMPARE(f.link.sent(), commands);
+    QCOMPARE(f.link.Sent(), commands);
     if (!message.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList{message});
         QVERIFY(f.dialog.isVisible());
@@ -331,13 +331,13 @@ void TestCameraSettingDlg::dateTimeSentAtOnce()
         f.press("pushButton_Cancel");
         f.open();
     }
-    QVERIFY(f.link.sent().isEmpty());
+    QVERIFY(f.link.Sent().isEmpty());
 
     auto* clock = f.find<QDateTimeEdit>("dateTimeEdit");
     clock->setDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
     clock->setDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 6)));
     f.press("pushButton_Cancel");
-    QCOMPARE(f.link.sent(), (QStringList{command(Protocol::SetDate, QStringLiteral("2025-01-02 03:04:05")),
+    QCOMPARE(f.link.Sent(), (QStringList{command(Protocol::SetDate, QStringLiteral("2025-01-02 03:04:05")),
                                          command(Protocol::SetDate, QStringLiteral("2025-01-02 03:04:06"))}));
 }
 
@@ -372,7 +372,7 @@ void TestCameraSettingDlg::endingWithoutOk()
         f.press("pushButton_Cancel");
     else
         f.dialog.close();
-    QVERIFY(f.link.sent().isEmpty());
+    QVERIFY(f.link.Sent().isEmpty());
     QCOMPARE(f.closes, QList<int>{RET_NORMAL});
     QVERIFY(!f.dialog.isVisible());
     QVERIFY(!f.dialog.IsOpen());
@@ -407,11 +407,11 @@ void TestCameraSettingDlg::formatSd()
     f.press("pushButton_FormatSD");
     if (result.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList{FormatQuestion});
-        QVERIFY(f.link.sent().isEmpty());
+        QVERIFY(f.link.Sent().isEmpty());
         QVERIFY(!f.hasWaitCursor());
         return;
     }
-    QCOMPARE(f.link.sent(), QStringList{command(Protocol::FormatCard)});
+    QCOMPARE(f.link.Sent(), QStringList{command(Protocol::FormatCard)});
     QVERIFY(f.hasWaitCursor());
     // The format goes on, and ends with its message, after the dialog closed.
     f.press("pushButton_Cancel");
@@ -437,7 +437,7 @@ void TestCameraSettingDlg::factoryReset()
     ModalAnswerer answerer{QMessageBox::StandardButton(confirm)};
     f.open();
     f.press("pushButton_Recovery");
-    QCOMPARE(f.link.sent(), confirmed ? QStringList{command(Protocol::FactoryReset)} : QStringList());
+    QCOMPARE(f.link.Sent(), confirmed ? QStringList{command(Protocol::FactoryReset)} : QStringList());
     QCOMPARE(answerer.texts(), confirmed ? (QStringList{RecoveryQuestion,
                                                         "Please re-run this APP while recover successed."})
                                          : QStringList{RecoveryQuestion});
@@ -471,7 +471,7 @@ void TestCameraSettingDlg::firmwareChooser()
     QCOMPARE(askedParent, &f.dialog);
     QCOMPARE(asked, (QStringList{"Open image file", QDir::homePath(), "img files(*)"}));
     QTEST(answerer.texts(), "messages");
-    QVERIFY(f.link.sent().isEmpty());
+    QVERIFY(f.link.Sent().isEmpty());
     QVERIFY(!f.hasWaitCursor());
     QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
     QVERIFY(f.dialog.isVisible());
@@ -512,7 +512,7 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
     f.press("pushButton_FirmwareUpdate");
     QVERIFY(f.hasWaitCursor());
     QVERIFY(!f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
-    QCOMPARE(link.sent().size(), 0);  // the CRC is summed first, from the event loop
+    QCOMPARE(link.Sent().size(), 0);  // the CRC is summed first, from the event loop
 
     if (portOpen) {
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialog.isVisible(), CamsimProcess::scaledTimeout(5000));
@@ -527,8 +527,8 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
                                   CamsimProcess::scaledTimeout(5000));
         QVERIFY(f.dialog.isVisible());
     }
-    QCOMPARE(link.sent().size(), 1);
-    QVERIFY(link.sent().first().startsWith(QLatin1String(Protocol::OtaUploadFileCrc)));
+    QCOMPARE(link.Sent().size(), 1);
+    QVERIFY(link.Sent().first().startsWith(QLatin1String(Protocol::OtaUploadFileCrc)));
     QVERIFY(!f.hasWaitCursor());
     QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
 }

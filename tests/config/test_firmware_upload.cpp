@@ -3,7 +3,7 @@
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/config/CamsimCommandLink.h"
-#include "tests/config/RecordingChannel.h"
+#include "tests/common/RecordingCommandChannel.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -138,8 +138,8 @@ void TestFirmwareUpload::sendsBlocksInFileOrder()
     const QByteArray image = imageBytes(size);
     const QString path = writeImage(dir, image);
     UploadPort port;
-    RecordingChannel link;
-    connect(&link, &RecordingChannel::commandSent, &port, &UploadPort::startClock);
+    RecordingCommandChannel link;
+    connect(&link, &RecordingCommandChannel::CommandSent, &port, &UploadPort::startClock);
     auto* socket = new RecordingSocket;
     FirmwareUpload upload(socket);
     QSignalSpy planned(&upload, &FirmwareUpload::BlocksPlanned);
@@ -157,7 +157,7 @@ void TestFirmwareUpload::sendsBlocksInFileOrder()
     QVERIFY(done.wait(CamsimProcess::scaledTimeout(5000)));
     QTRY_VERIFY_WITH_TIMEOUT(port.closed(), CamsimProcess::scaledTimeout(5000));
 
-    QCOMPARE(link.sent(), QStringList{crcCommand(image)});
+    QCOMPARE(link.Sent(), QStringList{crcCommand(image)});
     QVERIFY2(port.connectedAfter() >= FirmwareUpload::AnnounceDelayMs,
              qPrintable(QString::number(port.connectedAfter())));
     QCOMPARE(socket->writes(), writes);
@@ -186,14 +186,14 @@ void TestFirmwareUpload::unusableFileSendsNothing()
     QTemporaryDir dir;
     const QString path = exists ? writeImage(dir, QByteArray()) : dir.filePath(QStringLiteral("missing.img"));
     UploadPort port;
-    RecordingChannel link;
+    RecordingCommandChannel link;
     FirmwareUpload upload;
     QSignalSpy connected(&port.server(), &QTcpServer::newConnection);
 
     QVERIFY(!upload.Start(&link, path, QStringLiteral("127.0.0.1"), port.port()));
     QVERIFY(!upload.IsRunning());
     QVERIFY(!connected.wait(FirmwareUpload::AnnounceDelayMs * 3));
-    QVERIFY(link.sent().isEmpty());
+    QVERIFY(link.Sent().isEmpty());
 }
 
 void TestFirmwareUpload::refusedConnection()
@@ -206,14 +206,14 @@ void TestFirmwareUpload::refusedConnection()
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    RecordingChannel link;
+    RecordingCommandChannel link;
     FirmwareUpload upload;
     QSignalSpy failed(&upload, &FirmwareUpload::Failed);
 
     QVERIFY(upload.Start(&link, writeImage(dir, image), QStringLiteral("127.0.0.1"), closedPort));
     QVERIFY(failed.wait(CamsimProcess::scaledTimeout(5000)));
     QCOMPARE(failed.first().first().value<FirmwareUpload::Failure>(), FirmwareUpload::Failure::ConnectionFailed);
-    QCOMPARE(link.sent(), QStringList{crcCommand(image)});
+    QCOMPARE(link.Sent(), QStringList{crcCommand(image)});
     QVERIFY(!upload.IsRunning());
 }
 
@@ -223,7 +223,7 @@ void TestFirmwareUpload::stalledConnection()
     QTemporaryDir dir;
     const QString path = writeImage(dir, imageBytes(32 << 20));
     UploadPort port(false);
-    RecordingChannel link;
+    RecordingCommandChannel link;
     FirmwareUpload upload;
     upload.SetStallTimeout(300);
     QSignalSpy failed(&upload, &FirmwareUpload::Failed);
@@ -239,7 +239,7 @@ void TestFirmwareUpload::tracesWhatTheCameraSends()
     // The port does not read, so the upload is still sending when the camera speaks.
     QTemporaryDir dir;
     UploadPort port(false);
-    RecordingChannel link;
+    RecordingCommandChannel link;
     auto* socket = new RecordingSocket;
     FirmwareUpload upload(socket);
     QSignalSpy planned(&upload, &FirmwareUpload::BlocksPlanned);

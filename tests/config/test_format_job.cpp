@@ -2,7 +2,7 @@
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/config/CamsimCommandLink.h"
-#include "tests/config/RecordingChannel.h"
+#include "tests/common/RecordingCommandChannel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -18,9 +18,9 @@ constexpr int FastPollMs = 5;
 class ScriptedCamera : public QObject
 {
 public:
-    ScriptedCamera(RecordingChannel& link, FormatJob& job, const QList<int>& answers) : m_Answers(answers)
+    ScriptedCamera(RecordingCommandChannel& link, FormatJob& job, const QList<int>& answers) : m_Answers(answers)
     {
-        connect(&link, &RecordingChannel::commandSent, this, [this, &job](const QString& command) {
+        connect(&link, &RecordingCommandChannel::CommandSent, this, [this, &job](const QString& command) {
             if (command == QLatin1String(Protocol::GetFormatStatus) && !m_Answers.isEmpty())
                 job.StatusReceived(m_Answers.takeFirst());
         });
@@ -118,7 +118,7 @@ void TestFormatJob::answers()
     QFETCH(QList<int>, unasked);
     QFETCH(QList<int>, answers);
     QFETCH(int, queries);
-    RecordingChannel link;
+    RecordingCommandChannel link;
     FormatJob job;
     job.SetPollInterval(FastPollMs);
     job.SetAnswerTimeout(CamsimProcess::scaledTimeout(500));
@@ -130,10 +130,10 @@ void TestFormatJob::answers()
     for (int status : unasked)
         job.StatusReceived(status);
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(5000)));
-    QCOMPARE(link.sent().first(), QLatin1String(Protocol::FormatCard));
+    QCOMPARE(link.Sent().first(), QLatin1String(Protocol::FormatCard));
     if (queries >= 0) {
-        QCOMPARE(statusQueries(link.sent()), queries);
-        QCOMPARE(link.sent().size(), queries + 1);
+        QCOMPARE(statusQueries(link.Sent()), queries);
+        QCOMPARE(link.Sent().size(), queries + 1);
     }
     QTEST(finished.first().first().value<FormatJob::Outcome>(), "outcome");
     QVERIFY(!job.IsRunning());

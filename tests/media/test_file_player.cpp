@@ -2,7 +2,7 @@
 #include "media/GstMediaPlayer.h"
 #include "media/SeekBar.h"
 #include "media/VideoView.h"
-#include "tests/media/FakeMediaPlayer.h"
+#include "tests/common/FakeMediaPlayer.h"
 #include "tests/media/MediaFixtures.h"
 
 #include <QLabel>
@@ -90,8 +90,8 @@ void TestFilePlayer::titleFollowsTheKind()
     window.Play(location, kind);
     QCOMPARE(window.windowTitle(), title);
     QVERIFY(window.isVisible());
-    QCOMPARE(player->location(), location);
-    QCOMPARE(int(player->source()), source);
+    QCOMPARE(player->Location(), location);
+    QCOMPARE(int(player->OpenedSource()), source);
 }
 
 void TestFilePlayer::endWithPictureFinishes()

@@ -1,6 +1,6 @@
 #include "media/SeekBar.h"
 #include "media/VideoView.h"
-#include "tests/media/FakeMediaPlayer.h"
+#include "tests/common/FakeMediaPlayer.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -107,12 +107,12 @@ void TestMediaWidgets::clickOnTheSliderSeeks()
     auto* slider = bar.findChild<QSlider*>();
 
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, PointOnSlider(slider, 0.75));
-    QCOMPARE(player.seeks().size(), 1);
-    QVERIFY(qAbs(player.seeks().first() - 7500) < 500);
+    QCOMPARE(player.Seeks().size(), 1);
+    QVERIFY(qAbs(player.Seeks().first() - 7500) < 500);
 
     slider->triggerAction(QAbstractSlider::SliderPageStepSub);
-    QCOMPARE(player.seeks().size(), 2);
-    QCOMPARE(player.seeks().last(), player.seeks().first() - slider->pageStep());
+    QCOMPARE(player.Seeks().size(), 2);
+    QCOMPARE(player.Seeks().last(), player.Seeks().first() - slider->pageStep());
 }
 
 void TestMediaWidgets::videoViewKeepsTheProportions()

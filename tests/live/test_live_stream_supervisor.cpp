@@ -2,8 +2,8 @@
 // stream down, how long the rebuild waits after failures in a row, and when
 // the camera counts as not answering.
 
-#include "media/LiveStreamSupervisor.h"
-#include "tests/media/FakeMediaPlayer.h"
+#include "live/LiveStreamSupervisor.h"
+#include "tests/common/FakeMediaPlayer.h"
 
 #include <QSignalSpy>
 #include <QtTest>

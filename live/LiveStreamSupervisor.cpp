@@ -1,4 +1,4 @@
-#include "media/LiveStreamSupervisor.h"
+#include "live/LiveStreamSupervisor.h"
 
 #include "media/MediaPlayer.h"
 
