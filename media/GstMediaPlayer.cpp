@@ -17,14 +17,19 @@ qint64 ToMs(gint64 nanoseconds)
     return nanoseconds / GST_MSECOND;
 }
 
-// Without a sound device (a server, a test machine) autoaudiosink falls back
-// to a fakesink of its own that still keeps time, so a recording with sound
-// plays at its pace either way; a plain fakesink stands in should even
-// autoaudiosink be missing.
-GstElement* MakeAudioSink()
+// Playbin makes an autoaudiosink of its own, and only for a source with
+// sound: a silent stream (the camera's live picture) never probes the sound
+// devices, which costs processor time at every rebuild. Without a sound
+// device (a server, a test machine) autoaudiosink falls back to a fakesink
+// that still keeps time, so a recording with sound plays at its pace either
+// way; a plain fakesink stands in should autoaudiosink be missing, and
+// nullptr means playbin's own will do.
+GstElement* MakeAudioSinkIfNeeded()
 {
-    if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr))
-        return sink;
+    if (GstElementFactory* factory = gst_element_factory_find("autoaudiosink")) {
+        gst_object_unref(factory);
+        return nullptr;
+    }
     GstElement* sink = gst_element_factory_make("fakesink", nullptr);
     if (sink)
         g_object_set(sink, "sync", TRUE, nullptr);
@@ -156,20 +161,22 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     }
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* videoSink = MakeVideoSink();
-    GstElement* audioSink = MakeAudioSink();
-    if (!playbin || !videoSink || !audioSink) {
+    GstElement* audioSink = MakeAudioSinkIfNeeded();
+    if (!playbin || !videoSink) {
         for (GstElement* element : {playbin, videoSink, audioSink}) {
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         }
-        FailSoon(QStringLiteral("GStreamer's playbin, appsink or audio sink is not installed"));
+        FailSoon(QStringLiteral("GStreamer's playbin or appsink is not installed"));
         return;
     }
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &GstPlayerCallbacks::OnNewSample;
     callbacks.new_preroll = &GstPlayerCallbacks::OnNewPreroll;
     gst_app_sink_set_callbacks(GST_APP_SINK(videoSink), &callbacks, this, nullptr);
-    g_object_set(playbin, "uri", uri.constData(), "video-sink", videoSink, "audio-sink", audioSink, nullptr);
+    g_object_set(playbin, "uri", uri.constData(), "video-sink", videoSink, nullptr);
+    if (audioSink)
+        g_object_set(playbin, "audio-sink", audioSink, nullptr);
     // Picture and sound only: no subtitles, deinterlacer, colour balance or
     // software volume, which the windows never use and which would each
     // put an element more into the pipeline before its first picture.
