@@ -476,6 +476,10 @@
         <source>The camera did not report whether it accepted the firmware.</source>
         <translation>The camera did not report whether it accepted the firmware.</translation>
     </message>
+    <message>
+        <source>The password may hold only ASCII letters, digits, spaces and symbols!</source>
+        <translation>The password may hold only ASCII letters, digits, spaces and symbols!</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>

@@ -476,6 +476,10 @@
         <source>The camera did not report whether it accepted the firmware.</source>
         <translation>カメラからファームウェア受信の結果が返ってきませんでした。</translation>
     </message>
+    <message>
+        <source>The password may hold only ASCII letters, digits, spaces and symbols!</source>
+        <translation>パスワードに使えるのは半角の英字、数字、スペース、記号だけです。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>
