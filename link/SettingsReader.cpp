@@ -53,13 +53,20 @@ void SettingsReader::Start()
     m_Running = true;
     m_Kind = Reply::None;
     m_Reply.clear();
-    Q_EMIT RequestWanted(Protocol::GetWifi);
+    Request(Protocol::GetWifi, Reply::WifiInfo);
+}
+
+void SettingsReader::Request(const char* command, Reply answer)
+{
+    m_Expected = answer;
+    Q_EMIT RequestWanted(command);
 }
 
 void SettingsReader::Stop()
 {
     m_Running = false;
     m_JoinTimer->stop();
+    m_Expected = Reply::None;
     m_Kind = Reply::None;
     m_Reply.clear();
 }
@@ -87,11 +94,12 @@ void SettingsReader::Receive(const QByteArray& message)
         // A new message ends the answer before it, whole or not.
         if (m_Kind != Reply::None && !m_Taken)
             Take();
-        m_Kind = KindOf(message);
+        m_Kind = KindOf(message) == m_Expected ? m_Expected : Reply::None;
         m_Reply = m_Kind != Reply::None ? message : QByteArray();
         m_Taken = false;
         if (m_Kind == Reply::None)
-            qCDebug(lcSession) << "Not a settings answer:" << MaskSecrets(CommandText::Decode(message.left(64)));
+            qCDebug(lcSession) << "Not the settings answer awaited:"
+                               << MaskSecrets(CommandText::Decode(message.left(64)));
     } else if (m_Kind == Reply::None) {
         // It may be the rest of a password report: its size only.
         qCDebug(lcSession) << "Dropped fragment of" << message.size() << "bytes";
@@ -174,23 +182,24 @@ void SettingsReader::Take()
     Q_EMIT Answered();
     switch (m_Kind) {
     case Reply::WifiInfo:
-        Q_EMIT RequestWanted(Protocol::GetScheduleConfig);
+        Request(Protocol::GetScheduleConfig, Reply::Schedule);
         break;
     case Reply::Schedule:
-        Q_EMIT RequestWanted(Protocol::GetFrontSettingResolution);
+        Request(Protocol::GetFrontSettingResolution, Reply::FrontCamera);
         break;
     case Reply::FrontCamera:
-        Q_EMIT RequestWanted(Protocol::GetFrontCameraResolution);
+        Request(Protocol::GetFrontCameraResolution, Reply::Resolutions);
         break;
     case Reply::Resolutions:
         // The camera wants a breath before the long reply; a timer keeps the
         // window alive meanwhile.
         QTimer::singleShot(m_Timings.readPauseMs, this, [this] {
             if (m_Running)
-                Q_EMIT RequestWanted(Protocol::GetArgSetting);
+                Request(Protocol::GetArgSetting, Reply::Settings);
         });
         break;
     case Reply::Settings:
+        m_Expected = Reply::None;
         QTimer::singleShot(m_Timings.dialogPauseMs, this, [this] {
             if (m_Running)
                 Q_EMIT Finished();

@@ -9,7 +9,8 @@ class QTimer;
 class WifiCommand;
 
 // The settings read: five requests, each sent when the answer to the one
-// before has been taken. The camera's answers may arrive in pieces (the
+// before has been taken; an answer to another request than the last one
+// sent is no answer. The camera's answers may arrive in pieces (the
 // framing cuts only before "CMD_"), so a piece that starts no message is
 // joined to the answer before it, up to a bound. An answer that looks whole
 // is taken at once; one that does not is taken when no more pieces come.
@@ -43,6 +44,7 @@ private:
 
     static Reply KindOf(const QByteArray& message);
     bool LooksWhole() const;
+    void Request(const char* command, Reply answer);
     void Take();
     // false for a settings reply without a single key
     bool Parse();
@@ -51,6 +53,7 @@ private:
     SessionTimings m_Timings;
     QTimer* m_JoinTimer;
     bool m_Running = false;
+    Reply m_Expected = Reply::None;
     Reply m_Kind = Reply::None;
     QByteArray m_Reply;
     bool m_Taken = false;
