@@ -89,7 +89,8 @@ private Q_SLOTS:
 
 private:
     void FillFromSettings(const DeviceSettings& settings);
-    void ReadScheduleAndChannel();
+    // The widgets whose changes no handler follows: schedule, channel, name.
+    void ReadUnwatchedWidgets();
     QString CheckMessage(SettingsCheck check) const;
     void ShowPasswordState();
     void FormatFinished(FormatJob::Outcome outcome);
