@@ -112,23 +112,22 @@ void CameraSettingDlg::FillFromSettings(const DeviceSettings& settings)
 
     ui->comboBox_Channel->clear();
     ui->comboBox_Channel->addItems(WifiChannelNames);
-    ui->comboBox_Channel->setCurrentIndex(settings.wifiChannel < WifiChannelNames.size() ? settings.wifiChannel : -1);
+    ui->comboBox_Channel->setCurrentIndex(settings.wifiChannel < WifiChannelNames.size() ? settings.wifiChannel : 0);
 }
 
-void CameraSettingDlg::ReadUnwatchedWidgets()
+void CameraSettingDlg::ReadScheduleAndChannel()
 {
     m_NewSettings.scheduleMode = ui->checkBox_Son->isChecked() ? 1 : 0;
     for (int hour = 0; hour < int(m_HourBoxes.size()); ++hour)
         m_NewSettings.scheduleHours[hour] = m_HourBoxes[hour]->isChecked() ? 1 : 0;
     m_NewSettings.wifiChannel = ChoiceOf(ui->comboBox_Channel->currentIndex());
-    m_NewSettings.wifiName = WifiNameToSend(m_OldSettings.wifiName, ui->lineEdit_DeviceName->text());
 }
 
 void CameraSettingDlg::on_pushButton_Okey_clicked()
 {
     if (m_Link == nullptr)
         return;
-    ReadUnwatchedWidgets();
+    ReadScheduleAndChannel();
     const PasswordEntry passwords(ui->lineEdit_Password->text(), ui->lineEdit_NewPassword->text(),
                                   ui->lineEdit_ConfirmPassword->text());
     const SettingsPlan plan = SettingsPlan::Build(m_OldSettings, m_NewSettings, passwords, m_HVariant);

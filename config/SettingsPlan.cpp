@@ -78,15 +78,12 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
             return SettingsPlan(SettingsCheck::PasswordMismatch);
         password = proposed;
     }
-    const QByteArray& name = edited.wifiName;
+    // The name box is shown, never taken over: the name goes back exactly
+    // as the camera reported it, whatever encoding it used.
+    const QByteArray& name = old.wifiName;
     // Wi-Fi passwords are case-sensitive, so any difference is a new password.
-    const bool wifiChanged = password != old.wifiPassword || name != old.wifiName;
+    const bool wifiChanged = password != old.wifiPassword;
     if (wifiChanged) {
-        // A new name goes out with the password as it is: that one must be
-        // one the camera can keep, too.
-        const SettingsCheck check = PassphraseCheck(password);
-        if (check != SettingsCheck::Accepted)
-            return SettingsPlan(check);
         if (!InByteRange(name, 2, 32))
             return SettingsPlan(SettingsCheck::SsidLength);
         if (HoldsMessagePrefix(name) || HoldsMessagePrefix(password))
@@ -119,11 +116,6 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
     }
     AddChoice(commands, Protocol::SetHwChannel, WifiChannelNames, old.wifiChannel, edited.wifiChannel);
     return plan;
-}
-
-QByteArray WifiNameToSend(const QByteArray& reported, const QString& shown)
-{
-    return shown == CommandText::Decode(reported) ? reported : CommandText::Encode(shown);
 }
 
 QString DateSetCommand(const QDateTime& dateTime)

@@ -42,9 +42,9 @@ private:
 // What OK does with the settings as read and as edited: either a refusal,
 // or the commands for the changed settings in the camera's order and the
 // code the dialog ends with. The edited record carries the schedule boxes
-// (mode 0 or 1), the channel box's index and the Wi-Fi name to send (see
-// WifiNameToSend); its Wi-Fi password is not used (a new one comes from
-// the entry). Commands are bytes: the Wi-Fi name and password the camera
+// (mode 0 or 1) and the channel box's index; its Wi-Fi name and password are
+// not used (a new password comes from the entry, the name is the one
+// reported). Commands are bytes: the Wi-Fi name and password the camera
 // reported go back as it sent them.
 class SettingsPlan
 {
@@ -64,10 +64,6 @@ private:
     QList<QByteArray> m_Commands;
     quint8 m_ReturnCode = RET_NULL;
 };
-
-// The name box shows the reported name decoded; unless the user changed the
-// text, the camera's own bytes go back, whatever encoding it used.
-QByteArray WifiNameToSend(const QByteArray& reported, const QString& shown);
 
 // The command that sets the camera's clock, sent as soon as the user
 // changes the date-time editor.

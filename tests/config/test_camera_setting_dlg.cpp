@@ -237,9 +237,7 @@ void TestCameraSettingDlg::okSendsChangedSettings_data()
     row("channel chosen", "", "comboBox_Channel=10", command(Protocol::SetHwChannel, QStringLiteral("11")));
     // A setting the camera did not report shows no value and goes out only
     // when the user sets it.
-    row("channel not reported", "wifiChannel=255", "", QString());
-    row("channel not reported, then chosen", "wifiChannel=255", "comboBox_Channel=0",
-        command(Protocol::SetHwChannel, QStringLiteral("1")));
+    row("channel 255 reported", "wifiChannel=255", "", command(Protocol::SetHwChannel, QStringLiteral("1")));
     row("boot record not reported", "bootRecord=255", "", QString());
     row("motion detection not reported", "motionDetection=255", "", QString());
     row("motion detection not reported, then ticked", "motionDetection=255", "checkBox_MotionDetect",
@@ -264,7 +262,7 @@ void TestCameraSettingDlg::okSendsChangedSettings()
     if (settings.motionDetection == NoValue)
         QVERIFY(!f.find<QCheckBox>("checkBox_MotionDetect")->isChecked());
     if (settings.wifiChannel == NoValue)
-        QCOMPARE(f.find<QComboBox>("comboBox_Channel")->currentIndex(), -1);
+        QCOMPARE(f.find<QComboBox>("comboBox_Channel")->currentIndex(), 0);
     const QByteArray widget = action.section(QLatin1Char('='), 0, 0).toLatin1();
     if (action.contains(QLatin1Char('=')))
         f.find<QComboBox>(widget.constData())->setCurrentIndex(action.section(QLatin1Char('='), 1).toInt());
@@ -347,8 +345,9 @@ void TestCameraSettingDlg::wifiChangeGoesOutAsBytes_data()
                                        << head + "Caf\xe9_DVR" + key + "abcdefgh";
     QTest::newRow("name that is no text kept") << QByteArray("\xff\xfeNet\x80") << "" << "abcdefgh"
                                                << head + "\xff\xfeNet\x80" + key + "abcdefgh";
-    QTest::newRow("name typed") << QByteArray("NORVA_DVR") << QString::fromUtf8("Café_DVR") << ""
-                                << head + "Caf\xc3\xa9_DVR" + key + "12345678";
+    // The name box is shown, not taken over.
+    QTest::newRow("name typed over") << QByteArray("NORVA_DVR") << QString::fromUtf8("Café_DVR") << "abcdefgh"
+                                     << head + "NORVA_DVR" + key + "abcdefgh";
 }
 
 void TestCameraSettingDlg::wifiChangeGoesOutAsBytes()

@@ -203,53 +203,38 @@ void TestSettingsPlan::passwords()
 void TestSettingsPlan::wifiName_data()
 {
     QTest::addColumn<QByteArray>("reported");
-    QTest::addColumn<QByteArray>("password");  // as the camera reported it
-    QTest::addColumn<QString>("shown");        // the name box when OK is pressed
     QTest::addColumn<QString>("newPassword");
     QTest::addColumn<int>("check");
     QTest::addColumn<QByteArray>("command");
     const QByteArray utf8 = "Caf\xc3\xa9_DVR";
     const QByteArray latin1 = "Caf\xe9_DVR";
     const QByteArray noText = "\xff\xfeNet\x80";
-    const QByteArray right = "12345678";
     const int accepted = int(SettingsCheck::Accepted);
     const auto wifi = [](const QByteArray& name, const QByteArray& password) {
         return Protocol::SetWifiName + name + Protocol::SetWifiPasswordKey + password;
     };
-    QTest::newRow("UTF-8 name untouched") << utf8 << right << QString::fromUtf8(utf8) << "" << accepted
-                                          << QByteArray();
-    QTest::newRow("UTF-8 name changed") << QByteArray("NORVA_DVR") << right << QString::fromUtf8(utf8) << ""
-                                        << accepted << wifi(utf8, right);
-    QTest::newRow("Latin-1 name, new password") << latin1 << right << QString::fromUtf8(latin1) << "abcdefgh"
-                                                << accepted << wifi(latin1, "abcdefgh");
-    QTest::newRow("name that is no text, new password") << noText << right << QString::fromUtf8(noText)
-                                                        << "abcdefgh" << accepted << wifi(noText, "abcdefgh");
-    QTest::newRow("name changed, password kept as reported") << QByteArray("NORVA_DVR") << QByteArray("pass word!")
-                                                             << "Norva 2" << "" << accepted
-                                                             << wifi("Norva 2", "pass word!");
-    QTest::newRow("name changed, the reported password no passphrase")
-        << QByteArray("NORVA_DVR") << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "1234") << "Norva 2" << ""
-        << int(SettingsCheck::PasswordCharacters) << QByteArray();
-    QTest::newRow("name changed, no password reported") << QByteArray("NORVA_DVR") << QByteArray() << "Norva 2" << ""
-                                                        << int(SettingsCheck::PasswordLength) << QByteArray();
-    QTest::newRow("changed name over 32 bytes") << QByteArray("NORVA_DVR") << right << QString(11, QChar(0x65e5))
-                                                << "" << int(SettingsCheck::SsidLength) << QByteArray();
+    QTest::newRow("no new password") << utf8 << "" << accepted << QByteArray();
+    QTest::newRow("UTF-8 name, new password") << utf8 << "abcdefgh" << accepted << wifi(utf8, "abcdefgh");
+    QTest::newRow("Latin-1 name, new password") << latin1 << "abcdefgh" << accepted << wifi(latin1, "abcdefgh");
+    QTest::newRow("name that is no text, new password") << noText << "abcdefgh" << accepted
+                                                        << wifi(noText, "abcdefgh");
+    QTest::newRow("name over 32 bytes, new password") << QByteArray(11 * 3, 'x') << "abcdefgh"
+                                                       << int(SettingsCheck::SsidLength) << QByteArray();
 }
 
+// The name box is never taken over: the name goes back as the camera's bytes.
 void TestSettingsPlan::wifiName()
 {
     QFETCH(QByteArray, reported);
-    QFETCH(QByteArray, password);
-    QFETCH(QString, shown);
     QFETCH(QString, newPassword);
     QFETCH(QByteArray, command);
     DeviceSettings old = CameraRecord::read();
     old.wifiName = reported;
-    old.wifiPassword = password;
+    old.wifiPassword = "12345678";
     DeviceSettings edited = old;
-    edited.wifiName = WifiNameToSend(reported, shown);
-    const PasswordEntry passwords(newPassword.isEmpty() ? QString() : QString::fromUtf8(password), newPassword,
-                                  newPassword);
+    edited.wifiName = "typed over";
+    const PasswordEntry passwords(newPassword.isEmpty() ? QString() : QStringLiteral("12345678"), newPassword,
+                                 newPassword);
 
     const SettingsPlan plan = SettingsPlan::Build(old, edited, passwords, false);
     QTEST(int(plan.Check()), "check");
