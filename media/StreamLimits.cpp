@@ -43,10 +43,17 @@ GstPadProbeReturn CheckPictureSize(GstPad* pad, GstPadProbeInfo* info, gpointer)
     // Everything after the refused caps is dropped too, so the decoder never
     // sizes a picture from the stream's own parameter sets.
     g_object_set_data(G_OBJECT(pad), RefusedKey, GINT_TO_POINTER(1));
-    if (GstElement* decoder = gst_pad_get_parent_element(pad)) {
-        PostRefusal(decoder, QByteArray("picture too large: ") + QByteArray::number(width) + 'x' +
-                                 QByteArray::number(height));
-        gst_object_unref(decoder);
+    // Told on the pipeline itself: decodebin swallows the errors of an
+    // element it is still trying out, and this is the first thing it tries.
+    GstObject* top = gst_pad_get_parent(pad);
+    while (GstObject* parent = top ? gst_object_get_parent(top) : nullptr) {
+        gst_object_unref(top);
+        top = parent;
+    }
+    if (top) {
+        PostRefusal(GST_ELEMENT(top), QByteArray("picture too large: ") + QByteArray::number(width) + 'x' +
+                                          QByteArray::number(height));
+        gst_object_unref(top);
     }
     return GST_PAD_PROBE_DROP;
 }
