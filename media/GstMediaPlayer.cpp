@@ -12,6 +12,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -74,7 +75,21 @@ struct GstMediaPlayer::Link {
     MediaPlayer::Source source = MediaPlayer::Source::LocalFile;
     MediaPlayer::LiveOptions live;
     int networkTimeoutSeconds = 0;
+    // When the source last brought data (steady clock, ms), and whether it
+    // has brought all of it.
+    std::atomic<qint64> lastDataMs{0};
+    std::atomic<bool> sourceDone{false};
 };
+
+namespace {
+
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
 
 struct GstPlayerCallbacks {
     using LinkShare = std::shared_ptr<GstMediaPlayer::Link>;
@@ -162,7 +177,25 @@ struct GstPlayerCallbacks {
                 g_object_set(source, "timeout", static_cast<guint>(link.networkTimeoutSeconds), nullptr);
             if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "retries"))
                 g_object_set(source, "retries", 0, nullptr);
+            // The source's own time-out covers the connection and the answer's
+            // header, not a body that stops coming: its data is watched here.
+            if (GstPad* pad = gst_element_get_static_pad(source, "src")) {
+                const auto types = static_cast<GstPadProbeType>(
+                    GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM);
+                gst_pad_add_probe(pad, types, &OnSourceData, NewShare(*static_cast<LinkShare*>(data)), &DeleteShare);
+                gst_object_unref(pad);
+            }
         }
+    }
+
+    static GstPadProbeReturn OnSourceData(GstPad*, GstPadProbeInfo* info, gpointer data)
+    {
+        GstMediaPlayer::Link& link = LinkOf(data);
+        if (!(info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM))
+            link.lastDataMs = SteadyMs();
+        else if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS)
+            link.sourceDone = true;
+        return GST_PAD_PROBE_OK;
     }
 
     static void OnElementSetup(GstElement*, GstElement* element, gpointer)
@@ -180,6 +213,8 @@ GstMediaPlayer::GstMediaPlayer(QObject* parent) : MediaPlayer(parent)
         if (m_Pipeline != nullptr)
             ApplyWantedState();
     });
+    m_StallCheck.setInterval(250);
+    connect(&m_StallCheck, &QTimer::timeout, this, &GstMediaPlayer::CheckForStall);
 }
 
 GstMediaPlayer::~GstMediaPlayer()
@@ -227,6 +262,7 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     m_Link->source = source;
     m_Link->live = live;
     m_Link->networkTimeoutSeconds = m_NetworkTimeoutSeconds;
+    m_Link->lastDataMs = SteadyMs();
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &GstPlayerCallbacks::OnNewSample;
     callbacks.new_preroll = &GstPlayerCallbacks::OnNewPreroll;
@@ -246,6 +282,8 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     gst_object_unref(bus);
 
     m_WantPlaying = true;
+    if (source == Source::Http)
+        m_StallCheck.start();
     qCDebug(lcMedia) << "opening" << uri;
     // A failure here also posts an error on the bus, which reports it.
     gst_element_set_state(m_Pipeline, GST_STATE_PLAYING);
@@ -363,6 +401,7 @@ void GstMediaPlayer::ReleasePipeline()
         }
         m_Link.reset();
         m_StateRetry.stop();
+        m_StallCheck.stop();
         PipelineTeardown::Release(m_Pipeline);
         m_Pipeline = nullptr;
     }
@@ -462,12 +501,33 @@ void GstMediaPlayer::HandleError(GstMessage* message)
     gst_message_parse_error_details(message, &extra);
     guint status = 0;
     SetSourceRefused(extra && gst_structure_get_uint(extra, "http-status-code", &status) && status >= 400);
+    FailNow(reason);
+}
+
+void GstMediaPlayer::FailNow(const QString& reason)
+{
     // The pipeline goes at once, so no picture follows the failure; the
     // position it reached and the length stay.
     Position();
     ReleasePipeline();
     SetState(State::Failed);
     Q_EMIT Failed(reason);
+}
+
+void GstMediaPlayer::CheckForStall()
+{
+    if (!m_Pipeline || CurrentState() == State::Ended || CurrentState() == State::Failed) {
+        m_StallCheck.stop();
+        return;
+    }
+    // Paused by the user, the source stops once the buffer is full; the
+    // clock starts again with the picture.
+    if (!m_WantPlaying || m_Link->sourceDone) {
+        m_Link->lastDataMs = SteadyMs();
+        return;
+    }
+    if (SteadyMs() - m_Link->lastDataMs > m_NetworkTimeoutSeconds * qint64(1000))
+        FailNow(QStringLiteral("the camera sent nothing for %1 seconds").arg(m_NetworkTimeoutSeconds));
 }
 
 void GstMediaPlayer::HandleBuffering(GstMessage* message)

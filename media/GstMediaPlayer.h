@@ -54,6 +54,10 @@ private:
     // Called once no streaming thread runs any more.
     void DropQueuedReports();
     void FailSoon(const QString& reason);
+    void FailNow(const QString& reason);
+    // An HTTP source that brings nothing for the time-out while the picture
+    // should move has failed.
+    void CheckForStall();
     void HandleMessage(const MessagePtr& message, quint64 generation);
     void HandleError(GstMessage* message);
     void HandleBuffering(GstMessage* message);
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<Link> m_Link;
     // Applies the wanted state again while an asynchronous change runs.
     QTimer m_StateRetry;
+    QTimer m_StallCheck;
     QString m_Location;
     Source m_Source = Source::LocalFile;
     LiveOptions m_Live;
