@@ -75,10 +75,6 @@ struct GstMediaPlayer::Link {
     MediaPlayer::Source source = MediaPlayer::Source::LocalFile;
     MediaPlayer::LiveOptions live;
     int networkTimeoutSeconds = 0;
-    // When the source last brought data (steady clock, ms), and whether it
-    // has brought all of it.
-    std::atomic<qint64> lastDataMs{0};
-    std::atomic<bool> sourceDone{false};
 };
 
 namespace {
@@ -177,25 +173,7 @@ struct GstPlayerCallbacks {
                 g_object_set(source, "timeout", static_cast<guint>(link.networkTimeoutSeconds), nullptr);
             if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "retries"))
                 g_object_set(source, "retries", 0, nullptr);
-            // The source's own time-out covers the connection and the answer's
-            // header, not a body that stops coming: its data is watched here.
-            if (GstPad* pad = gst_element_get_static_pad(source, "src")) {
-                const auto types = static_cast<GstPadProbeType>(
-                    GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM);
-                gst_pad_add_probe(pad, types, &OnSourceData, NewShare(*static_cast<LinkShare*>(data)), &DeleteShare);
-                gst_object_unref(pad);
-            }
         }
-    }
-
-    static GstPadProbeReturn OnSourceData(GstPad*, GstPadProbeInfo* info, gpointer data)
-    {
-        GstMediaPlayer::Link& link = LinkOf(data);
-        if (!(info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM))
-            link.lastDataMs = SteadyMs();
-        else if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS)
-            link.sourceDone = true;
-        return GST_PAD_PROBE_OK;
     }
 
     static void OnElementSetup(GstElement*, GstElement* element, gpointer)
@@ -262,7 +240,6 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     m_Link->source = source;
     m_Link->live = live;
     m_Link->networkTimeoutSeconds = m_NetworkTimeoutSeconds;
-    m_Link->lastDataMs = SteadyMs();
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &GstPlayerCallbacks::OnNewSample;
     callbacks.new_preroll = &GstPlayerCallbacks::OnNewPreroll;
@@ -282,8 +259,10 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     gst_object_unref(bus);
 
     m_WantPlaying = true;
-    if (source == Source::Http)
+    if (source == Source::Http) {
+        m_ProgressAtMs = SteadyMs();
         m_StallCheck.start();
+    }
     qCDebug(lcMedia) << "opening" << uri;
     // A failure here also posts an error on the bus, which reports it.
     gst_element_set_state(m_Pipeline, GST_STATE_PLAYING);
@@ -520,13 +499,17 @@ void GstMediaPlayer::CheckForStall()
         m_StallCheck.stop();
         return;
     }
-    // Paused by the user, the source stops once the buffer is full; the
+    // The source's own time-out covers the connection and the answer's
+    // header, not a body that stops coming: a picture that should move and
+    // does not (waiting for data) is what tells. Paused by the user, the
     // clock starts again with the picture.
-    if (!m_WantPlaying || m_Link->sourceDone) {
-        m_Link->lastDataMs = SteadyMs();
+    const qint64 position = Position();
+    if (!m_WantPlaying || position != m_ProgressPositionMs) {
+        m_ProgressPositionMs = position;
+        m_ProgressAtMs = SteadyMs();
         return;
     }
-    if (SteadyMs() - m_Link->lastDataMs > m_NetworkTimeoutSeconds * qint64(1000))
+    if (SteadyMs() - m_ProgressAtMs > m_NetworkTimeoutSeconds * qint64(1000))
         FailNow(QStringLiteral("the camera sent nothing for %1 seconds").arg(m_NetworkTimeoutSeconds));
 }
 

@@ -55,7 +55,7 @@ private:
     void DropQueuedReports();
     void FailSoon(const QString& reason);
     void FailNow(const QString& reason);
-    // An HTTP source that brings nothing for the time-out while the picture
+    // An HTTP source whose picture stands still for the time-out while it
     // should move has failed.
     void CheckForStall();
     void HandleMessage(const MessagePtr& message, quint64 generation);
@@ -76,6 +76,8 @@ private:
     // Applies the wanted state again while an asynchronous change runs.
     QTimer m_StateRetry;
     QTimer m_StallCheck;
+    qint64 m_ProgressPositionMs = -1;
+    qint64 m_ProgressAtMs = 0;
     QString m_Location;
     Source m_Source = Source::LocalFile;
     LiveOptions m_Live;

@@ -103,9 +103,10 @@ void TestOnlinePlayer::cameraStalledMidwayFailsAfterTheTimeout()
     window.Play(OnlineUrl(camsim, LongRecording), FilePlayer::PLAY_NETWORK);
     QVERIFY(first.wait(PlayMs));
 
-    // The stall lasts a minute, far beyond this wait, and the source's own
-    // time-out does not watch a body that stops.
-    QVERIFY(errors.wait(PlayMs));
+    // The buffered half plays first; the stall lasts a minute, far beyond
+    // this wait, and the source's own time-out does not watch a body that
+    // stops.
+    QVERIFY(errors.wait(2 * PlayMs));
     QVERIFY(window.SourceLost());
     QVERIFY(!window.SourceRefused());
     QCOMPARE(finished.count(), 0);
