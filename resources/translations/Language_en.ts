@@ -1025,5 +1025,9 @@ Please choose another folder in Local Setup.</translation>
         <source>Bad video file !!!</source>
         <translation>Bad video file !!!</translation>
     </message>
+    <message>
+        <source>The camera refused the file.</source>
+        <translation>The camera refused the file.</translation>
+    </message>
 </context>
 </TS>

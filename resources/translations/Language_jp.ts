@@ -1025,5 +1025,9 @@ Please choose another folder in Local Setup.</source>
         <source>Bad video file !!!</source>
         <translation>再生できない動画ファイルです。</translation>
     </message>
+    <message>
+        <source>The camera refused the file.</source>
+        <translation>カメラがファイルの送信を拒否しました。</translation>
+    </message>
 </context>
 </TS>
