@@ -84,6 +84,11 @@ void FilePlayer::PlayError(const QString& reason)
     ReportPlayError(QStringLiteral("VLC error()"));
 }
 
+bool FilePlayer::SourceRefused() const
+{
+    return IsNetwork() && m_ErrorReported && m_Player->SourceRefused();
+}
+
 bool FilePlayer::StoppedBeforeEnd() const
 {
     const qint64 length = m_Player->Length();

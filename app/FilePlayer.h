@@ -28,6 +28,9 @@ public:
     // its end, having shown pictures: the camera went away, the file is
     // not bad.
     bool SourceLost() const { return m_SourceLost; }
+    // True after an Error() for a network source the camera refused (an
+    // HTTP error status): the file may be fine, the camera would not give it.
+    bool SourceRefused() const;
 
 Q_SIGNALS:
     void WindowClose();

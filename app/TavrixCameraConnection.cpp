@@ -146,6 +146,9 @@ void TavrixCamera::OperationTimedOut()
     // window; without this the window would stay locked for good.
     ui->pushButton_FileList->setText(tr("File List"));
     UnlockWindow();
+    // A settings read that got no answer had taken these too.
+    ui->actionCamera_Setting->setEnabled(m_Session->IsConnected());
+    ui->actionLive_video->setEnabled(m_Session->IsConnected());
     UpdateStatusLine(QString());
     ShowMessage(this, tr("The camera did not answer. The operation was stopped; please try again."));
 }

@@ -100,8 +100,11 @@ void TavrixCamera::ReportBadPlay(FilePlayer* player, bool online)
     if (player == nullptr)
         return;
     player->hide();
-    // A recording cut off by a lost camera is not a bad file.
-    if (online && player->SourceLost())
+    // A recording cut off by a lost camera, or one the camera would not
+    // give, is not a bad file.
+    if (online && player->SourceRefused())
+        ShowMessage(this, tr("The camera refused the file."));
+    else if (online && player->SourceLost())
         ShowMessage(this, tr("The connection to the camera was lost while playing. Please check the connection "
                              "and try again."));
     else

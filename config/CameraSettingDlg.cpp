@@ -90,8 +90,10 @@ void CameraSettingDlg::FillFromSettings(const DeviceSettings& settings)
     ui->comboBox_Language->setCurrentIndex(settings.language);
     ui->comboBox_CvbsOut->setCurrentIndex(settings.videoOut);
 
-    ui->checkBox_BootRecord->setChecked(settings.bootRecord != 0);
-    ui->checkBox_MotionDetect->setChecked(settings.motionDetection != 0);
+    // A setting the camera did not report shows unchecked; its field keeps
+    // "no value" until the user clicks the box.
+    ui->checkBox_BootRecord->setChecked(settings.bootRecord != 0 && settings.bootRecord != NoValue);
+    ui->checkBox_MotionDetect->setChecked(settings.motionDetection != 0 && settings.motionDetection != NoValue);
     ui->checkBox_Son->setChecked(settings.scheduleMode != 0);
     for (int hour = 0; hour < int(m_HourBoxes.size()); ++hour)
         m_HourBoxes[hour]->setChecked(settings.scheduleHours[hour] != 0);
@@ -103,7 +105,7 @@ void CameraSettingDlg::FillFromSettings(const DeviceSettings& settings)
         ui->dateTimeEdit->setDateTime(settings.cameraTime);
     }
     ui->lineEdit_Version->setText(settings.version);
-    ui->lineEdit_DeviceName->setText(settings.wifiName);
+    ui->lineEdit_DeviceName->setText(CommandText::Decode(settings.wifiName));
     ui->lineEdit_Password->clear();
     ui->lineEdit_NewPassword->clear();
     ui->lineEdit_ConfirmPassword->clear();
@@ -133,8 +135,8 @@ void CameraSettingDlg::on_pushButton_Okey_clicked()
         ShowMessageBox(this, CheckMessage(plan.Check()));
         return;
     }
-    for (const QString& command : plan.Commands())
-        m_Link->SendCommand(command);
+    for (const QByteArray& command : plan.Commands())
+        m_Link->SendCommandBytes(command);
     m_ReturnCode = plan.ReturnCode();
     close();
 }
@@ -146,6 +148,8 @@ QString CameraSettingDlg::CheckMessage(SettingsCheck check) const
         return tr("Current password is incorrect!");
     case SettingsCheck::PasswordLength:
         return tr("The length of password must be 8~63 characters!");
+    case SettingsCheck::PasswordCharacters:
+        return tr("The password may hold only ASCII letters, digits, spaces and symbols!");
     case SettingsCheck::PasswordMismatch:
         return tr("New password and confirmation do not match!");
     case SettingsCheck::SsidLength:

@@ -89,6 +89,7 @@ private Q_SLOTS:
 
 private:
     void FillFromSettings(const DeviceSettings& settings);
+    // The widgets whose changes no handler follows: schedule, channel, name.
     void ReadScheduleAndChannel();
     QString CheckMessage(SettingsCheck check) const;
     void ShowPasswordState();

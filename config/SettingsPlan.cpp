@@ -1,21 +1,32 @@
 #include "config/SettingsPlan.h"
 
 #include "config/DeviceLog.h"
+#include "link/CommandText.h"
 #include "protocol/Protocol.h"
 
 namespace {
 
 // The camera's framing cuts its input before every message prefix, so a
 // value holding one would arrive as two commands.
-bool HoldsMessagePrefix(const QString& value)
+bool HoldsMessagePrefix(const QByteArray& value)
 {
-    return value.contains(QLatin1String(Protocol::MessagePrefix));
+    return value.contains(Protocol::MessagePrefix);
 }
 
-bool InByteRange(const QString& text, int least, int most)
+bool InByteRange(const QByteArray& bytes, int least, int most)
 {
-    const int bytes = text.toLocal8Bit().size();
-    return bytes >= least && bytes <= most;
+    return bytes.size() >= least && bytes.size() <= most;
+}
+
+// WPA2: 8 to 63 printable ASCII characters. Anything else the camera would
+// store in some encoding of its own, and the owner could not join.
+SettingsCheck PassphraseCheck(const QByteArray& passphrase)
+{
+    for (const char c : passphrase) {
+        if (c < 0x20 || c > 0x7e)
+            return SettingsCheck::PasswordCharacters;
+    }
+    return InByteRange(passphrase, 8, 63) ? SettingsCheck::Accepted : SettingsCheck::PasswordLength;
 }
 
 QString TwoDigits(int value)
@@ -26,10 +37,11 @@ QString TwoDigits(int value)
 // A changed choice goes out as its table text. A position the table does
 // not have (an empty selection, a camera value the form cannot show) has
 // no text to send, so that setting is left alone.
-void AddChoice(QStringList& commands, const char* command, const QStringList& table, quint8 old, quint8 edited)
+void AddChoice(QList<QByteArray>& commands, const char* command, const QStringList& table, quint8 old,
+               quint8 edited)
 {
     if (edited != old && edited < table.size())
-        commands << QLatin1String(command) + table.at(edited);
+        commands << command + CommandText::Encode(table.at(edited));
 }
 
 bool ScheduleChanged(const DeviceSettings& old, const DeviceSettings& edited)
@@ -54,18 +66,21 @@ QString ScheduleCommand(const DeviceSettings& edited)
 SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings& edited,
                                  const PasswordEntry& passwords, bool hVariant)
 {
-    QString password = old.wifiPassword;
+    QByteArray password = old.wifiPassword;
     if (passwords.IsChangeRequested()) {
-        if (passwords.Current() != old.wifiPassword)
+        if (CommandText::Encode(passwords.Current()) != old.wifiPassword)
             return SettingsPlan(SettingsCheck::CurrentPasswordIncorrect);
-        if (!InByteRange(passwords.Proposed(), 8, 63))
-            return SettingsPlan(SettingsCheck::PasswordLength);
+        const QByteArray proposed = CommandText::Encode(passwords.Proposed());
+        const SettingsCheck check = PassphraseCheck(proposed);
+        if (check != SettingsCheck::Accepted)
+            return SettingsPlan(check);
         if (passwords.Proposed() != passwords.Confirmation())
             return SettingsPlan(SettingsCheck::PasswordMismatch);
-        password = passwords.Proposed();
+        password = proposed;
     }
-    // The name box is for reading only: the camera's name goes back as read.
-    const QString& name = old.wifiName;
+    // The name box is shown, never taken over: the name goes back exactly
+    // as the camera reported it, whatever encoding it used.
+    const QByteArray& name = old.wifiName;
     // Wi-Fi passwords are case-sensitive, so any difference is a new password.
     const bool wifiChanged = password != old.wifiPassword;
     if (wifiChanged) {
@@ -77,10 +92,10 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
 
     SettingsPlan plan(SettingsCheck::Accepted);
     plan.m_ReturnCode = RET_NORMAL;
-    QStringList& commands = plan.m_Commands;
+    QList<QByteArray>& commands = plan.m_Commands;
     if (edited.frontResolution != old.frontResolution && edited.frontResolution < ResolutionNumberNames.size()) {
         const QString number = ResolutionNumberNames.at(edited.frontResolution);
-        commands << QLatin1String(Protocol::SetFrontCamera) + number;
+        commands << Protocol::SetFrontCamera + CommandText::Encode(number);
         qCDebug(lcDevice).noquote() << "--- ResolutionType setting update = " + number;
         plan.m_ReturnCode |= RET_RESOLUTION_UPDATED;
     }
@@ -92,12 +107,11 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
     AddChoice(commands, Protocol::SetMotionSensitivity, MotionSensitivityNames, old.motionSensitivity,
               edited.motionSensitivity);
     if (ScheduleChanged(old, edited))
-        commands << ScheduleCommand(edited);
+        commands << CommandText::Encode(ScheduleCommand(edited));
     AddChoice(commands, Protocol::SetLanguage, LanguageNames, old.language, edited.language);
     AddChoice(commands, Protocol::SetCvbs, hVariant ? VideoOutNamesH : VideoOutNames, old.videoOut, edited.videoOut);
     if (wifiChanged) {
-        commands << QLatin1String(Protocol::SetWifiName) + name + QLatin1String(Protocol::SetWifiPasswordKey) +
-                        password;
+        commands << Protocol::SetWifiName + name + Protocol::SetWifiPasswordKey + password;
         plan.m_ReturnCode |= RET_NET_UPDETED;
     }
     AddChoice(commands, Protocol::SetHwChannel, WifiChannelNames, old.wifiChannel, edited.wifiChannel);

@@ -3,7 +3,9 @@
 #include "config/ReturnCode.h"
 #include "link/DeviceSettings.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,7 @@ enum class SettingsCheck {
     Accepted,
     CurrentPasswordIncorrect,
     PasswordLength,
+    PasswordCharacters,  // WPA2 passphrases are printable ASCII
     PasswordMismatch,
     SsidLength,
     ReservedText,  // "CMD_" in the Wi-Fi name or password
@@ -39,9 +42,10 @@ private:
 // What OK does with the settings as read and as edited: either a refusal,
 // or the commands for the changed settings in the camera's order and the
 // code the dialog ends with. The edited record carries the schedule boxes
-// (mode 0 or 1) and the channel box's index; its Wi-Fi name and password
-// are not used (the name is never taken over, the password comes from the
-// entry).
+// (mode 0 or 1) and the channel box's index; its Wi-Fi name and password are
+// not used (a new password comes from the entry, the name is the one
+// reported). Commands are bytes: the Wi-Fi name and password the camera
+// reported go back as it sent them.
 class SettingsPlan
 {
 public:
@@ -50,14 +54,14 @@ public:
 
     SettingsCheck Check() const { return m_Check; }
     bool IsAccepted() const { return m_Check == SettingsCheck::Accepted; }
-    const QStringList& Commands() const { return m_Commands; }
+    const QList<QByteArray>& Commands() const { return m_Commands; }
     quint8 ReturnCode() const { return m_ReturnCode; }
 
 private:
     explicit SettingsPlan(SettingsCheck check) : m_Check(check) {}
 
     SettingsCheck m_Check;
-    QStringList m_Commands;
+    QList<QByteArray> m_Commands;
     quint8 m_ReturnCode = RET_NULL;
 };
 

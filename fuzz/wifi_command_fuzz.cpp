@@ -4,6 +4,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "link/WifiCommand.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -41,11 +42,13 @@ bool ChoicesInRange(const DeviceSettings& s)
     return true;
 }
 
-void ParseWithEveryParser(const QString& reply, bool hVariant)
+void ParseWithEveryParser(const QByteArray& bytes, bool hVariant)
 {
+    // The client reads every message as UTF-8; the Wi-Fi report as bytes.
+    const QString reply = QString::fromUtf8(bytes);
     WifiCommand command;
     command.SetHVariant(hVariant);
-    command.ParseWifiInfo(reply);
+    command.ParseWifiInfo(bytes);
     command.ParseScheduleConfig(reply);
     command.ParseFrontCamera(reply);
     command.ParseResolutionList(reply);
@@ -55,6 +58,7 @@ void ParseWithEveryParser(const QString& reply, bool hVariant)
     FUZZ_CHECK(ChoicesInRange(settings));
     FUZZ_CHECK(!hVariant || settings.videoOut == NoValue || settings.videoOut < VideoOutNamesH.size());
     FUZZ_CHECK(settings.wifiChannel == NoValue || settings.wifiChannel <= 10);
+    FUZZ_CHECK(bytes.contains(settings.wifiName) && bytes.contains(settings.wifiPassword));
     FUZZ_CHECK(settings.scheduleMode <= 2);
     for (const quint8 hour : settings.scheduleHours)
         FUZZ_CHECK(hour <= 1);
@@ -72,8 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The client reads every message as UTF-8.
-    const QString reply = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
+    const QByteArray reply = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
     ParseWithEveryParser(reply, false);
     ParseWithEveryParser(reply, true);
     return 0;

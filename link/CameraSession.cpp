@@ -3,8 +3,10 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "link/CommandText.h"
 #include "link/DeviceSettings.h"
 #include "link/SecretMask.h"
+#include "link/SettingsReader.h"
 #include "link/TcpClient.h"
 #include "link/WifiCommand.h"
 #include "protocol/Protocol.h"
@@ -35,6 +37,10 @@ CameraSession::CameraSession(const CameraEndpoint& endpoint, const SessionTiming
 {
     m_ProductId = QLatin1String(Protocol::ProductIdPlaceholder);
     m_WifiCommand = new WifiCommand(this);
+    m_SettingsReader = new SettingsReader(m_WifiCommand, m_Timings, this);
+    connect(m_SettingsReader, &SettingsReader::RequestWanted, this, &CameraSession::SettingsRequestWanted);
+    connect(m_SettingsReader, &SettingsReader::Answered, this, &CameraSession::StartOperationTimer);
+    connect(m_SettingsReader, &SettingsReader::Finished, this, &CameraSession::SettingsReadFinished);
     m_Client = new TcpClient(this);
     connect(m_Client, &TcpClient::NewConnected, this, &CameraSession::ClientConnected);
     connect(m_Client, &TcpClient::NewDisconnected, this, &CameraSession::ClientDisconnected);
@@ -50,7 +56,6 @@ CameraSession::CameraSession(const CameraEndpoint& endpoint, const SessionTiming
 
     SetStateHandler(RCV_IDLE, [this](const QString& text) { HandleIdleReply(text); });
     SetStateHandler(RCV_RECORD_STATUS, [this](const QString& text) { HandleRecordStatusReply(text); });
-    SetStateHandler(RCV_CAMERA_SETTING, [this](const QString& text) { HandleCameraSettingReply(text); });
     SetStateHandler(RCV_SETTING_DIALOG, [this](const QString& text) { HandleSettingDialogReply(text); });
 }
 
@@ -76,6 +81,11 @@ void CameraSession::Disconnect()
 void CameraSession::SendCommand(const QString& text)
 {
     m_Client->SendText(text);
+}
+
+void CameraSession::SendCommandBytes(const QByteArray& bytes)
+{
+    m_Client->SendBytes(bytes);
 }
 
 bool CameraSession::IsLinkConnected() const
@@ -168,6 +178,7 @@ void CameraSession::ClientDisconnected()
     m_StatusTimer->stop();
     // A sequence cut off by the lost link will never be answered.
     const bool pending = m_OperationTimer->isActive();
+    m_SettingsReader->Stop();
     if (pending) {
         m_OperationTimer->stop();
         m_ReceiveType = RCV_IDLE;
@@ -186,6 +197,7 @@ void CameraSession::StatusTimeout()
 void CameraSession::OperationTimeout()
 {
     qCDebug(lcSession) << "Operation timeout, m_ReceiveType =" << m_ReceiveType;
+    m_SettingsReader->Stop();
     m_ReceiveType = RCV_IDLE;
     if (m_IsConnected)
         StartStatusPoll();
@@ -196,14 +208,31 @@ void CameraSession::ReadSettings()
 {
     m_StatusTimer->stop();
     m_ReceiveType = RCV_CAMERA_SETTING;
-    SendCommand(QLatin1String(Protocol::GetWifi));
+    StartOperationTimer();
     qCDebug(lcSession) << "Camera_Setting ...";
+    m_SettingsReader->Start();
+}
+
+void CameraSession::SettingsRequestWanted(const char* command)
+{
+    // The link may have gone, or the read ended, during a pause.
+    if (m_IsConnected && m_ReceiveType == RCV_CAMERA_SETTING)
+        SendCommand(QLatin1String(command));
+}
+
+void CameraSession::SettingsReadFinished()
+{
+    m_SettingsReader->Stop();
+    if (!m_IsConnected || m_ReceiveType != RCV_CAMERA_SETTING)
+        return;
+    StopOperationTimer();
+    m_ReceiveType = RCV_SETTING_DIALOG;
+    Q_EMIT SettingsRead();
 }
 
 void CameraSession::ReadedData(const QByteArray& data)
 {
-    const int zero = data.indexOf('\0');
-    const QString text = QString::fromUtf8(zero >= 0 ? data.left(zero) : data);
+    const QString text = CommandText::Decode(data);
     qCDebug(lcSession) << "------ m_ReceiveType = " << m_ReceiveType;
 
     // What is still delivered from a burst after the link was closed (a
@@ -212,16 +241,23 @@ void CameraSession::ReadedData(const QByteArray& data)
         qCDebug(lcSession) << "Dropped after disconnect:" << MaskSecrets(text.left(64));
         return;
     }
-    // A reply that the network split is delivered in pieces; a piece that
-    // does not start a message answers nothing and must not be taken for a
-    // reply of the current sequence (it could pass an SD check or repeat a
-    // delete).
-    if (!StartsWith(text, Protocol::MessagePrefix)) {
+    const bool isMessage = StartsWith(text, Protocol::MessagePrefix);
+    const bool handled = isMessage && HandleAnyStateReply(text);
+    // The settings read joins the pieces of its answers itself; it hears of
+    // every message, so that it knows what a later piece belongs to.
+    if (m_ReceiveType == RCV_CAMERA_SETTING) {
+        m_SettingsReader->Receive(data);
+        return;
+    }
+    if (handled)
+        return;
+    // Elsewhere a piece that does not start a message answers nothing and
+    // must not be taken for a reply of the current sequence (it could pass
+    // an SD check or repeat a delete).
+    if (!isMessage) {
         qCDebug(lcSession) << "Dropped fragment:" << MaskSecrets(text.left(64));
         return;
     }
-    if (HandleAnyStateReply(text))
-        return;
     const auto handler = m_Handlers.constFind(m_ReceiveType);
     if (handler != m_Handlers.cend())
         (*handler)(text);
@@ -321,42 +357,6 @@ void CameraSession::HandleRecordStatusReply(const QString& text)
         return;
     }
     qCDebug(lcSession) << "Unknown recording status:" << MaskSecrets(text.left(BurstTraceBytes));
-}
-
-void CameraSession::HandleCameraSettingReply(const QString& text)
-{
-    if (StartsWith(text, Protocol::WifiInfo)) {
-        m_WifiCommand->ParseWifiInfo(text);
-        SendCommand(QLatin1String(Protocol::GetScheduleConfig));
-    } else if (StartsWith(text, Protocol::AckScheduleConfig)) {
-        m_WifiCommand->ParseScheduleConfig(text);
-        SendCommand(QLatin1String(Protocol::GetFrontSettingResolution));
-    } else if (StartsWith(text, Protocol::NoticeFrontCamera)) {
-        m_WifiCommand->ParseFrontCamera(text);
-        SendCommand(QLatin1String(Protocol::GetFrontCameraResolution));
-    } else if (StartsWith(text, Protocol::AckFrontCameraResolution)) {
-        m_WifiCommand->ParseResolutionList(text);
-        // The camera wants a breath before the long reply; a timer keeps the
-        // window alive meanwhile.
-        QTimer::singleShot(m_Timings.readPauseMs, this, [this] { ContinueSettingsRead(Protocol::GetArgSetting); });
-    } else if (StartsWith(text, Protocol::AckArgSetting)) {
-        if (!m_WifiCommand->ParseArgSetting(text))
-            return;
-        QTimer::singleShot(m_Timings.dialogPauseMs, this, [this] { ContinueSettingsRead(nullptr); });
-    }
-}
-
-void CameraSession::ContinueSettingsRead(const char* command)
-{
-    // The link may have gone, or the user moved on, during the pause.
-    if (!m_IsConnected || m_ReceiveType != RCV_CAMERA_SETTING)
-        return;
-    if (command != nullptr) {
-        SendCommand(QLatin1String(command));
-        return;
-    }
-    m_ReceiveType = RCV_SETTING_DIALOG;
-    Q_EMIT SettingsRead();
 }
 
 bool CameraSession::HandleFormatReply(const QString& text)

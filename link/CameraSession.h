@@ -11,6 +11,7 @@
 #include "protocol/CameraEndpoint.h"
 
 class QTimer;
+class SettingsReader;
 class TcpClient;
 class WifiCommand;
 struct DeviceSettings;
@@ -53,6 +54,7 @@ public:
     bool IsConnected() const { return m_IsConnected; }
 
     void SendCommand(const QString& text) override;
+    void SendCommandBytes(const QByteArray& bytes) override;
     bool IsLinkConnected() const override;
 
     int ReceiveType() const { return m_ReceiveType; }
@@ -84,7 +86,7 @@ public:
     int RecordType() const { return m_RecordType; }
 
     // Reads the camera's settings: SettingsRead follows when the camera's
-    // answers parse.
+    // answers parse, OperationTimedOut when it stops answering.
     void ReadSettings();
     const DeviceSettings& Settings() const;
     // While this says a format runs, the camera's format replies are taken
@@ -126,11 +128,11 @@ private:
     bool HandleAnyStateReply(const QString& text);
     void HandleIdleReply(const QString& text);
     void HandleRecordStatusReply(const QString& text);
-    void HandleCameraSettingReply(const QString& text);
+    void SettingsRequestWanted(const char* command);
+    void SettingsReadFinished();
     void HandleSettingDialogReply(const QString& text);
     void StoreProductId(const QString& productId);
     void RunDeviceCheck();
-    void ContinueSettingsRead(const char* command);
     bool HandleFormatReply(const QString& text);
     void HandleFirmwareVerdict(bool accepted);
 
@@ -138,6 +140,7 @@ private:
     SessionTimings m_Timings;
     TcpClient* m_Client = nullptr;
     WifiCommand* m_WifiCommand = nullptr;
+    SettingsReader* m_SettingsReader = nullptr;
     QTimer* m_ConnectTimer = nullptr;
     QTimer* m_StatusTimer = nullptr;
     QTimer* m_OperationTimer = nullptr;

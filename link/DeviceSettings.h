@@ -2,6 +2,7 @@
 
 #include "link/ValueNames.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -45,8 +46,10 @@ struct DeviceSettings {
     quint8 rcSync = NoValue;
     quint8 videoOut = NoValue;  // VideoOutNamesH on the "H" variant
     quint8 gpsUpdate = NoValue;
-    QString wifiName;
-    QString wifiPassword;
+    // As the camera sent them: they go back byte for byte unless the user
+    // changes them, whatever encoding the camera used.
+    QByteArray wifiName;
+    QByteArray wifiPassword;
     quint8 wifiMode = NoValue;
     quint8 wifiBand = NoValue;
     quint8 wifiChannel = NoValue;  // 0 to 10, from the channel number and the band

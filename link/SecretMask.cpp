@@ -1,5 +1,6 @@
 #include "link/SecretMask.h"
 
+#include "link/WifiInfoLayout.h"
 #include "protocol/Protocol.h"
 
 #include <QtAlgorithms>
@@ -12,17 +13,19 @@ namespace {
 struct SecretField
 {
     const char* key;  // the secret starts right after this text
-    const char* end;  // ...and runs up to this text, or to the next "CMD_"
+    // ...and runs to the next "CMD_", or for the Wi-Fi report's password
+    // to the fixed fields that follow it, when they are there.
+    bool wifiReport;
 };
 
 // Longer keys first where one key is the start of another.
 const SecretField kSecretFields[] = {
-    {Protocol::AckGetAdminPassword, nullptr},
-    {Protocol::AckGetMaintPassword, nullptr},
-    {Protocol::AckAdminPassword, nullptr},
-    {Protocol::AckMaintPassword, nullptr},
-    {"WIFIPASSWORD", "MODE"},
-    {Protocol::SetWifiPasswordKey, nullptr},
+    {Protocol::AckGetAdminPassword, false},
+    {Protocol::AckGetMaintPassword, false},
+    {Protocol::AckAdminPassword, false},
+    {Protocol::AckMaintPassword, false},
+    {"WIFIPASSWORD", true},
+    {Protocol::SetWifiPasswordKey, false},
 };
 constexpr int kFieldCount = int(std::size(kSecretFields));
 
@@ -34,8 +37,8 @@ constexpr ushort kAnchor = 'P';
 // vectorised search pays for its call.
 constexpr int kNearScan = 64;
 
-// A value ends at a word of four characters ("CMD_", "MODE"): four UTF-16
-// characters compare as one 64-bit number.
+// A value ends at the next "CMD_": four UTF-16 characters compare as one
+// 64-bit number.
 constexpr int kWordSize = 4;
 static_assert(sizeof(Protocol::MessagePrefix) - 1 == kWordSize, "a message prefix of four characters");
 
@@ -76,7 +79,7 @@ struct Key
     const ushort* characters;
     int size;
     int anchorOffset;  // where its 'P' is
-    quint64 endWord;   // 0: the value ends only at the next message
+    bool wifiReport;
 };
 
 struct KeyTable
@@ -96,9 +99,7 @@ struct KeyTable
             key.anchorOffset = key.text.indexOf(QChar(kAnchor));
             Q_ASSERT(key.anchorOffset >= 0 && key.anchorOffset + 1 < key.size);
             candidates[key.characters[key.anchorOffset + 1] & 127] |= 1u << i;
-            const char* end = kSecretFields[i].end;
-            Q_ASSERT(end == nullptr || std::strlen(end) == kWordSize);
-            key.endWord = end != nullptr ? WordOf(end) : 0;
+            key.wifiReport = kSecretFields[i].wifiReport;
         }
         prefix = WordOf(Protocol::MessagePrefix);
     }
@@ -177,7 +178,7 @@ public:
             }
             const Key& key = m_Table.keys[field];
             const ushort* valueStart = keyStart + key.size;
-            const ushort* valueEnd = ValueEnd(valueStart, key.endWord);
+            const ushort* valueEnd = ValueEnd(valueStart, key.wifiReport);
             masked.append(copiedUpTo, int(valueStart - copiedUpTo), int(valueEnd - m_Begin));
             masked.appendMask();
             copiedUpTo = valueEnd;
@@ -221,17 +222,20 @@ private:
         return field;
     }
 
-    // Where the value that starts at `from` ends: at the next "CMD_" or the
-    // key's end word, whichever comes first, else at the end of the text.
-    // A forward walk, never a search to the end of the text per value.
-    const ushort* ValueEnd(const ushort* from, quint64 endWord) const
+    // Where the value that starts at `from` ends: at the next "CMD_", else
+    // at the end of the text; the Wi-Fi report's password may end sooner,
+    // where the report's fixed fields begin. Never further than the message:
+    // the masked text after it is not walked again.
+    const ushort* ValueEnd(const ushort* from, bool wifiReport) const
     {
+        const ushort* end = m_End;
         for (const ushort* at = from; m_End - at >= kWordSize; ++at) {
-            const quint64 word = WordAt(at);
-            if (word == m_Table.prefix || (endWord != 0 && word == endWord))
-                return at;
+            if (WordAt(at) == m_Table.prefix) {
+                end = at;
+                break;
+            }
         }
-        return m_End;
+        return wifiReport ? WifiInfoLayout::PasswordEnd(from, end) : end;
     }
 
     const KeyTable& m_Table;

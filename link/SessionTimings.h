@@ -14,4 +14,7 @@ struct SessionTimings
     // dialog opens.
     int readPauseMs = 20;
     int dialogPauseMs = 100;
+    // A settings answer that does not look whole waits this long for its
+    // next piece before it is read as it is.
+    int replyJoinMs = 500;
 };

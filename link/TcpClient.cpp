@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QTcpSocket>
 
+#include "link/CommandText.h"
 #include "link/LinkLog.h"
 #include "link/MessageFramer.h"
 #include "link/SecretMask.h"
@@ -39,7 +40,12 @@ void TcpClient::ConnectToHost(const QString& host, int port)
 
 void TcpClient::SendText(const QString& text)
 {
-    m_Socket->write(text.toLatin1());
+    SendBytes(CommandText::Encode(text));
+}
+
+void TcpClient::SendBytes(const QByteArray& bytes)
+{
+    m_Socket->write(bytes);
 }
 
 qint64 TcpClient::WriteBytes(const char* data, qint64 length)

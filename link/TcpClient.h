@@ -16,7 +16,9 @@ public:
     ~TcpClient() override;
 
     void ConnectToHost(const QString& host, int port);
+    // A command text goes out in the link's one encoding (CommandText).
     void SendText(const QString& text);
+    void SendBytes(const QByteArray& bytes);
     qint64 WriteBytes(const char* data, qint64 length);
     bool WaitForReadyRead(int msecs);
     QByteArray ReadAllData();

@@ -1,5 +1,6 @@
 #include "link/WifiCommand.h"
 
+#include "link/WifiInfoLayout.h"
 #include "protocol/Protocol.h"
 
 #include <QDebug>
@@ -30,6 +31,16 @@ public:
         return true;
     }
 
+    // The first of keys[from..count) that starts at the cursor; -1 for none.
+    int KeyHere(const char* const* keys, int from, int count) const
+    {
+        for (int i = from; i < count; ++i) {
+            if (m_Text.midRef(m_Pos).startsWith(QLatin1String(keys[i])))
+                return i;
+        }
+        return -1;
+    }
+
     // Where key next occurs, counted from the cursor; -1 when it does not.
     int Find(const char* key) const
     {
@@ -45,6 +56,14 @@ public:
         const int length = Find(nextKey);
         if (length < 0)
             return Rest();
+        const QString value = m_Text.mid(m_Pos, length);
+        m_Pos += length;
+        return value;
+    }
+
+    // The next length characters; the cursor moves past them.
+    QString Take(int length)
+    {
         const QString value = m_Text.mid(m_Pos, length);
         m_Pos += length;
         return value;
@@ -71,15 +90,7 @@ int NumberOrZero(const QString& text)
 }
 
 // Field positions in Protocol::ArgSettingKeys that need more than a lookup.
-enum ArgField {
-    FieldTime = 23,
-    FieldVersion = 24,
-    FieldFrameRate = 26,
-    FieldRcSync = 27,
-    FieldCvbsOut = 28,
-    FieldGpsUpdate = 29,
-    ArgFieldCount = 30
-};
+enum ArgField { FieldTime = 23, FieldVersion = 24, FieldCvbsOut = 28, ArgFieldCount = 30 };
 static_assert(std::size(Protocol::ArgSettingKeys) == ArgFieldCount, "one entry per setting key");
 
 struct ArgChoice {
@@ -161,58 +172,88 @@ WifiCommand::~WifiCommand()
     delete m_DeviceSettings;
 }
 
+void WifiCommand::BeginRead()
+{
+    DeviceSettings fresh;
+    fresh.adminPassword = m_DeviceSettings->adminPassword;
+    fresh.maintenancePassword = m_DeviceSettings->maintenancePassword;
+    *m_DeviceSettings = fresh;
+}
+
 bool WifiCommand::ParseArgSetting(const QString& reply)
 {
     const QLatin1String name(Protocol::AckArgSetting);
     if (!reply.startsWith(name))
         return false;
     const auto& keys = Protocol::ArgSettingKeys;
-    DeviceSettings& settings = *m_DeviceSettings;
     KeyedScan scan(reply, name.size());
-    int field = 0;
-    while (scan.EnterKey(keys[field])) {
-        if (field == FieldGpsUpdate) {
-            settings.gpsUpdate = LookupValueIndex(GpsUpdateNames, scan.Rest());
-            return true;
-        }
+    // Firmwares leave keys out ("RcSync", or one they do not have); the keys
+    // that are there keep their order. A value runs up to the next key that
+    // is there; a key found missing is not looked for again, so the cost
+    // stays linear in the reply.
+    bool missing[ArgFieldCount] = {};
+    bool anyRead = false;
+    for (int field = scan.KeyHere(keys, 0, ArgFieldCount); field >= 0;) {
+        scan.EnterKey(keys[field]);
+        anyRead = true;
         int next = field + 1;
-        if (field == FieldFrameRate) {
-            // Not every firmware sends "RcSync"; without it the frame rate runs
-            // up to the video output key.
-            const int rcSyncAt = scan.Find(keys[FieldRcSync]);
-            qDebug() << "specific_idx:" << rcSyncAt;
-            if (rcSyncAt < 1)
-                next = FieldCvbsOut;
+        int length = -1;
+        for (; next < ArgFieldCount; ++next) {
+            if (missing[next])
+                continue;
+            length = scan.Find(keys[next]);
+            if (length >= 0)
+                break;
+            missing[next] = true;
         }
-        const QString value = scan.ValueUpTo(keys[next]);
-        if (field == FieldTime) {
-            ApplyCameraTime(value, settings.cameraTime);
-        } else if (field == FieldVersion) {
-            settings.version = value;
-        } else {
-            const QStringList& names =
-                (field == FieldCvbsOut && m_HVariant) ? VideoOutNamesH : *ArgChoices[field].names;
-            settings.*ArgChoices[field].field = LookupValueIndex(names, value);
-        }
-        field = next;
+        StoreArgField(field, next < ArgFieldCount ? scan.Take(length) : scan.Rest());
+        field = next < ArgFieldCount ? next : -1;
     }
-    return false;
+    return anyRead;
 }
 
-bool WifiCommand::ParseWifiInfo(const QString& reply)
+void WifiCommand::StoreArgField(int field, const QString& value)
+{
+    DeviceSettings& settings = *m_DeviceSettings;
+    if (field == FieldTime) {
+        ApplyCameraTime(value, settings.cameraTime);
+    } else if (field == FieldVersion) {
+        settings.version = value;
+    } else {
+        const QStringList& names = (field == FieldCvbsOut && m_HVariant) ? VideoOutNamesH : *ArgChoices[field].names;
+        settings.*ArgChoices[field].field = LookupValueIndex(names, value);
+    }
+}
+
+bool WifiCommand::ParseWifiInfo(const QByteArray& reply)
 {
     const QLatin1String name(Protocol::WifiInfo);
-    if (!reply.startsWith(name))
+    if (!reply.startsWith(name.data()))
         return false;
     const auto& keys = Protocol::WifiInfoKeys;
     DeviceSettings& settings = *m_DeviceSettings;
-    KeyedScan scan(reply, name.size());
-    if (!scan.EnterKey(keys[0]))
+    const char* const end = reply.constData() + reply.size();
+    const auto enterKey = [end](const char* at, const char* key) -> const char* {
+        const int size = int(qstrlen(key));
+        if (end - at < size || !WifiInfoLayout::WordAt(at, key, size))
+            return nullptr;
+        return std::min(at + size + 1, end);
+    };
+    const char* const nameStart = enterKey(reply.constData() + name.size(), keys[0]);
+    if (nameStart == nullptr)
         return false;
-    settings.wifiName = scan.ValueUpTo(keys[1]);
-    if (!scan.EnterKey(keys[1]))
+    // The name is the camera's and at most 32 bytes; the password, which
+    // may hold anything, ends where the fixed fields begin.
+    const int passwordKey = reply.indexOf(keys[1], int(nameStart - reply.constData()));
+    const char* const nameEnd = passwordKey < 0 ? end : reply.constData() + passwordKey;
+    settings.wifiName = QByteArray(nameStart, int(nameEnd - nameStart));
+    const char* const passwordStart = enterKey(nameEnd, keys[1]);
+    if (passwordStart == nullptr)
         return false;
-    settings.wifiPassword = scan.ValueUpTo(keys[2]);
+    const char* const passwordEnd = WifiInfoLayout::PasswordEnd(passwordStart, end);
+    settings.wifiPassword = QByteArray(passwordStart, int(passwordEnd - passwordStart));
+    const QString tail = QString::fromUtf8(passwordEnd, int(end - passwordEnd));
+    KeyedScan scan(tail, 0);
     if (!scan.EnterKey(keys[2]))
         return false;
     settings.wifiMode = LookupValueIndex(WifiModeNames, scan.ValueUpTo(keys[3]));

@@ -7,8 +7,8 @@
 
 // Turns the camera's configuration replies into one DeviceSettings record.
 // Each parse takes the whole reply, its name included, ignores a reply with
-// another name, and only overwrites the fields that reply carries: the record
-// lives as long as the program and is never reset between reads.
+// another name, and only overwrites the fields that reply carries; a read
+// starts from an empty record, so what the camera left out has no value.
 class WifiCommand : public QObject
 {
     Q_OBJECT
@@ -16,11 +16,14 @@ public:
     explicit WifiCommand(QObject* parent = nullptr);
     ~WifiCommand() override;
 
-    // True when every key up to "GpsUpdate" came in its place; otherwise the
-    // fields before the missing key are updated and the rest are kept.
+    // Forgets the last read's values (not the device passwords).
+    void BeginRead();
+    // Reads the keys that are there, in their order; true when there was
+    // at least one.
     bool ParseArgSetting(const QString& reply);
-    // True when the keys up to "CHANNEL" came in their place.
-    bool ParseWifiInfo(const QString& reply);
+    // Takes the camera's bytes: the name and the password are kept as they
+    // came. True when the keys up to "CHANNEL" came in their place.
+    bool ParseWifiInfo(const QByteArray& reply);
     void ParseScheduleConfig(const QString& reply);
     void ParseFrontCamera(const QString& reply);
     void ParseResolutionList(const QString& reply);
@@ -34,6 +37,8 @@ public:
     void SetHVariant(bool hVariant) { m_HVariant = hVariant; }
 
 private:
+    void StoreArgField(int field, const QString& value);
+
     DeviceSettings* m_DeviceSettings;  // owned
     bool m_HVariant = false;
 };

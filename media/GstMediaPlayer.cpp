@@ -2,13 +2,18 @@
 
 #include "media/MediaLog.h"
 #include "media/MediaRuntime.h"
+#include "media/PipelineTeardown.h"
 #include "media/SampleImage.h"
+#include "media/StreamLimits.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+
+#include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -64,10 +69,40 @@ QByteArray UriOf(const QString& location, MediaPlayer::Source source)
 
 }  // namespace
 
+// What GStreamer's threads reach the player through. The pipeline's
+// callbacks each hold a share of it, so it lives as long as the last of them;
+// the player leaves it (under the mutex) before the pipeline goes to its
+// teardown thread, and a callback that runs after that finds nobody.
+struct GstMediaPlayer::Link {
+    std::mutex mutex;
+    GstMediaPlayer* player = nullptr;
+    // Copies for the source's set-up, which runs on whichever thread builds it.
+    MediaPlayer::Source source = MediaPlayer::Source::LocalFile;
+    MediaPlayer::LiveOptions live;
+    int networkTimeoutSeconds = 0;
+};
+
+namespace {
+
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 struct GstPlayerCallbacks {
+    using LinkShare = std::shared_ptr<GstMediaPlayer::Link>;
+
+    static gpointer NewShare(const LinkShare& link) { return new LinkShare(link); }
+    static void DeleteShare(gpointer data) { delete static_cast<LinkShare*>(data); }
+    static void DeleteShareClosure(gpointer data, GClosure*) { DeleteShare(data); }
+    static GstMediaPlayer::Link& LinkOf(gpointer data) { return **static_cast<LinkShare*>(data); }
+
     static GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data)
     {
-        auto* player = static_cast<GstMediaPlayer*>(data);
+        // Dropping a message here is letting go of it: the handler owns it.
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_EOS:
         case GST_MESSAGE_ERROR:
@@ -80,36 +115,52 @@ struct GstPlayerCallbacks {
             // Only the pipeline's own, the one element without a parent.
             if (GST_OBJECT_PARENT(GST_MESSAGE_SRC(message)) == nullptr)
                 break;
+            gst_message_unref(message);
             return GST_BUS_DROP;
         default:
+            gst_message_unref(message);
             return GST_BUS_DROP;
         }
         // The message goes with the queued call; a call that never runs
         // (the player was deleted first) still lets go of it.
-        const GstMediaPlayer::MessagePtr held(gst_message_ref(message), gst_message_unref);
-        const quint64 generation = player->m_Generation;
-        QMetaObject::invokeMethod(
-            player, [player, held, generation] { player->HandleMessage(held, generation); }, Qt::QueuedConnection);
+        const GstMediaPlayer::MessagePtr held(message, gst_message_unref);
+        GstMediaPlayer::Link& link = LinkOf(data);
+        std::lock_guard<std::mutex> lock(link.mutex);
+        if (GstMediaPlayer* player = link.player) {
+            const quint64 generation = player->m_Generation;
+            QMetaObject::invokeMethod(
+                player, [player, held, generation] { player->HandleMessage(held, generation); },
+                Qt::QueuedConnection);
+        }
         return GST_BUS_DROP;
     }
 
     static GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data)
     {
-        static_cast<GstMediaPlayer*>(data)->KeepFrame(gst_app_sink_pull_sample(sink));
+        Deliver(gst_app_sink_pull_sample(sink), LinkOf(data));
         return GST_FLOW_OK;
     }
 
     static GstFlowReturn OnNewPreroll(GstAppSink* sink, gpointer data)
     {
-        static_cast<GstMediaPlayer*>(data)->KeepFrame(gst_app_sink_pull_preroll(sink));
+        Deliver(gst_app_sink_pull_preroll(sink), LinkOf(data));
         return GST_FLOW_OK;
+    }
+
+    static void Deliver(GstSample* sample, GstMediaPlayer::Link& link)
+    {
+        std::lock_guard<std::mutex> lock(link.mutex);
+        if (link.player)
+            link.player->KeepFrame(sample);
+        else if (sample)
+            gst_sample_unref(sample);
     }
 
     static void OnSourceSetup(GstElement*, GstElement* source, gpointer data)
     {
-        const auto* player = static_cast<const GstMediaPlayer*>(data);
-        const GstMediaPlayer::LiveOptions& live = player->m_Live;
-        if (player->m_Source == MediaPlayer::Source::Rtsp) {
+        const GstMediaPlayer::Link& link = LinkOf(data);
+        const GstMediaPlayer::LiveOptions& live = link.live;
+        if (link.source == MediaPlayer::Source::Rtsp) {
             // No skew correction in the jitter buffer: packets are played by
             // their RTP times, and it never holds more than the latency,
             // dropping the oldest packets rather than holding the picture back.
@@ -118,10 +169,21 @@ struct GstPlayerCallbacks {
             gst_util_set_object_arg(G_OBJECT(source), "buffer-mode", "none");
             g_object_set(source, "latency", static_cast<guint>(qMax(0, live.latencyMs)), "drop-on-latency", TRUE,
                          nullptr);
-        } else if (player->m_Source == MediaPlayer::Source::Http &&
-                   g_object_class_find_property(G_OBJECT_GET_CLASS(source), "timeout")) {
-            g_object_set(source, "timeout", static_cast<guint>(player->m_NetworkTimeoutSeconds), nullptr);
+            StreamLimits::GuardRtspSource(source);
+        } else if (link.source == MediaPlayer::Source::Http) {
+            // As for downloads: a camera that sends nothing for the time-out
+            // has failed, at once rather than after rounds of retries that
+            // leave the picture frozen.
+            if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "timeout"))
+                g_object_set(source, "timeout", static_cast<guint>(link.networkTimeoutSeconds), nullptr);
+            if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "retries"))
+                g_object_set(source, "retries", 0, nullptr);
         }
+    }
+
+    static void OnElementSetup(GstElement*, GstElement* element, gpointer)
+    {
+        StreamLimits::GuardDecoder(element);
     }
 };
 
@@ -134,6 +196,8 @@ GstMediaPlayer::GstMediaPlayer(QObject* parent) : MediaPlayer(parent)
         if (m_Pipeline != nullptr)
             ApplyWantedState();
     });
+    m_StallCheck.setInterval(250);
+    connect(&m_StallCheck, &QTimer::timeout, this, &GstMediaPlayer::CheckForStall);
 }
 
 GstMediaPlayer::~GstMediaPlayer()
@@ -152,11 +216,17 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     m_Location = location;
     m_Source = source;
     m_Live = live;
+    SetSourceRefused(false);
     SetState(State::Opening);
 
     const QByteArray uri = UriOf(location, source);
     if (uri.isEmpty()) {
         FailSoon(QStringLiteral("not a location this player opens: ") + location);
+        return;
+    }
+    // Opening a FIFO or a device waits for a writer, on this thread.
+    if (source == Source::LocalFile && QFileInfo::exists(location) && !QFileInfo(location).isFile()) {
+        FailSoon(QStringLiteral("not a regular file: ") + location);
         return;
     }
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
@@ -170,10 +240,15 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
         FailSoon(QStringLiteral("GStreamer's playbin or appsink is not installed"));
         return;
     }
+    m_Link = std::make_shared<Link>();
+    m_Link->player = this;
+    m_Link->source = source;
+    m_Link->live = live;
+    m_Link->networkTimeoutSeconds = m_NetworkTimeoutSeconds;
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &GstPlayerCallbacks::OnNewSample;
     callbacks.new_preroll = &GstPlayerCallbacks::OnNewPreroll;
-    gst_app_sink_set_callbacks(GST_APP_SINK(videoSink), &callbacks, this, nullptr);
+    gst_app_sink_set_callbacks(GST_APP_SINK(videoSink), &callbacks, GstPlayerCallbacks::NewShare(m_Link), &GstPlayerCallbacks::DeleteShare);
     g_object_set(playbin, "uri", uri.constData(), "video-sink", videoSink, nullptr);
     if (audioSink)
         g_object_set(playbin, "audio-sink", audioSink, nullptr);
@@ -181,14 +256,20 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     // software volume, which the windows never use and which would each
     // put an element more into the pipeline before its first picture.
     gst_util_set_object_arg(G_OBJECT(playbin), "flags", "video+audio");
-    g_signal_connect(playbin, "source-setup", G_CALLBACK(&GstPlayerCallbacks::OnSourceSetup), this);
+    g_signal_connect_data(playbin, "source-setup", G_CALLBACK(&GstPlayerCallbacks::OnSourceSetup), GstPlayerCallbacks::NewShare(m_Link),
+                          &GstPlayerCallbacks::DeleteShareClosure, GConnectFlags(0));
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(&GstPlayerCallbacks::OnElementSetup), nullptr);
 
     m_Pipeline = playbin;
     GstBus* bus = gst_element_get_bus(m_Pipeline);
-    gst_bus_set_sync_handler(bus, &GstPlayerCallbacks::OnBusMessage, this, nullptr);
+    gst_bus_set_sync_handler(bus, &GstPlayerCallbacks::OnBusMessage, GstPlayerCallbacks::NewShare(m_Link), &GstPlayerCallbacks::DeleteShare);
     gst_object_unref(bus);
 
     m_WantPlaying = true;
+    if (source == Source::Http) {
+        m_ProgressAtMs = SteadyMs();
+        m_StallCheck.start();
+    }
     qCDebug(lcMedia) << "opening" << uri;
     // A failure here also posts an error on the bus, which reports it.
     gst_element_set_state(m_Pipeline, GST_STATE_PLAYING);
@@ -249,8 +330,10 @@ void GstMediaPlayer::Restart()
 
 qint64 GstMediaPlayer::Position() const
 {
+    // After a failure the position it reached is kept: it tells how far the
+    // source got.
     if (!m_Pipeline)
-        return -1;
+        return m_LastPositionMs;
     gint64 position = 0;
     // Between a flushing seek and its preroll the query fails; the last
     // answer is still the best one.
@@ -285,17 +368,7 @@ void GstMediaPlayer::Seek(qint64 positionMs)
 
 void GstMediaPlayer::Release()
 {
-    if (m_Pipeline) {
-        // Going to NULL joins every streaming thread of the pipeline, so no
-        // callback can run once it returns.
-        gst_element_set_state(m_Pipeline, GST_STATE_NULL);
-        GstBus* bus = gst_element_get_bus(m_Pipeline);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(m_Pipeline);
-        m_Pipeline = nullptr;
-    }
-    DropQueuedReports();
+    ReleasePipeline();
     m_LengthMs = -1;
     m_LastPositionMs = -1;
     m_PendingSeekMs = -1;
@@ -303,6 +376,22 @@ void GstMediaPlayer::Release()
     m_WantPlaying = false;
     m_Buffering = false;
     m_FirstFrameSent = false;
+}
+
+void GstMediaPlayer::ReleasePipeline()
+{
+    if (m_Pipeline) {
+        {
+            std::lock_guard<std::mutex> lock(m_Link->mutex);
+            m_Link->player = nullptr;
+        }
+        m_Link.reset();
+        m_StateRetry.stop();
+        m_StallCheck.stop();
+        PipelineTeardown::Release(m_Pipeline);
+        m_Pipeline = nullptr;
+    }
+    DropQueuedReports();
 }
 
 void GstMediaPlayer::DropQueuedReports()
@@ -394,14 +483,41 @@ void GstMediaPlayer::HandleError(GstMessage* message)
     qCDebug(lcMedia) << "error from" << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << reason << details;
     g_error_free(error);
     g_free(details);
-    // What is left of the pipeline stops here, so no picture follows the
-    // failure; the position it reached is kept, as it tells how far the
-    // source got. Stop, Restart or Open release the rest.
+    const GstStructure* extra = nullptr;
+    gst_message_parse_error_details(message, &extra);
+    guint status = 0;
+    SetSourceRefused(extra && gst_structure_get_uint(extra, "http-status-code", &status) && status >= 400);
+    FailNow(reason);
+}
+
+void GstMediaPlayer::FailNow(const QString& reason)
+{
+    // The pipeline goes at once, so no picture follows the failure; the
+    // position it reached and the length stay.
     Position();
-    gst_element_set_state(m_Pipeline, GST_STATE_NULL);
-    DropQueuedReports();
+    ReleasePipeline();
     SetState(State::Failed);
     Q_EMIT Failed(reason);
+}
+
+void GstMediaPlayer::CheckForStall()
+{
+    if (!m_Pipeline || CurrentState() == State::Ended || CurrentState() == State::Failed) {
+        m_StallCheck.stop();
+        return;
+    }
+    // The source's own time-out covers the connection and the answer's
+    // header, not a body that stops coming: a picture that should move and
+    // does not (waiting for data) is what tells. Paused by the user, the
+    // clock starts again with the picture.
+    const qint64 position = Position();
+    if (!m_WantPlaying || position != m_ProgressPositionMs) {
+        m_ProgressPositionMs = position;
+        m_ProgressAtMs = SteadyMs();
+        return;
+    }
+    if (SteadyMs() - m_ProgressAtMs > m_NetworkTimeoutSeconds * qint64(1000))
+        FailNow(QStringLiteral("the camera sent nothing for %1 seconds").arg(m_NetworkTimeoutSeconds));
 }
 
 void GstMediaPlayer::HandleBuffering(GstMessage* message)

@@ -17,6 +17,8 @@ typedef struct _GstSample GstSample;
 // through an appsink that keeps only the newest frame; GStreamer's threads
 // never touch this object beyond handing that frame and the bus messages
 // over to the thread the player lives on, where the pipeline is driven.
+// A pipeline is taken down on a thread of its own (PipelineTeardown), so no
+// call waits for a source that hangs on the network.
 class GstMediaPlayer : public MediaPlayer
 {
     Q_OBJECT
@@ -36,17 +38,26 @@ public:
     // pictures, so decoding up to the position costs little.
     void Seek(qint64 positionMs) override;
 
-    // How long an HTTP source may deliver nothing before it counts as lost;
-    // takes effect at the next Open.
+    // How long an HTTP source may deliver nothing before it fails (no
+    // retries); takes effect at the next Open.
     void SetNetworkTimeout(int seconds);
+    static constexpr int DefaultNetworkTimeoutSeconds = 30;
 
 private:
     using MessagePtr = std::shared_ptr<GstMessage>;
+    struct Link;
 
     void Release();
+    // Hands the pipeline to a teardown thread; its callbacks reach nobody
+    // from here on.
+    void ReleasePipeline();
     // Called once no streaming thread runs any more.
     void DropQueuedReports();
     void FailSoon(const QString& reason);
+    void FailNow(const QString& reason);
+    // An HTTP source whose picture stands still for the time-out while it
+    // should move has failed.
+    void CheckForStall();
     void HandleMessage(const MessagePtr& message, quint64 generation);
     void HandleError(GstMessage* message);
     void HandleBuffering(GstMessage* message);
@@ -61,12 +72,16 @@ private:
     friend struct GstPlayerCallbacks;
 
     GstElement* m_Pipeline = nullptr;
+    std::shared_ptr<Link> m_Link;
     // Applies the wanted state again while an asynchronous change runs.
     QTimer m_StateRetry;
+    QTimer m_StallCheck;
+    qint64 m_ProgressPositionMs = -1;
+    qint64 m_ProgressAtMs = 0;
     QString m_Location;
     Source m_Source = Source::LocalFile;
     LiveOptions m_Live;
-    int m_NetworkTimeoutSeconds = 10;
+    int m_NetworkTimeoutSeconds = DefaultNetworkTimeoutSeconds;
     qint64 m_LengthMs = -1;
     mutable qint64 m_LastPositionMs = -1;
     qint64 m_PendingSeekMs = -1;

@@ -34,6 +34,9 @@ public:
     ~MediaPlayer() override = default;
 
     State CurrentState() const { return m_State; }
+    // The last failure was the server refusing the source (an HTTP error
+    // status), not a fault of the media; cleared by the next Open.
+    bool SourceRefused() const { return m_SourceRefused; }
 
     // Opens the location and starts playing it; what was playing stops.
     virtual void Open(const QString& location, Source source, const LiveOptions& live = LiveOptions()) = 0;
@@ -67,6 +70,9 @@ protected:
         Q_EMIT StateChanged(state);
     }
 
+    void SetSourceRefused(bool refused) { m_SourceRefused = refused; }
+
 private:
     State m_State = State::Idle;
+    bool m_SourceRefused = false;
 };

@@ -1,5 +1,7 @@
 #include "media/SampleImage.h"
 
+#include "media/StreamLimits.h"
+
 #include <QtGlobal>
 
 #include <gst/gst.h>
@@ -14,9 +16,6 @@ void ReleaseFrame(void* data)
     gst_video_frame_unmap(frame);
     delete frame;
 }
-
-// Decoders beyond this are not a camera's; a bigger claim is a broken stream.
-constexpr int MaxSide = 8192;
 
 }  // namespace
 
@@ -40,7 +39,8 @@ QImage ImageFromSample(GstSample* sample)
         return QImage();
     const int width = GST_VIDEO_INFO_WIDTH(&info);
     const int height = GST_VIDEO_INFO_HEIGHT(&info);
-    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+    if (width <= 0 || height <= 0 || width > StreamLimits::MaxPictureSide ||
+        height > StreamLimits::MaxPictureSide)
         return QImage();
     auto* frame = new GstVideoFrame;
     if (!gst_video_frame_map(frame, &info, buffer, GST_MAP_READ)) {

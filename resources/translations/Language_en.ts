@@ -480,6 +480,10 @@
         <source>The camera never reported formatting the SD card: it may not have been formatted.</source>
         <translation>The camera never reported formatting the SD card: it may not have been formatted.</translation>
     </message>
+    <message>
+        <source>The password may hold only ASCII letters, digits, spaces and symbols!</source>
+        <translation>The password may hold only ASCII letters, digits, spaces and symbols!</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>
@@ -1020,6 +1024,10 @@ Please choose another folder in Local Setup.</translation>
     <message>
         <source>Bad video file !!!</source>
         <translation>Bad video file !!!</translation>
+    </message>
+    <message>
+        <source>The camera refused the file.</source>
+        <translation>The camera refused the file.</translation>
     </message>
 </context>
 </TS>

@@ -480,6 +480,10 @@
         <source>The camera never reported formatting the SD card: it may not have been formatted.</source>
         <translation>カメラからSDカードをフォーマットしたという報告がありませんでした。フォーマットされていない可能性があります。</translation>
     </message>
+    <message>
+        <source>The password may hold only ASCII letters, digits, spaces and symbols!</source>
+        <translation>パスワードに使えるのは半角の英字、数字、スペース、記号だけです。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>
@@ -1020,6 +1024,10 @@ Please choose another folder in Local Setup.</source>
     <message>
         <source>Bad video file !!!</source>
         <translation>再生できない動画ファイルです。</translation>
+    </message>
+    <message>
+        <source>The camera refused the file.</source>
+        <translation>カメラがファイルの送信を拒否しました。</translation>
     </message>
 </context>
 </TS>

@@ -59,7 +59,7 @@ private Q_SLOTS:
     void loginFailureAndCancel();
     void settingsRead_data();
     void settingsRead();
-    void rejectedSettingsKeepTheState();
+    void silentCameraEndsTheSettingsRead();
     void clockAndGpsNeverChangeTheState();
     void badInputKeepsTheLinkWorking();
     void secretsNeverReachTheTrace();
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
 private:
     bool startCamera(const QStringList& args = {});
-    void openWindow();
+    void openWindow(const SessionTimings& timings = SessionTimings());
     bool connectAndLogIn();
     bool connectAndSeeIdle();
 
@@ -95,9 +95,9 @@ bool MainWindowTest::startCamera(const QStringList& args)
     return m_Camsim->start();
 }
 
-void MainWindowTest::openWindow()
+void MainWindowTest::openWindow(const SessionTimings& timings)
 {
-    m_Window = std::make_unique<TavrixCamera>(m_Camsim ? LoopbackEndpoint(*m_Camsim) : CameraEndpoint());
+    m_Window = std::make_unique<TavrixCamera>(m_Camsim ? LoopbackEndpoint(*m_Camsim) : CameraEndpoint(), timings);
     m_Window->show();
 }
 
@@ -368,21 +368,31 @@ void MainWindowTest::settingsRead()
     QVERIFY(answerer.texts().isEmpty());
 }
 
-void MainWindowTest::rejectedSettingsKeepTheState()
+void MainWindowTest::silentCameraEndsTheSettingsRead()
 {
     QVERIFY(startCamera());
-    openWindow();
+    SessionTimings timings;
+    timings.operationTimeoutMs = 500;
+    openWindow(timings);
     ModalAnswerer answerer;
     QVERIFY(connectAndLogIn());
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
+    // A settings reply to a request not yet made answers nothing.
     QVERIFY(m_Camsim->control("send CMD_ACK_GET_ARGSETTINGVideolength:1minRecordMode:Front").value("ok").toBool());
-    QTest::qWait(1500);
-    // Rejected: no dialog state, and the stopped poll does not move it on.
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
-    QCOMPARE(int(Session(*m_Window).Settings().videoLength), 0);
-    QVERIFY(!m_Camsim->sentCommands().contains("CMD_GET_ARGSETTING"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
+                              QStringList{"The camera did not answer. The operation was stopped; please try again."},
+                              Timeout(5000));
+    QVERIFY(!SettingsWindow()->isVisible());
+    QCOMPARE(int(Session(*m_Window).Settings().videoLength), int(NoValue));
+    QVERIFY(Session(*m_Window).IsPolling());
+    QVERIFY(Button(*m_Window, "pushButton_CameraSetup")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+    QVERIFY(Button(*m_Window, "pushButton_LiveVideo")->isEnabled());
+    QVERIFY(m_Window->findChild<QAction*>("actionCamera_Setting")->isEnabled());
+    QVERIFY(!m_Camsim->sentCommands().contains("CMD_GET_SCHED_CNFG"));
 }
 
 void MainWindowTest::clockAndGpsNeverChangeTheState()

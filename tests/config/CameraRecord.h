@@ -32,8 +32,8 @@ inline DeviceSettings read()
     camera.scheduleEndMinute = 5;
     camera.cameraTime = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
     camera.version = QStringLiteral("NV-1.2.3");
-    camera.wifiName = QStringLiteral("NORVA_DVR");
-    camera.wifiPassword = QStringLiteral("12345678");
+    camera.wifiName = QByteArrayLiteral("NORVA_DVR");
+    camera.wifiPassword = QByteArrayLiteral("12345678");
     camera.wifiChannel = 5;
     return camera;
 }

@@ -17,7 +17,7 @@ bool CamsimCommandLink::connectTo(quint16 port)
 void CamsimCommandLink::SendCommand(const QString& text)
 {
     m_Sent << text;
-    m_Socket.write(text.toLatin1());
+    m_Socket.write(CommandText::Encode(text));
     m_Socket.flush();
     Q_EMIT commandSent(text);
 }

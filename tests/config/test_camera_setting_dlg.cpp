@@ -104,6 +104,8 @@ private Q_SLOTS:
     void okSendsChangedSettings();
     void passwordChecks_data();
     void passwordChecks();
+    void wifiChangeGoesOutAsBytes_data();
+    void wifiChangeGoesOutAsBytes();
     void dateTimeSentAtOnce_data();
     void dateTimeSentAtOnce();
     void showPasswordToggles();
@@ -233,8 +235,14 @@ void TestCameraSettingDlg::okSendsChangedSettings_data()
     row("schedule mode 2 reported", "scheduleMode=2", "", scheduleCommand(1, hours));
     row("hour ticked", "", "checkBox_S07", scheduleCommand(1, QStringLiteral("000000011111111111000000")));
     row("channel chosen", "", "comboBox_Channel=10", command(Protocol::SetHwChannel, QStringLiteral("11")));
+    // A setting the camera did not report shows no value and goes out only
+    // when the user sets it.
     row("channel 255 reported", "wifiChannel=255", "", command(Protocol::SetHwChannel, QStringLiteral("1")));
-    row("boot record 255 reported", "bootRecord=255", "", QString());
+    row("boot record not reported", "bootRecord=255", "", QString());
+    row("motion detection not reported", "motionDetection=255", "", QString());
+    row("motion detection not reported, then ticked", "motionDetection=255", "checkBox_MotionDetect",
+        command(Protocol::SetMotionDetection, QStringLiteral("ON")));
+    row("quality not reported", "quality=255", "", QString());
     row("video length the form cannot show", "videoLength=3", "", QString());
     row("video out the form cannot show", "videoOut=1", "", QString());
 }
@@ -250,7 +258,11 @@ void TestCameraSettingDlg::okSendsChangedSettings()
     DialogFixture f;
     f.open(settings);
     if (settings.bootRecord == NoValue)
-        QVERIFY(f.find<QCheckBox>("checkBox_BootRecord")->isChecked());
+        QVERIFY(!f.find<QCheckBox>("checkBox_BootRecord")->isChecked());
+    if (settings.motionDetection == NoValue)
+        QVERIFY(!f.find<QCheckBox>("checkBox_MotionDetect")->isChecked());
+    if (settings.wifiChannel == NoValue)
+        QCOMPARE(f.find<QComboBox>("comboBox_Channel")->currentIndex(), 0);
     const QByteArray widget = action.section(QLatin1Char('='), 0, 0).toLatin1();
     if (action.contains(QLatin1Char('=')))
         f.find<QComboBox>(widget.constData())->setCurrentIndex(action.section(QLatin1Char('='), 1).toInt());
@@ -287,6 +299,10 @@ void TestCameraSettingDlg::passwordChecks_data()
                                     << "The WIFI SSID and password must not contain \"CMD_\"!" << QStringList();
     QTest::newRow("new password") << right << "abcdefgh" << "abcdefgh" << "" << wifi(QStringLiteral("abcdefgh"));
     QTest::newRow("same password again") << right << right << right << "" << QStringList();
+    const QString japanese = QString::fromUtf8("日本語のパスワード1");
+    QTest::newRow("Japanese password") << right << japanese << japanese
+                                       << "The password may hold only ASCII letters, digits, spaces and symbols!"
+                                       << QStringList();
 }
 
 void TestCameraSettingDlg::passwordChecks()
@@ -313,6 +329,48 @@ void TestCameraSettingDlg::passwordChecks()
         QVERIFY(answerer.texts().isEmpty());
         QCOMPARE(f.closes, QList<int>{commands.isEmpty() ? RET_NORMAL : RET_NORMAL | RET_NET_UPDETED});
     }
+}
+
+void TestCameraSettingDlg::wifiChangeGoesOutAsBytes_data()
+{
+    QTest::addColumn<QByteArray>("reported");
+    QTest::addColumn<QString>("typedName");  // empty: the name box is left alone
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QByteArray>("sent");
+    const QByteArray head = Protocol::SetWifiName;
+    const QByteArray key = Protocol::SetWifiPasswordKey;
+    QTest::newRow("UTF-8 name kept") << QByteArray("Caf\xc3\xa9_DVR") << "" << "abcdefgh"
+                                     << head + "Caf\xc3\xa9_DVR" + key + "abcdefgh";
+    QTest::newRow("Latin-1 name kept") << QByteArray("Caf\xe9_DVR") << "" << "abcdefgh"
+                                       << head + "Caf\xe9_DVR" + key + "abcdefgh";
+    QTest::newRow("name that is no text kept") << QByteArray("\xff\xfeNet\x80") << "" << "abcdefgh"
+                                               << head + "\xff\xfeNet\x80" + key + "abcdefgh";
+    // The name box is shown, not taken over.
+    QTest::newRow("name typed over") << QByteArray("NORVA_DVR") << QString::fromUtf8("Café_DVR") << "abcdefgh"
+                                     << head + "NORVA_DVR" + key + "abcdefgh";
+}
+
+void TestCameraSettingDlg::wifiChangeGoesOutAsBytes()
+{
+    QFETCH(QByteArray, reported);
+    QFETCH(QString, typedName);
+    QFETCH(QString, newPassword);
+    DeviceSettings camera = CameraRecord::read();
+    camera.wifiName = reported;
+    DialogFixture f;
+    f.open(camera);
+    QCOMPARE(f.find<QLineEdit>("lineEdit_DeviceName")->text(), QString::fromUtf8(reported));
+    if (!typedName.isEmpty())
+        f.find<QLineEdit>("lineEdit_DeviceName")->setText(typedName);
+    if (!newPassword.isEmpty()) {
+        f.find<QLineEdit>("lineEdit_Password")->setText(QStringLiteral("12345678"));
+        f.find<QLineEdit>("lineEdit_NewPassword")->setText(newPassword);
+        f.find<QLineEdit>("lineEdit_ConfirmPassword")->setText(newPassword);
+    }
+    f.press("pushButton_Okey");
+    QTEST(f.link.SentBytes().value(0), "sent");
+    QCOMPARE(f.link.SentBytes().size(), 1);
+    QCOMPARE(f.closes, QList<int>{RET_NORMAL | RET_NET_UPDETED});
 }
 
 void TestCameraSettingDlg::dateTimeSentAtOnce_data()

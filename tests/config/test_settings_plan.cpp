@@ -27,6 +27,14 @@ QString wifi(const QString& password)
 
 const PasswordEntry NoPasswordChange{QString(), QString(), QString()};
 
+QList<QByteArray> wire(const QStringList& commands)
+{
+    QList<QByteArray> bytes;
+    for (const QString& command : commands)
+        bytes << command.toUtf8();
+    return bytes;
+}
+
 }  // namespace
 
 class TestSettingsPlan : public QObject
@@ -38,6 +46,8 @@ private Q_SLOTS:
     void everyChangeInOrder();
     void passwords_data();
     void passwords();
+    void wifiName_data();
+    void wifiName();
     void dateSetCommand_data();
     void dateSetCommand();
 };
@@ -89,7 +99,8 @@ void TestSettingsPlan::singleChange()
 
     const SettingsPlan plan = SettingsPlan::Build(old, edited, NoPasswordChange, hVariant);
     QVERIFY(plan.IsAccepted());
-    QTEST(plan.Commands(), "commands");
+    QFETCH(QStringList, commands);
+    QCOMPARE(plan.Commands(), wire(commands));
     QTEST(int(plan.ReturnCode()), "code");
 }
 
@@ -119,7 +130,7 @@ void TestSettingsPlan::everyChangeInOrder()
         wifi(QStringLiteral("abcdefgh")),
         QLatin1String(Protocol::SetHwChannel) + QStringLiteral("1"),
     };
-    QCOMPARE(plan.Commands(), expected);
+    QCOMPARE(plan.Commands(), wire(expected));
     QCOMPARE(int(plan.ReturnCode()), RET_NORMAL | RET_NET_UPDETED | RET_RESOLUTION_UPDATED);
 }
 
@@ -156,6 +167,18 @@ void TestSettingsPlan::passwords_data()
     QTest::newRow("letter case only") << "abcdefgh" << "ABCDEFGH" << "ABCDEFGH" << name << accepted
                                       << QStringList{wifi(QStringLiteral("ABCDEFGH"))};
     QTest::newRow("same password") << right << right << right << name << accepted << QStringList();
+    // WPA2 passphrases are printable ASCII: anything else the camera would
+    // store in an encoding of its own, and the owner could not join.
+    const QString japanese = QString::fromUtf8("日本語のパスワード1");
+    QTest::newRow("Japanese password") << right << japanese << japanese << name
+                                       << refused(SettingsCheck::PasswordCharacters) << QStringList();
+    QTest::newRow("accented password") << right << QString::fromUtf8("caf\u00e9caf\u00e9")
+                                       << QString::fromUtf8("caf\u00e9caf\u00e9") << name
+                                       << refused(SettingsCheck::PasswordCharacters) << QStringList();
+    QTest::newRow("control character") << right << "abc\tdefg" << "abc\tdefg" << name
+                                       << refused(SettingsCheck::PasswordCharacters) << QStringList();
+    QTest::newRow("spaces and symbols") << right << " !~a{}\"z" << " !~a{}\"z" << name << accepted
+                                        << QStringList{wifi(QStringLiteral(" !~a{}\"z"))};
 }
 
 void TestSettingsPlan::passwords()
@@ -166,15 +189,56 @@ void TestSettingsPlan::passwords()
     QFETCH(QString, name);
     QFETCH(QStringList, commands);
     DeviceSettings old = CameraRecord::read();
-    old.wifiName = name;
+    old.wifiName = name.toUtf8();
     if (current == QLatin1String("abcdefgh"))
-        old.wifiPassword = current;
+        old.wifiPassword = current.toUtf8();
 
     const SettingsPlan plan = SettingsPlan::Build(old, old, PasswordEntry(current, proposed, confirmation), false);
     QTEST(int(plan.Check()), "check");
-    QCOMPARE(plan.Commands(), commands);
+    QCOMPARE(plan.Commands(), wire(commands));
     const int code = !plan.IsAccepted() ? RET_NULL : commands.isEmpty() ? RET_NORMAL : RET_NORMAL | RET_NET_UPDETED;
     QCOMPARE(int(plan.ReturnCode()), code);
+}
+
+void TestSettingsPlan::wifiName_data()
+{
+    QTest::addColumn<QByteArray>("reported");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<int>("check");
+    QTest::addColumn<QByteArray>("command");
+    const QByteArray utf8 = "Caf\xc3\xa9_DVR";
+    const QByteArray latin1 = "Caf\xe9_DVR";
+    const QByteArray noText = "\xff\xfeNet\x80";
+    const int accepted = int(SettingsCheck::Accepted);
+    const auto wifi = [](const QByteArray& name, const QByteArray& password) {
+        return Protocol::SetWifiName + name + Protocol::SetWifiPasswordKey + password;
+    };
+    QTest::newRow("no new password") << utf8 << "" << accepted << QByteArray();
+    QTest::newRow("UTF-8 name, new password") << utf8 << "abcdefgh" << accepted << wifi(utf8, "abcdefgh");
+    QTest::newRow("Latin-1 name, new password") << latin1 << "abcdefgh" << accepted << wifi(latin1, "abcdefgh");
+    QTest::newRow("name that is no text, new password") << noText << "abcdefgh" << accepted
+                                                        << wifi(noText, "abcdefgh");
+    QTest::newRow("name over 32 bytes, new password") << QByteArray(11 * 3, 'x') << "abcdefgh"
+                                                       << int(SettingsCheck::SsidLength) << QByteArray();
+}
+
+// The name box is never taken over: the name goes back as the camera's bytes.
+void TestSettingsPlan::wifiName()
+{
+    QFETCH(QByteArray, reported);
+    QFETCH(QString, newPassword);
+    QFETCH(QByteArray, command);
+    DeviceSettings old = CameraRecord::read();
+    old.wifiName = reported;
+    old.wifiPassword = "12345678";
+    DeviceSettings edited = old;
+    edited.wifiName = "typed over";
+    const PasswordEntry passwords(newPassword.isEmpty() ? QString() : QStringLiteral("12345678"), newPassword,
+                                 newPassword);
+
+    const SettingsPlan plan = SettingsPlan::Build(old, edited, passwords, false);
+    QTEST(int(plan.Check()), "check");
+    QCOMPARE(plan.Commands(), command.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{command});
 }
 
 void TestSettingsPlan::dateSetCommand_data()

@@ -1,7 +1,8 @@
 // The camera session without any window, against the emulator on loopback
 // with short timings: connecting and its time-out, the recording poll, the
-// device check in both report orders, the settings read, the replies valid in
-// any state, the dialog replies and the operation watchdog.
+// device check in both report orders, the settings read (also against a fake
+// camera that answers in pieces, leaves keys out or falls silent), the
+// replies valid in any state, the dialog replies and the operation watchdog.
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -11,6 +12,7 @@
 #include "link/CameraSession.h"
 #include "link/DeviceSettings.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/link/FakeCamera.h"
 
 namespace {
 
@@ -24,7 +26,30 @@ SessionTimings ShortTimings()
     timings.connectRetryMs = 50;
     timings.statusPollMs = 100;
     timings.operationTimeoutMs = 300;
+    timings.replyJoinMs = 300;
     return timings;
+}
+
+// The answers of the settings read; the settings reply without `omit`.
+void AnswerSettingsRead(FakeCamera& camera, const QByteArray& wifiReport, const QByteArray& omit = QByteArray())
+{
+    QByteArray settings = "CMD_ACK_GET_ARGSETTING";
+    const char* values[] = {"3min", "Front", "OFF", "OFF", "auto", "0", "OFF", "ON", "ON", "ON", "English",
+                            "50HZ", "middle", "OFF", "OFF", "OFF", "OFF", "HIGH", "MID", "OFF", "OFF", "OFF",
+                            "60", "2026-12-13 17:29:25", "NV-1.2.3", "3", "30", "0", "NTSC", "OFF"};
+    int i = 0;
+    for (const char* key : Protocol::ArgSettingKeys) {
+        if (omit != key)
+            settings += key + QByteArray(":") + values[i];
+        ++i;
+    }
+    camera.answer("CMD_GETWIFI", {wifiReport});
+    camera.answer("CMD_GET_SCHED_CNFG", {"CMD_ACK_SCHED_CNFGMode1Hour111111111111111111111111Period00:00-23:59"});
+    camera.answer("CMD_GET_FRONT_SETTING_RESPLUTION", {"CMD_CB_FrontCamera:front1"});
+    camera.answer("CMD_GET_FRONT_CAMERARESPLUTION", {"CMD_ACK_FRONT_CAMERARESPLUTION:1080P:720P"});
+    // Split inside a value, as a slow link cuts it.
+    const int cut = settings.indexOf("QUAITY") > 0 ? settings.indexOf("QUAITY") + 8 : settings.size() / 2;
+    camera.answer("CMD_GET_ARGSETTING", {settings.left(cut), settings.mid(cut)});
 }
 
 int Bound(int ms)
@@ -48,12 +73,16 @@ private Q_SLOTS:
     void photoNoticeOnlyWhenIdle();
     void dialogReplies();
     void formatRepliesWhileAFormatRuns();
+    void settingsReadJoinsPieces_data();
+    void settingsReadJoinsPieces();
+    void silentCameraEndsTheSettingsRead();
     void silentCameraEndsTheOperation();
     void lostLinkEndsThePendingOperation();
 
 private:
     bool startCamera(const QStringList& args = {});
     bool connectSession();
+    bool connectTo(FakeCamera& camera, const SessionTimings& timings = ShortTimings());
 
     std::unique_ptr<CamsimProcess> m_Camsim;
     std::unique_ptr<CameraSession> m_Session;
@@ -195,6 +224,81 @@ void CameraSessionTest::settingsRead()
     QVERIFY(!settings.resolutionNames.isEmpty());
     QVERIFY(settings.videoLength != 255 && settings.gpsUpdate != 255);
     QCOMPARE(settings.maintenancePassword, QString(kMaintPassword));
+}
+
+bool CameraSessionTest::connectTo(FakeCamera& camera, const SessionTimings& timings)
+{
+    if (!camera.listen())
+        return false;
+    m_Session = std::make_unique<CameraSession>(camera.endpoint(), timings);
+    if (!connectSession())
+        return false;
+    m_Session->StopStatusPoll();
+    return true;
+}
+
+void CameraSessionTest::settingsReadJoinsPieces_data()
+{
+    QTest::addColumn<QList<QByteArray>>("wifiReport");
+    QTest::addColumn<QByteArray>("omit");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<quint8>("quality");
+    const QByteArray tail = "MODE:APHW_MODE:2.4GCHANNEL:6IGBC:0END";
+    QTest::newRow("whole Wi-Fi report")
+        << QList<QByteArray>{"CMD_WIFI_INFOWIFINAME:NORVA_DVRWIFIPASSWORD:12345678" + tail} << QByteArray()
+        << QByteArray("NORVA_DVR") << QByteArray("12345678") << quint8(2);
+    QTest::newRow("report cut in the password, name not UTF-8")
+        << QList<QByteArray>{"CMD_WIFI_INFOWIFINAME:\xff\xfeNet\x80WIFIPASSWORD:abcMO", "DExyz123" + tail}
+        << QByteArray() << QByteArray("\xff\xfeNet\x80") << QByteArray("abcMODExyz123") << quint8(2);
+    QTest::newRow("quality left out") << QList<QByteArray>{"CMD_WIFI_INFOWIFINAME:Caf\xc3\xa9_DVRWIFIPASSWORD:" +
+                                                           QByteArray("12345678") + tail}
+                                      << QByteArray("QUAITY") << QByteArray("Caf\xc3\xa9_DVR")
+                                      << QByteArray("12345678") << NoValue;
+}
+
+void CameraSessionTest::settingsReadJoinsPieces()
+{
+    QFETCH(QList<QByteArray>, wifiReport);
+    QFETCH(QByteArray, omit);
+    FakeCamera camera;
+    SessionTimings timings = ShortTimings();
+    timings.operationTimeoutMs = 5000;
+    QVERIFY(connectTo(camera, timings));
+    AnswerSettingsRead(camera, QByteArray(), omit);
+    camera.answer("CMD_GETWIFI", wifiReport);
+    QSignalSpy read(m_Session.get(), &CameraSession::SettingsRead);
+    QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
+    m_Session->ReadSettings();
+    QVERIFY(read.wait(Bound(5000)));
+    QVERIFY(timedOut.isEmpty());
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_SETTING_DIALOG));
+    QVERIFY(!m_Session->IsOperationPending());
+    const DeviceSettings& settings = m_Session->Settings();
+    QTEST(settings.wifiName, "name");
+    QTEST(settings.wifiPassword, "password");
+    QCOMPARE(settings.wifiChannel, quint8(5));
+    QTEST(settings.quality, "quality");
+    QCOMPARE(settings.collision, LookupValueIndex(CollisionNames, "MID"));
+    QCOMPARE(settings.gpsUpdate, quint8(0));
+    QCOMPARE(settings.version, QString("NV-1.2.3"));
+    QCOMPARE(settings.resolutionNames, QStringList({"1080P", "720P"}));
+}
+
+void CameraSessionTest::silentCameraEndsTheSettingsRead()
+{
+    // The camera answers the first request and then nothing.
+    FakeCamera camera;
+    QVERIFY(connectTo(camera));
+    camera.answer("CMD_GETWIFI", {"CMD_WIFI_INFOWIFINAME:NORVA_DVRWIFIPASSWORD:12345678MODE:APHW_MODE:2.4GCHANNEL:6END"});
+    QSignalSpy read(m_Session.get(), &CameraSession::SettingsRead);
+    QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
+    m_Session->ReadSettings();
+    QVERIFY(timedOut.wait(Bound(3000)));
+    QVERIFY(read.isEmpty());
+    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QVERIFY(m_Session->IsPolling());
+    QVERIFY(camera.requests().contains("CMD_GET_SCHED_CNFG"));
 }
 
 void CameraSessionTest::repliesOfAnyStateKeepTheState()

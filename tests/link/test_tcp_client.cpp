@@ -42,22 +42,25 @@ QList<TraceLine> g_Traces;
 
 // The masking rules written the plain way, one key after the other, each
 // value searched to its end: too slow for a large text, plain enough to
-// check the real masker against.
+// check the real masker against. A value runs to the next message; the Wi-Fi
+// report's password only to the last "MODE:" before the last "HW_MODE:".
 QString MaskedTheSlowWay(QString text)
 {
-    const QList<QPair<QString, QString>> fields{
-        {"CMD_ACK_GET_AdministartorPassword_", ""}, {"CMD_ACK_GET_MaintenancePassword_", ""},
-        {"CMD_ACK_AdministartorPassword", ""},      {"CMD_ACK_MaintenancePassword", ""},
-        {"WIFIPASSWORD", "MODE"},                   {"PASSWD:", ""}};
+    const QList<QPair<QString, bool>> fields{
+        {"CMD_ACK_GET_AdministartorPassword_", false}, {"CMD_ACK_GET_MaintenancePassword_", false},
+        {"CMD_ACK_AdministartorPassword", false},      {"CMD_ACK_MaintenancePassword", false},
+        {"WIFIPASSWORD", true},                        {"PASSWD:", false}};
     for (const auto& field : fields) {
         for (int from = 0; (from = text.indexOf(field.first, from)) >= 0;) {
             const int valueStart = from + field.first.size();
             int valueEnd = text.indexOf("CMD_", valueStart);
-            const int endKey = field.second.isEmpty() ? -1 : text.indexOf(field.second, valueStart);
-            if (endKey >= 0 && (valueEnd < 0 || endKey < valueEnd))
-                valueEnd = endKey;
             if (valueEnd < 0)
                 valueEnd = text.size();
+            const QString value = text.mid(valueStart, valueEnd - valueStart);
+            const int band = value.lastIndexOf("HW_MODE:");
+            const int mode = band < 5 ? -1 : value.lastIndexOf("MODE:", band - 5);
+            if (field.second && mode >= 0)
+                valueEnd = valueStart + mode;
             text.replace(valueStart, valueEnd - valueStart, "***");
             from = valueStart + 3;
         }
@@ -142,6 +145,11 @@ void TcpClientTest::burstFromPeerIsFramed()
     client.SendText(QStringLiteral("CMD_GET_PRODUCTID"));
     QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), qint64(17), 5000);
     QCOMPARE(peer->readAll(), QByteArray("CMD_GET_PRODUCTID"));
+    // Commands go out in UTF-8, the encoding replies are read in.
+    const QByteArray utf8 = "CMD_SETWIFIWIFINAME:Caf\xc3\xa9_DVRPASSWD:\xe6\x97\xa5\xe6\x9c\xac";
+    client.SendText(QString::fromUtf8(utf8));
+    QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), qint64(utf8.size()), 5000);
+    QCOMPARE(peer->readAll(), utf8);
 
     peer->write("CMD_ACK_PRODUCTIDNV1234CMD_ACK_GET_Control_Recording_IDLE");
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 5000);
@@ -160,8 +168,14 @@ void TcpClientTest::maskSecrets_data()
         << "CMD_ACK_GET_MaintenancePassword_***CMD_ACK_PRODUCTIDNV1234";
     QTest::newRow("dialog passwords") << "CMD_ACK_AdministartorPasswordabcCMD_ACK_MaintenancePassworddef"
                                       << "CMD_ACK_AdministartorPassword***CMD_ACK_MaintenancePassword***";
-    QTest::newRow("wifi info") << "CMD_WIFI_INFOWIFINAME:camWIFIPASSWORD:pw123MODE:AP"
-                               << "CMD_WIFI_INFOWIFINAME:camWIFIPASSWORD***MODE:AP";
+    QTest::newRow("wifi info") << "CMD_WIFI_INFOWIFINAME:camWIFIPASSWORD:pw123MODE:APHW_MODE:2.4GCHANNEL:6END"
+                               << "CMD_WIFI_INFOWIFINAME:camWIFIPASSWORD***MODE:APHW_MODE:2.4GCHANNEL:6END";
+    QTest::newRow("wifi password holding MODE")
+        << "CMD_WIFI_INFOWIFINAME:camWIFIPASSWORD:abcMODExyz123MODE:APHW_MODE:2.4GCHANNEL:6END"
+        << "CMD_WIFI_INFOWIFINAME:camWIFIPASSWORD***MODE:APHW_MODE:2.4GCHANNEL:6END";
+    QTest::newRow("wifi password holding the fixed fields")
+        << "CMD_WIFI_INFOWIFIPASSWORD:aMODE:APHW_MODE:5GbMODE:APHW_MODE:2.4GCHANNEL:6END"
+        << "CMD_WIFI_INFOWIFIPASSWORD***MODE:APHW_MODE:2.4GCHANNEL:6END";
     QTest::newRow("wifi change") << "CMD_SETWIFIWIFINAME:camPASSWD:newpw" << "CMD_SETWIFIWIFINAME:camPASSWD:***";
     QTest::newRow("nothing secret") << "CMD_ACK_GpsStatus:ON" << "CMD_ACK_GpsStatus:ON";
     QTest::newRow("empty") << "" << "";
@@ -169,7 +183,9 @@ void TcpClientTest::maskSecrets_data()
                                   << "CMD_ACK_AdministartorPassword***CMD_DELSUCCESS";
     QTest::newRow("wifi password up to the next message, no MODE")
         << "CMD_WIFI_INFOWIFIPASSWORD:pwCMD_ACK_GpsStatus:ON" << "CMD_WIFI_INFOWIFIPASSWORD***CMD_ACK_GpsStatus:ON";
-    QTest::newRow("MODE before the next message") << "WIFIPASSWORD:pwMODE:APCMD_x" << "WIFIPASSWORD***MODE:APCMD_x";
+    QTest::newRow("report cut before its band") << "WIFIPASSWORD:pwMODE:APCMD_x" << "WIFIPASSWORD***CMD_x";
+    QTest::newRow("band of the next message") << "WIFIPASSWORD:pwMODE:CMD_MODE:HW_MODE:"
+                                              << "WIFIPASSWORD***CMD_MODE:HW_MODE:";
     QTest::newRow("secret holding another key") << "CMD_SETWIFIWIFINAME:cPASSWD:aWIFIPASSWORDbMODEc"
                                                 << "CMD_SETWIFIWIFINAME:cPASSWD:***";
     QTest::newRow("key cut short") << "CMD_ACK_GET_AdministartorPasswor" << "CMD_ACK_GET_AdministartorPasswor";
@@ -191,7 +207,7 @@ void TcpClientTest::maskSecretsAgreesWithTheRules()
     // Texts glued from pieces of keys, whole keys, end words and filler, so
     // that keys overlap, touch, hide in values and are cut short.
     const QStringList pieces{"CMD_", "CMD_ACK_", "GET_", "Administartor", "Maintenance", "Password", "Password_",
-                             "WIFI", "PASS", "WORD", "PASSWD:", "MODE", "P", "a", "x", ":", QString::fromUtf8("é")};
+                             "WIFI", "PASS", "WORD", "PASSWD:", "MODE", "MODE:", "HW_", "P", "a", "x", ":", QString::fromUtf8("é")};
     QRandomGenerator random(20240506);
     for (int round = 0; round < 2000; ++round) {
         QString text;
@@ -211,6 +227,10 @@ void TcpClientTest::maskSecretsOfAHugeBurst()
              QStringLiteral("CMD_WIFIPASSWORD***").repeated(copies));
     QCOMPARE(MaskSecrets(QStringLiteral("WIFIPASSWORD:") + QString(1 << 20, QLatin1Char('x'))),
              QStringLiteral("WIFIPASSWORD***"));
+    QCOMPARE(MaskSecrets(QStringLiteral("WIFIPASSWORDMODE:HW_MODE:").repeated(copies)),
+             QStringLiteral("WIFIPASSWORD***MODE:HW_MODE:"));
+    QCOMPARE(MaskSecrets(QStringLiteral("CMD_WIFIPASSWORDMODE:HW_MODE:").repeated(copies)),
+             QStringLiteral("CMD_WIFIPASSWORD***MODE:HW_MODE:").repeated(copies));
 }
 
 void TcpClientTest::burstTraceText_data()

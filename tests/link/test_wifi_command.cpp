@@ -38,7 +38,8 @@ DeviceSettings PrimedSettings()
         *field = Untouched;
     s.scheduleHours.fill(Untouched);
     s.cameraTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-    s.version = s.wifiName = s.wifiPassword = QStringLiteral("untouched");
+    s.version = QStringLiteral("untouched");
+    s.wifiName = s.wifiPassword = QByteArrayLiteral("untouched");
     s.resolutionNames = QStringList{QStringLiteral("untouched")};
     return s;
 }
@@ -62,7 +63,7 @@ QStringList Fields(const DeviceSettings& s)
             "cameraTime=" + s.cameraTime.toString(Qt::ISODateWithMs), "version=" + s.version,
             "motionSensitivity=" + n(s.motionSensitivity), "frameRate=" + n(s.frameRate),
             "rcSync=" + n(s.rcSync), "videoOut=" + n(s.videoOut), "gpsUpdate=" + n(s.gpsUpdate),
-            "wifiName=" + s.wifiName, "wifiPassword=" + s.wifiPassword, "wifiMode=" + n(s.wifiMode),
+            "wifiName=" + s.wifiName.toPercentEncoding(), "wifiPassword=" + s.wifiPassword.toPercentEncoding(), "wifiMode=" + n(s.wifiMode),
             "wifiBand=" + n(s.wifiBand), "wifiChannel=" + n(s.wifiChannel),
             "ignoreBroadcast=" + n(s.ignoreBroadcast), "maintenancePassword=" + s.maintenancePassword,
             "adminPassword=" + s.adminPassword, "resolutionNames=" + s.resolutionNames.join('|'),
@@ -78,7 +79,7 @@ Answer Run(WifiCommand& command, Parser parser, const QString& reply)
     case Parser::ArgSetting:
         return answer(command.ParseArgSetting(reply));
     case Parser::WifiInfo:
-        return answer(command.ParseWifiInfo(reply));
+        return answer(command.ParseWifiInfo(reply.toUtf8()));
     case Parser::Schedule:
         command.ParseScheduleConfig(reply);
         break;
@@ -146,8 +147,6 @@ QString WifiReply(const QString& fields)
     return QLatin1String(Protocol::WifiInfo) + fields;
 }
 
-const QStringList FrameRateTrace = {"specific_idx: 2"};
-
 }  // namespace
 
 class TestWifiCommand : public QObject
@@ -157,6 +156,9 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void passwordsGoToTheirField();
+    void wifiReportKeepsTheBytes_data();
+    void wifiReportKeepsTheBytes();
+    void readStartsEmpty();
 };
 
 void TestWifiCommand::parse_data()
@@ -173,58 +175,66 @@ void TestWifiCommand::parse_data()
 
     // Settings
     QTest::newRow("settings: complete") << Parser::ArgSetting << false << ArgReply() << Answer::Accepted
-                                        << ArgDefaultsThen() << FrameRateTrace;
+                                        << ArgDefaultsThen() << QStringList();
     QTest::newRow("settings: value in capitals") << Parser::ArgSetting << false
                                                  << ArgReply({{"Videolength", "3MIN"}}) << Answer::Accepted
-                                                 << ArgDefaultsThen() << FrameRateTrace;
+                                                 << ArgDefaultsThen() << QStringList();
     QTest::newRow("settings: value with a trailing blank")
         << Parser::ArgSetting << false << ArgReply({{"Videolength", "3MIN "}}) << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.videoLength = NoValue; }) << FrameRateTrace;
+        << ArgDefaultsThen([](DeviceSettings& s) { s.videoLength = NoValue; }) << QStringList();
     QTest::newRow("settings: value not in its table")
         << Parser::ArgSetting << false << ArgReply({{"WhiteBalance", "sunset"}}) << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.whiteBalance = NoValue; }) << FrameRateTrace;
+        << ArgDefaultsThen([](DeviceSettings& s) { s.whiteBalance = NoValue; }) << QStringList();
     QTest::newRow("settings: without RcSync")
         << Parser::ArgSetting << false << ArgReply({}, {"RcSync"}) << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.rcSync = Untouched; }) << QStringList{"specific_idx: -1"};
-    QTest::newRow("settings: empty frame rate hides RcSync")
+        << ArgDefaultsThen([](DeviceSettings& s) { s.rcSync = Untouched; }) << QStringList();
+    QTest::newRow("settings: empty frame rate")
         << Parser::ArgSetting << false << ArgReply({{"FrameRate", ""}}) << Answer::Accepted
+        << ArgDefaultsThen([](DeviceSettings& s) { s.frameRate = NoValue; }) << QStringList();
+    QTest::newRow("settings: without the quality")
+        << Parser::ArgSetting << false << ArgReply({}, {"QUAITY"}) << Answer::Accepted
+        << ArgDefaultsThen([](DeviceSettings& s) { s.quality = Untouched; }) << QStringList();
+    QTest::newRow("settings: without the first key and the time")
+        << Parser::ArgSetting << false << ArgReply({}, {"Videolength", "Time"}) << Answer::Accepted
         << ArgDefaultsThen([](DeviceSettings& s) {
-               s.frameRate = NoValue;
-               s.rcSync = Untouched;
+               s.videoLength = Untouched;
+               s.cameraTime = PrimedSettings().cameraTime;
            })
-        << QStringList{"specific_idx: 0"};
+        << QStringList();
     QTest::newRow("settings: time with mixed separators")
         << Parser::ArgSetting << false << ArgReply({{"Time", "2022:12:31\t23-59-58\n"}}) << Answer::Accepted
         << ArgDefaultsThen([](DeviceSettings& s) { s.cameraTime = QDateTime(QDate(2022, 12, 31), QTime(23, 59, 58)); })
-        << FrameRateTrace;
+        << QStringList();
     QTest::newRow("settings: time with the date only")
         << Parser::ArgSetting << false << ArgReply({{"Time", "2021-03-04"}}) << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.cameraTime = PrimedSettings().cameraTime; }) << FrameRateTrace;
+        << ArgDefaultsThen([](DeviceSettings& s) { s.cameraTime = PrimedSettings().cameraTime; }) << QStringList();
     QTest::newRow("settings: time that is no date")
         << Parser::ArgSetting << false << ArgReply({{"Time", "2021-13-04 05:06:07"}}) << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.cameraTime = PrimedSettings().cameraTime; }) << FrameRateTrace;
+        << ArgDefaultsThen([](DeviceSettings& s) { s.cameraTime = PrimedSettings().cameraTime; }) << QStringList();
     QTest::newRow("settings: H variant, NTSC")
         << Parser::ArgSetting << true << ArgReply({{"CVBSOUT", "NTSC"}}) << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.videoOut = 0; }) << FrameRateTrace;
+        << ArgDefaultsThen([](DeviceSettings& s) { s.videoOut = 0; }) << QStringList();
     QTest::newRow("settings: H variant, PAL")
         << Parser::ArgSetting << true << ArgReply() << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.videoOut = NoValue; }) << FrameRateTrace;
+        << ArgDefaultsThen([](DeviceSettings& s) { s.videoOut = NoValue; }) << QStringList();
     QTest::newRow("settings: GPS update runs to the end")
         << Parser::ArgSetting << false << ArgReply({{"GpsUpdate", "1Day\r\n"}}) << Answer::Accepted
-        << ArgDefaultsThen([](DeviceSettings& s) { s.gpsUpdate = NoValue; }) << FrameRateTrace;
+        << ArgDefaultsThen([](DeviceSettings& s) { s.gpsUpdate = NoValue; }) << QStringList();
     QTest::newRow("settings: stops after the exposure")
-        << Parser::ArgSetting << false << ArgReply({}, {}, "Exposure") << Answer::Refused
+        << Parser::ArgSetting << false << ArgReply({}, {}, "Exposure") << Answer::Accepted
         << SettingsChange([](DeviceSettings& s) { StoreArgDefaults(s, "Exposure"); }) << QStringList();
     QTest::newRow("settings: second key missing")
-        << Parser::ArgSetting << false << ArgReply({}, {"RecordMode"}) << Answer::Refused
-        << SettingsChange([](DeviceSettings& s) { s.videoLength = NoValue; }) << QStringList();
+        << Parser::ArgSetting << false << ArgReply({}, {"RecordMode"}) << Answer::Accepted
+        << ArgDefaultsThen([](DeviceSettings& s) { s.recordMode = Untouched; }) << QStringList();
+    QTest::newRow("settings: name alone") << Parser::ArgSetting << false << QString(Protocol::AckArgSetting)
+                                          << Answer::Refused << nothing << QStringList();
     QTest::newRow("settings: separator before the first key")
         << Parser::ArgSetting << false << ArgReply().insert(22, ':') << Answer::Refused << nothing << QStringList();
     QTest::newRow("settings: other reply name") << Parser::ArgSetting << false << ArgReply().toLower()
                                                 << Answer::Refused << nothing << QStringList();
     QTest::newRow("settings: huge version")
         << Parser::ArgSetting << false << ArgReply({{"Version", huge}}) << Answer::Accepted
-        << ArgDefaultsThen([huge](DeviceSettings& s) { s.version = huge; }) << FrameRateTrace;
+        << ArgDefaultsThen([huge](DeviceSettings& s) { s.version = huge; }) << QStringList();
     QTest::newRow("settings: huge text without keys")
         << Parser::ArgSetting << false << QLatin1String(Protocol::AckArgSetting) + huge << Answer::Refused << nothing
         << QStringList();
@@ -232,8 +242,8 @@ void TestWifiCommand::parse_data()
     // Wi-Fi
     const auto wifi = [](quint8 band, quint8 channel, quint8 ignoreBroadcast) {
         return SettingsChange([=](DeviceSettings& s) {
-            s.wifiName = QStringLiteral("NorvaCam");
-            s.wifiPassword = QStringLiteral("12345678");
+            s.wifiName = QByteArrayLiteral("NorvaCam");
+            s.wifiPassword = QByteArrayLiteral("12345678");
             s.wifiMode = 0;
             s.wifiBand = band;
             s.wifiChannel = channel;
@@ -266,15 +276,13 @@ void TestWifiCommand::parse_data()
                                         << Answer::Accepted << wifi(0, 6, Untouched) << QStringList();
     QTest::newRow("wifi: channel missing") << Parser::WifiInfo << false << WifiReply(head + "HW_MODE:5G")
                                            << Answer::Refused << wifi(1, Untouched, Untouched) << QStringList();
-    QTest::newRow("wifi: password holding MODE")
-        << Parser::WifiInfo << false
-        << WifiReply("WIFINAME:NorvaCamWIFIPASSWORD:abMODEcdMODE:APHW_MODE:2.4GCHANNEL:6IGBC:1END")
-        << Answer::Accepted << SettingsChange([wifi](DeviceSettings& s) {
-               wifi(0, 5, 1)(s);
-               s.wifiPassword = QStringLiteral("ab");
-               s.wifiMode = NoValue;
-           })
-        << QStringList();
+    QTest::newRow("wifi: mode missing") << Parser::WifiInfo << false
+                                        << WifiReply("WIFINAME:NorvaCamWIFIPASSWORD:12345678HW_MODE:2.4G")
+                                        << Answer::Refused << SettingsChange([](DeviceSettings& s) {
+                                               s.wifiName = QByteArrayLiteral("NorvaCam");
+                                               s.wifiPassword = QByteArrayLiteral("12345678HW_MODE:2.4G");
+                                           })
+                                        << QStringList();
     QTest::newRow("wifi: other reply name") << Parser::WifiInfo << false
                                             << "CMD_WIFI_INF" + head + "HW_MODE:2.4GCHANNEL:6IGBC:1END"
                                             << Answer::Refused << nothing << QStringList();
@@ -283,7 +291,7 @@ void TestWifiCommand::parse_data()
         << WifiReply("WIFINAME:" + huge + "WIFIPASSWORD:12345678MODE:APHW_MODE:2.4GCHANNEL:6IGBC:1END")
         << Answer::Accepted << SettingsChange([huge, wifi](DeviceSettings& s) {
                wifi(0, 5, 1)(s);
-               s.wifiName = huge;
+               s.wifiName = huge.toUtf8();
            })
         << QStringList();
 
@@ -385,6 +393,55 @@ void TestWifiCommand::passwordsGoToTheirField()
     WifiCommand command;
     command.SetDevicePassword(QStringLiteral("admin-secret"), false);
     command.SetDevicePassword(QStringLiteral("maint-secret"), true);
+    QCOMPARE(command.Settings().adminPassword, QStringLiteral("admin-secret"));
+    QCOMPARE(command.Settings().maintenancePassword, QStringLiteral("maint-secret"));
+}
+
+void TestWifiCommand::wifiReportKeepsTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("plain") << QByteArray("NorvaCam") << QByteArray("12345678");
+    QTest::newRow("password holding MODE") << QByteArray("NorvaCam") << QByteArray("abcMODExyz123");
+    QTest::newRow("password holding MODE:") << QByteArray("NorvaCam") << QByteArray("abMODE:cdMODE:");
+    QTest::newRow("password holding the fixed fields")
+        << QByteArray("NorvaCam") << QByteArray("xMODE:APHW_MODE:2.4GCHANNEL:6IGBC:1ENDy");
+    QTest::newRow("password holding WIFIPASSWORD") << QByteArray("NorvaCam") << QByteArray("WIFIPASSWORD:pw");
+    QTest::newRow("UTF-8 name") << QByteArray("Caf\xc3\xa9_DVR") << QByteArray("12345678");
+    QTest::newRow("Latin-1 name") << QByteArray("Caf\xe9_DVR") << QByteArray("12345678");
+    QTest::newRow("name that is no text") << QByteArray("\xff\xfeNet\x80") << QByteArray("\xe6\x97\xa5pass1234");
+}
+
+void TestWifiCommand::wifiReportKeepsTheBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, password);
+    const QByteArray reply = Protocol::WifiInfo + ("WIFINAME:" + name) + ("WIFIPASSWORD:" + password) +
+                             "MODE:APHW_MODE:5GCHANNEL:112IGBC:1END";
+    WifiCommand command;
+    QVERIFY(command.ParseWifiInfo(reply));
+    QCOMPARE(command.Settings().wifiName, name);
+    QCOMPARE(command.Settings().wifiPassword, password);
+    QCOMPARE(command.Settings().wifiMode, quint8(0));
+    QCOMPARE(command.Settings().wifiBand, quint8(1));
+    QCOMPARE(command.Settings().wifiChannel, quint8(3));
+    QCOMPARE(command.Settings().ignoreBroadcast, quint8(1));
+}
+
+void TestWifiCommand::readStartsEmpty()
+{
+    WifiCommand command;
+    command.SetDevicePassword(QStringLiteral("admin-secret"), false);
+    command.SetDevicePassword(QStringLiteral("maint-secret"), true);
+    QVERIFY(command.ParseArgSetting(ArgReply()));
+    QVERIFY(command.ParseWifiInfo("CMD_WIFI_INFOWIFINAME:NorvaCamWIFIPASSWORD:12345678MODE:APHW_MODE:5GCHANNEL:6END"));
+    command.BeginRead();
+    // A second read whose reply leaves the quality out shows none.
+    QVERIFY(command.ParseArgSetting(ArgReply({}, {"QUAITY"})));
+    QCOMPARE(command.Settings().quality, NoValue);
+    QCOMPARE(command.Settings().videoLength, quint8(1));
+    QVERIFY(command.Settings().wifiName.isEmpty());
+    QCOMPARE(command.Settings().wifiChannel, NoValue);
     QCOMPARE(command.Settings().adminPassword, QStringLiteral("admin-secret"));
     QCOMPARE(command.Settings().maintenancePassword, QStringLiteral("maint-secret"));
 }

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +37,7 @@ class TestFilePlayer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void formAsBuilt();
     void titleFollowsTheKind_data();
     void titleFollowsTheKind();
@@ -47,7 +51,17 @@ private Q_SLOTS:
     void failureOfANetworkSource_data();
     void failureOfANetworkSource();
     void closeReportsAndStops();
+
+private:
+    QTemporaryDir m_Scratch;
 };
+
+void TestFilePlayer::initTestCase()
+{
+    QVERIFY(m_Scratch.isValid());
+    // Opening a FIFO waits until something writes to it, and nothing will.
+    QCOMPARE(mkfifo(QFile::encodeName(m_Scratch.filePath(QStringLiteral("fifo.mp4"))).constData(), 0600), 0);
+}
 
 void TestFilePlayer::formAsBuilt()
 {
@@ -116,6 +130,8 @@ void TestFilePlayer::badMediaFailsOnce_data()
     QTest::newRow("sound only") << MediaFixture("audio_only.mp4");
     QTest::newRow("not a video") << MediaFixture("not_video.mp4");
     QTest::newRow("missing") << MediaFixture("no_such_file.mp4");
+    QTest::newRow("fifo") << m_Scratch.filePath(QStringLiteral("fifo.mp4"));
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
 }
 
 void TestFilePlayer::badMediaFailsOnce()

@@ -1,5 +1,8 @@
 #include "media/GstMediaPlayer.h"
+#include "tests/media/HostileRtspServer.h"
 #include "tests/media/MediaFixtures.h"
+
+#include <QElapsedTimer>
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -8,6 +11,9 @@
 namespace {
 
 const int OpenMs = 10000;
+// Far above any teardown that does not wait on the network, far below the
+// 20 s the RTSP source waits for a server that stopped half-way.
+const int PromptMs = 1000;
 
 }  // namespace
 
@@ -23,6 +29,10 @@ private Q_SLOTS:
     void bytesThatAreNoVideoFailOnce();
     void stopSilencesThePlayer();
     void silentServerIsGivenUp();
+    void brokenRtspServerNeverHoldsTheCaller_data();
+    void brokenRtspServerNeverHoldsTheCaller();
+    void hugeDescriptionIsRefused();
+    void pictureOverTheLimitIsRefusedBeforeDecoding();
 };
 
 void TestGstMediaPlayer::framesOfTheClipArrive()
@@ -153,6 +163,66 @@ void TestGstMediaPlayer::silentServerIsGivenUp()
     QSignalSpy failed(&player, &MediaPlayer::Failed);
     player.Open(QStringLiteral("http://127.0.0.1:%1/VIDEO/a.mp4").arg(server.serverPort()), MediaPlayer::Source::Http);
     QVERIFY(failed.wait(OpenMs));
+}
+
+void TestGstMediaPlayer::brokenRtspServerNeverHoldsTheCaller_data()
+{
+    QTest::addColumn<HostileRtspServer::Answer>("answer");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("half a header, stop") << HostileRtspServer::Answer::HalfHeader << QStringLiteral("stop");
+    QTest::newRow("half a header, restart") << HostileRtspServer::Answer::HalfHeader << QStringLiteral("restart");
+    QTest::newRow("half a header, delete") << HostileRtspServer::Answer::HalfHeader << QStringLiteral("delete");
+    QTest::newRow("noise, delete") << HostileRtspServer::Answer::Noise << QStringLiteral("delete");
+}
+
+void TestGstMediaPlayer::brokenRtspServerNeverHoldsTheCaller()
+{
+    QFETCH(HostileRtspServer::Answer, answer);
+    QFETCH(QString, call);
+    HostileRtspServer server(answer);
+    QVERIFY(server.Start());
+    QSignalSpy answered(&server, &HostileRtspServer::Answered);
+    auto player = std::make_unique<GstMediaPlayer>();
+    QElapsedTimer held;
+    held.start();
+    player->Open(server.Url(), MediaPlayer::Source::Rtsp);
+    QVERIFY(held.elapsed() < PromptMs);
+    QVERIFY(answered.wait(OpenMs));
+
+    held.restart();
+    player->Pause();
+    if (call == QLatin1String("stop"))
+        player->Stop();
+    else if (call == QLatin1String("restart"))
+        player->Restart();
+    player.reset();
+    QVERIFY2(held.elapsed() < PromptMs, qPrintable(QStringLiteral("held for %1 ms").arg(held.elapsed())));
+}
+
+void TestGstMediaPlayer::hugeDescriptionIsRefused()
+{
+    HostileRtspServer server(HostileRtspServer::Answer::HugeDescription);
+    QVERIFY(server.Start());
+    GstMediaPlayer player;
+    QSignalSpy failed(&player, &MediaPlayer::Failed);
+    player.Open(server.Url(), MediaPlayer::Source::Rtsp);
+    // Waiting for the body would take the source's 20 s TCP time-out.
+    QVERIFY(failed.wait(OpenMs));
+    QVERIFY2(failed.first().first().toString().contains(QLatin1String("description")),
+             qPrintable(failed.first().first().toString()));
+}
+
+void TestGstMediaPlayer::pictureOverTheLimitIsRefusedBeforeDecoding()
+{
+    GstMediaPlayer player;
+    QSignalSpy failed(&player, &MediaPlayer::Failed);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(MediaFixture("too_wide.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(failed.wait(OpenMs));
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("picture too large: 8200x16"));
+    QCOMPARE(frames.count(), 0);
+    QCOMPARE(ended.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestGstMediaPlayer)

@@ -28,6 +28,9 @@ private Q_SLOTS:
     void initTestCase();
     void recordingPlaysToItsEnd();
     void cameraLostMidwayIsNoBadFile();
+    void cameraStalledMidwayFailsAfterTheTimeout();
+    void cameraRefusalIsNoBadFile_data();
+    void cameraRefusalIsNoBadFile();
 
 private:
     static QString OnlineUrl(const CamsimProcess& camsim, const QString& name);
@@ -83,6 +86,57 @@ void TestOnlinePlayer::cameraLostMidwayIsNoBadFile()
     QVERIFY(!errors.wait(500));
     QCOMPARE(errors.count(), 1);
     QCOMPARE(finished.count(), 0);
+}
+
+void TestOnlinePlayer::cameraStalledMidwayFailsAfterTheTimeout()
+{
+    // The emulator sends half of every body, then nothing for a minute.
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--fault"), QStringLiteral("http-stall")});
+    QVERIFY(camsim.start());
+    const int timeoutSeconds = 2;
+    auto* player = new GstMediaPlayer;
+    player->SetNetworkTimeout(timeoutSeconds);
+    FilePlayer window(player);
+    QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
+    QSignalSpy errors(&window, &FilePlayer::Error);
+    window.Play(OnlineUrl(camsim, LongRecording), FilePlayer::PLAY_NETWORK);
+    QVERIFY(first.wait(PlayMs));
+
+    // The buffered half plays first; the stall lasts a minute, far beyond
+    // this wait, and the source's own time-out does not watch a body that
+    // stops.
+    QVERIFY(errors.wait(2 * PlayMs));
+    QVERIFY(window.SourceLost());
+    QVERIFY(!window.SourceRefused());
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestOnlinePlayer::cameraRefusalIsNoBadFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("server error") << QStringLiteral("http-error") << ShortRecording;
+    QTest::newRow("not found") << QString() << QStringLiteral("20240506_999999_009.mp4");
+}
+
+void TestOnlinePlayer::cameraRefusalIsNoBadFile()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, name);
+    QStringList arguments{QStringLiteral("--sd"), m_Card.path()};
+    if (!fault.isEmpty())
+        arguments << QStringLiteral("--fault") << fault;
+    CamsimProcess camsim(arguments);
+    QVERIFY(camsim.start());
+    auto* player = new GstMediaPlayer;
+    FilePlayer window(player);
+    QSignalSpy errors(&window, &FilePlayer::Error);
+    window.Play(OnlineUrl(camsim, name), FilePlayer::PLAY_NETWORK);
+
+    QVERIFY(errors.wait(PlayMs));
+    QVERIFY(window.SourceRefused());
+    QVERIFY(!window.SourceLost());
 }
 
 QTEST_MAIN(TestOnlinePlayer)
