@@ -570,7 +570,7 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
     f.press("pushButton_FirmwareUpdate");
     QVERIFY(f.hasWaitCursor());
     QVERIFY(!f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
-    QCOMPARE(link.Sent().size(), 0);  // the CRC is summed first, from the event loop
+    QCOMPARE(link.sent().size(), 0);  // the CRC is summed first, from the event loop
 
     if (portOpen) {
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialog.isVisible(), CamsimProcess::scaledTimeout(5000));
@@ -585,8 +585,8 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
                                   CamsimProcess::scaledTimeout(5000));
         QVERIFY(f.dialog.isVisible());
     }
-    QCOMPARE(link.Sent().size(), 1);
-    QVERIFY(link.Sent().first().startsWith(QLatin1String(Protocol::OtaUploadFileCrc)));
+    QCOMPARE(link.sent().size(), 1);
+    QVERIFY(link.sent().first().startsWith(QLatin1String(Protocol::OtaUploadFileCrc)));
     QVERIFY(!f.hasWaitCursor());
     QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
 }
