@@ -14,8 +14,8 @@ MainWindowControls DeriveControls(const MainWindowState& state)
     controls.fileList = state.connected && (state.listing || filesFree);
     controls.download = state.downloading || cameraFree;
     controls.onlinePlay = filesFree;
-    controls.deleteFiles = filesFree && state.deviceChecked;
-    controls.cameraSetup = cameraFree && state.deviceChecked;
+    controls.deleteFiles = filesFree;
+    controls.cameraSetup = cameraFree;
     controls.liveVideo = cameraFree;
     controls.localSetup = !state.busy && !state.liveOpen && !state.settingOpen;
     controls.filePlayer = !state.busy && !state.downloading && !state.playerOpen;

@@ -6,8 +6,6 @@ struct MainWindowState
 {
     bool connecting = false;
     bool connected = false;
-    // The camera proved to be ours: changing it may be offered.
-    bool deviceChecked = false;
     // A camera operation holds the window: the listing, a delete, online play.
     bool busy = false;
     // The operation that holds the window is the listing, which its own

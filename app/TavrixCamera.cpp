@@ -133,7 +133,6 @@ MainWindowState TavrixCamera::State() const
     MainWindowState state;
     state.connecting = m_Connecting;
     state.connected = m_Session->IsConnected();
-    state.deviceChecked = m_Session->DeviceChecked();
     state.busy = m_Busy;
     state.listing = m_CardOperations->IsListing();
     state.downloading = m_Downloading;

@@ -34,7 +34,6 @@ void TavrixCamera::WireSession()
             Qt::QueuedConnection);
     connect(m_Session, &CameraSession::SettingsRead, this, &TavrixCamera::SettingsRead, Qt::QueuedConnection);
     // The camera's identity is checked: changing it may be offered.
-    connect(m_Session, &CameraSession::LoginWanted, this, &TavrixCamera::UpdateControls);
     // A format and an upload outlive the dialog that started them: they
     // take their answers from the session in any state.
     m_CameraSettingDlg.CardFormat().WatchReplies(*m_Session);
@@ -166,10 +165,13 @@ void TavrixCamera::OpenCameraSetup()
 bool TavrixCamera::RequireLogin(AfterLogin then)
 {
     // Watching and downloading are open to anyone on the camera's network;
-    // changing the camera needs the password the camera itself reported,
-    // and is offered only once the camera has identified itself.
+    // changing the camera needs the password the camera itself reported.
     if (m_Session->IsLoggedIn())
         return true;
+    if (!m_Session->DeviceChecked()) {
+        ShowMessage(this, tr("The camera has not identified itself yet. Please wait a moment and try again."));
+        return false;
+    }
     if (ShowMessage(this, tr("Please log in before changing the camera.\nLog in now?"),
                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         m_AfterLogin = then;

@@ -1025,5 +1025,9 @@ Please choose another folder in Local Setup.</translation>
         <source>The camera refused the file.</source>
         <translation>The camera refused the file.</translation>
     </message>
+    <message>
+        <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
+        <translation>The camera has not identified itself yet. Please wait a moment and try again.</translation>
+    </message>
 </context>
 </TS>

@@ -1025,5 +1025,9 @@ Please choose another folder in Local Setup.</source>
         <source>The camera refused the file.</source>
         <translation>カメラがファイルの送信を拒否しました。</translation>
     </message>
+    <message>
+        <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
+        <translation>カメラの機種をまだ確認できていません。しばらく待ってからもう一度お試しください。</translation>
+    </message>
 </context>
 </TS>

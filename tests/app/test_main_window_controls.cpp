@@ -42,7 +42,6 @@ MainWindowState Connected()
 {
     MainWindowState state;
     state.connected = true;
-    state.deviceChecked = true;
     return state;
 }
 
@@ -83,14 +82,6 @@ void MainWindowControlsTest::controls_data()
                                                         "liveVideoKeys", "rows"}
                                 << connectingLabel;
     QTest::newRow("connected") << Connected() << kCameraFree << disconnectLabel;
-
-    state = Connected();
-    state.deviceChecked = false;
-    QStringList unchecked = kCameraFree;
-    unchecked.removeAll("delete");
-    unchecked.removeAll("cameraSetup");
-    unchecked.removeAll("cameraSetupKeys");
-    QTest::newRow("camera not identified yet") << state << unchecked << disconnectLabel;
 
     // Whichever way the setting window or the live window was opened, the
     // camera buttons are off and only the live keys can close the live window.
