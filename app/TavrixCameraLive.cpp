@@ -38,7 +38,7 @@ void TavrixCamera::on_pushButton_LiveVideo_clicked()
     qCDebug(lcWindow) << " ------   CMD_RTSP_START   ------ ";
     OpenLiveWindow();
     qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
-    SetCameraButtonsEnabled(false);
+    UpdateControls();
 }
 
 void TavrixCamera::on_actionLive_video_triggered()
@@ -60,6 +60,7 @@ void TavrixCamera::on_actionLive_video_triggered()
     m_Session->SendCommand(QLatin1String(Protocol::RtspTransStart));
     OpenLiveWindow();
     qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
+    UpdateControls();
 }
 
 void TavrixCamera::LiveWindowClosed()
@@ -73,10 +74,8 @@ void TavrixCamera::LiveWindowClosed()
         live->deleteLater();
     }
     ui->actionLive_video->setChecked(false);
-    if (m_Session->IsConnected()) {
-        SetCameraButtonsEnabled(true);
+    if (m_Session->IsConnected())
         m_Session->StartStatusPoll();
-    }
-    m_Session->SetReceiveType(RCV_IDLE);
+    UpdateControls();
     qCDebug(lcWindow) << "Stop Live";
 }
