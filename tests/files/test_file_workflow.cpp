@@ -14,6 +14,7 @@
 
 #include "app/TavrixCamera.h"
 #include "app/JpgViewer.h"
+#include "files/HttpDownload.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
@@ -253,9 +254,12 @@ void FileWorkflowTest::closingTheWindowMidDownload()
     ModalAnswerer answerer;
     QVERIFY(listFiles());
     select({rowOf(kNewVideo)});
+    auto* engine = m_Window->findChild<HttpDownload*>();
+    QVERIFY(engine != nullptr);
+    QSignalSpy progress(engine, &HttpDownload::SendDownloadProgress);
     QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Downloading"), Timeout(5000));
-    QTest::qWait(300);
+    // Closed once bytes are on their way into the temporary file.
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(0).toLongLong() > 0, Timeout(5000));
     m_Window->close();
     m_Window.reset();
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
@@ -293,7 +297,7 @@ void FileWorkflowTest::deleteNeedsLogin()
     QVERIFY(m_Camsim->control("clear-sent").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_DeleteFile"), Qt::LeftButton);
     QCOMPARE(answerer.texts(), QStringList{"Please log in before changing the camera.\nLog in now?"});
-    QTest::qWait(300);
+    QVERIFY(SendSentinel(*m_Window));
     QVERIFY(!m_Camsim->sentCommands().join(' ').contains("CMD_DELFCAMFILENAME"));
     QVERIFY(!m_Camsim->sentCommands().contains("CMD_GET_FORMAT_STATUS"));
 }
