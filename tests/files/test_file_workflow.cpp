@@ -14,7 +14,6 @@
 
 #include "app/TavrixCamera.h"
 #include "app/JpgViewer.h"
-#include "files/HttpDownload.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
@@ -254,12 +253,10 @@ void FileWorkflowTest::closingTheWindowMidDownload()
     ModalAnswerer answerer;
     QVERIFY(listFiles());
     select({rowOf(kNewVideo)});
-    auto* engine = m_Window->findChild<HttpDownload*>();
-    QVERIFY(engine != nullptr);
-    QSignalSpy progress(engine, &HttpDownload::SendDownloadProgress);
     QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
-    // Closed once bytes are on their way into the temporary file.
-    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(0).toLongLong() > 0, Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Downloading"), Timeout(5000));
+    // Closed once the camera has sent half the body and holds the rest.
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->stderrText().contains("stalling an HTTP body"), Timeout(5000));
     m_Window->close();
     m_Window.reset();
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
