@@ -48,9 +48,12 @@ qint64 BareListing(quint16 port, int& entries)
     if (!socket.waitForConnected(5000))
         return -1;
     // The camera greets a new client with its passwords; they are not part
-    // of the exchange being measured.
-    socket.waitForReadyRead(200);
-    socket.readAll();
+    // of the exchange being measured. A clock request behind them marks
+    // their end, however late they come.
+    socket.write(Protocol::GetCurrentDateTime);
+    QByteArray greeting;
+    while (!greeting.contains(Protocol::AckCurrentDateTime) && socket.waitForReadyRead(kTimeoutMs))
+        greeting += socket.readAll();
 
     QElapsedTimer timer;
     timer.start();
