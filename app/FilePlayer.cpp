@@ -68,8 +68,8 @@ void FilePlayer::PlayToEnd()
         return;
     }
     if (m_VideoSeen) {
-        ui->pushButton_StopPlay->setText(tr("Play"));
-        ui->pushButton_PauseContinue->setEnabled(false);
+        m_Stopped = true;
+        ShowPlayState();
         Q_EMIT PlayFinished();
     } else {
         ReportPlayError(QStringLiteral("ended without any video output"));
@@ -111,31 +111,36 @@ void FilePlayer::ReportPlayError(const QString& reason)
 
 void FilePlayer::on_pushButton_PauseContinue_clicked()
 {
-    if (ui->pushButton_PauseContinue->text() == tr("Pause")) {
-        m_Player->Pause();
-        ui->pushButton_PauseContinue->setText(tr("Continue"));
-    } else {
+    if (m_Paused)
         m_Player->Resume();
-        ui->pushButton_PauseContinue->setText(tr("Pause"));
-    }
+    else
+        m_Player->Pause();
+    m_Paused = !m_Paused;
+    ShowPlayState();
 }
 
 void FilePlayer::on_pushButton_StopPlay_clicked()
 {
-    if (ui->pushButton_StopPlay->text() == tr("Stop")) {
+    if (!m_Stopped) {
         // Paused, not stopped: the picture stays where it was.
         m_Player->Pause();
-        ui->pushButton_StopPlay->setText(tr("Play"));
-        ui->pushButton_PauseContinue->setEnabled(false);
+        m_Stopped = true;
     } else {
         m_ErrorReported = false;
         m_VideoSeen = false;
         m_SourceLost = false;
         m_Player->Restart();
-        ui->pushButton_StopPlay->setText(tr("Stop"));
-        ui->pushButton_PauseContinue->setText(tr("Pause"));
-        ui->pushButton_PauseContinue->setEnabled(true);
+        m_Stopped = false;
+        m_Paused = false;
     }
+    ShowPlayState();
+}
+
+void FilePlayer::ShowPlayState()
+{
+    ui->pushButton_StopPlay->setText(m_Stopped ? tr("Play") : tr("Stop"));
+    ui->pushButton_PauseContinue->setText(m_Paused ? tr("Continue") : tr("Pause"));
+    ui->pushButton_PauseContinue->setEnabled(!m_Stopped);
 }
 
 void FilePlayer::closeEvent(QCloseEvent* event)

@@ -51,11 +51,15 @@ private:
     void ReportPlayError(const QString& reason);
     bool IsNetwork() const { return m_Kind != PLAY_LOCAL_FILE; }
     bool StoppedBeforeEnd() const;
+    void ShowPlayState();
 
     Ui::FilePlayer* ui;
     bool m_ErrorReported = false;
     bool m_VideoSeen = false;
     bool m_SourceLost = false;
+    // What the Stop/Play and Pause/Continue buttons offer follows from these.
+    bool m_Stopped = false;
+    bool m_Paused = false;
     int m_Kind = PLAY_LOCAL_FILE;
     MediaPlayer* m_Player;
 };

@@ -85,16 +85,12 @@ void TavrixCamera::InitWindow()
                 ui->actionLocal_Setting, ui->actionAbout});
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0));
-    SetCameraButtonsEnabled(false);
     m_StatusBar = statusBar();
-    m_ConnectButton = ui->pushButton_Connect;
-    m_SendButton = ui->pushButton_Send;
-    m_SendButton->setEnabled(false);
 
     ui->lineEdit_Message->hide();
     ui->pushButton_Send->hide();
     ui->label_Message->hide();
-    ui->pushButton_LocalSetup->setEnabled(true);
+    UpdateControls();
 
     if (m_EnTranslator.load(TranslationCataloguePath(QStringLiteral("Language_en.qm"))))
         qCDebug(lcWindow) << "successfully load Language_en file.";
@@ -107,7 +103,9 @@ void TavrixCamera::InitWindow()
 
     m_JpgViewer = new JpgViewer();
     connect(m_JpgViewer, &JpgViewer::WindowClose, this, &TavrixCamera::JpgViewerWindowClosed);
-    connect(&m_LoginDlg, &LoginDlg::LoginSucceeded, m_Session, &CameraSession::SetLoggedIn);
+    connect(&m_LoginDlg, &LoginDlg::LoginSucceeded, this, &TavrixCamera::LoggedIn);
+    // Emitted after LoginSucceeded: an offer not taken up is forgotten.
+    connect(&m_LoginDlg, &LoginDlg::WindowClose, this, [this] { m_AfterLogin = AfterLogin::Nothing; });
     connect(ui->actionFilePlayer, &QAction::triggered, this, &TavrixCamera::DoFilePlayer);
 }
 
@@ -130,50 +128,65 @@ TavrixCamera::~TavrixCamera()
     delete ui;
 }
 
-void TavrixCamera::SetControlsEnabled(bool on)
+MainWindowState TavrixCamera::State() const
 {
-    if (!on || m_CameraMode == 1) {
-        ui->pushButton_FileList->setEnabled(on);
-        ui->pushButton_DownloadFile->setEnabled(on);
-        ui->pushButton_OnlinePlayer->setEnabled(on);
-        ui->pushButton_DeleteFile->setEnabled(on);
-    }
-    ui->pushButton_Connect->setEnabled(on);
-    ui->pushButton_Send->setEnabled(on);
-    ui->pushButton_FilePlayer->setEnabled(on);
-    ui->pushButton_LocalSetup->setEnabled(on);
-    if (on) {
-        setCursor(Qt::ArrowCursor);
-    } else {
-        setCursor(Qt::WaitCursor);
-        QApplication::processEvents();
-    }
+    MainWindowState state;
+    state.connecting = m_Connecting;
+    state.connected = m_Session->IsConnected();
+    state.busy = m_Busy;
+    state.listing = m_CardOperations->IsListing();
+    state.downloading = m_Downloading;
+    state.liveOpen = m_LiveWindow != nullptr;
+    state.settingOpen = m_SettingOpen;
+    state.playerOpen = m_FilePlayer != nullptr;
+    return state;
 }
 
-void TavrixCamera::SetCameraButtonsEnabled(bool on)
+void TavrixCamera::UpdateControls()
 {
-    ui->pushButton_LiveVideo->setEnabled(on);
-    if (!on || m_CameraMode == 1) {
-        ui->pushButton_CameraSetup->setEnabled(on);
-        ui->pushButton_FileList->setEnabled(on);
-        ui->pushButton_DownloadFile->setEnabled(on);
-        ui->pushButton_OnlinePlayer->setEnabled(on);
-        ui->pushButton_DeleteFile->setEnabled(on);
-        ui->pushButton_LocalSetup->setEnabled(on);
+    const MainWindowControls controls = DeriveControls(State());
+    ui->pushButton_Connect->setEnabled(controls.connect);
+    ui->pushButton_Send->setEnabled(controls.send);
+    ui->pushButton_FileList->setEnabled(controls.fileList);
+    ui->pushButton_DownloadFile->setEnabled(controls.download);
+    ui->pushButton_OnlinePlayer->setEnabled(controls.onlinePlay);
+    ui->pushButton_DeleteFile->setEnabled(controls.deleteFiles);
+    ui->pushButton_CameraSetup->setEnabled(controls.cameraSetup);
+    ui->pushButton_LiveVideo->setEnabled(controls.liveVideo);
+    ui->pushButton_LocalSetup->setEnabled(controls.localSetup);
+    ui->actionLocal_Setting->setEnabled(controls.localSetup);
+    ui->pushButton_FilePlayer->setEnabled(controls.filePlayer);
+    ui->actionFilePlayer->setEnabled(controls.filePlayer);
+    ui->actionCamera_Setting->setEnabled(controls.cameraSetupAction);
+    ui->actionLive_video->setEnabled(controls.liveVideoAction);
+    ui->tableView->setSelectionMode(controls.rowsSelectable ? QAbstractItemView::ExtendedSelection
+                                                            : QAbstractItemView::NoSelection);
+    setCursor(controls.waitCursor ? Qt::WaitCursor : Qt::ArrowCursor);
+    switch (controls.connectLabel) {
+    case MainWindowControls::ConnectLabel::Connect:
+        ui->pushButton_Connect->setText(tr("Connect"));
+        break;
+    case MainWindowControls::ConnectLabel::Connecting:
+        ui->pushButton_Connect->setText(tr("Connecting..."));
+        break;
+    case MainWindowControls::ConnectLabel::Disconnect:
+        ui->pushButton_Connect->setText(tr("Disconnect"));
+        break;
     }
+    ui->pushButton_FileList->setText(controls.fileListStops ? tr("Stop") : tr("File List"));
+    ui->pushButton_DownloadFile->setText(controls.downloadStops ? tr("Stop Download") : tr("Download File"));
 }
 
 void TavrixCamera::LockWindow()
 {
-    SetControlsEnabled(false);
-    SetCameraButtonsEnabled(false);
+    m_Busy = true;
+    UpdateControls();
 }
 
 void TavrixCamera::UnlockWindow()
 {
-    SetControlsEnabled(true);
-    // After the link is lost the camera buttons must stay off.
-    SetCameraButtonsEnabled(m_Session->IsConnected());
+    m_Busy = false;
+    UpdateControls();
 }
 
 void TavrixCamera::UpdateStatusLine(const QString& text)
@@ -226,28 +239,19 @@ void TavrixCamera::on_actionJapanese_triggered()
 
 void TavrixCamera::RetranslateForm()
 {
-    // The download and file-list buttons' texts are their state while they
-    // run; the form's own title is empty. None may be lost to a language
-    // change.
-    const bool downloading = m_DownloadQueue != nullptr && m_DownloadQueue->IsRunning();
-    const bool listing = m_CardOperations != nullptr && m_CardOperations->IsListing();
+    // The form's own title is empty, and the buttons whose texts follow the
+    // state take them from it again.
     ui->retranslateUi(this);
     setWindowTitle(QLatin1String(kApplicationName));
-    if (downloading)
-        ui->pushButton_DownloadFile->setText(tr("Stop Download"));
-    if (listing)
-        ui->pushButton_FileList->setText(tr("Stop"));
+    UpdateControls();
 }
 
 void TavrixCamera::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    // The translators are installed before the window holds its session.
+    if (event->type() == QEvent::LanguageChange && m_Session != nullptr)
         RetranslateForm();
     QMainWindow::changeEvent(event);
-    if (m_Session != nullptr && m_Session->IsLinkConnected())
-        ui->pushButton_Connect->setText(tr("Disconnect"));
-    else
-        ui->pushButton_Connect->setText(tr("Connect"));
 }
 
 void TavrixCamera::closeEvent(QCloseEvent* event)

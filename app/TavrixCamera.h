@@ -11,6 +11,7 @@
 #include "app/About.h"
 #include "app/DownloadProgress.h"
 #include "app/LiveWindow.h"
+#include "app/MainWindowControls.h"
 #include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
 #include "config/ReturnCode.h"
@@ -24,7 +25,6 @@ class FilePlayer;
 class CardOperations;
 class FileTable;
 class JpgViewer;
-class QPushButton;
 class QStatusBar;
 
 namespace Ui {
@@ -44,8 +44,6 @@ public:
                           LiveWindow::PlayerFactory makePlayer = LiveWindow::PlayerFactory(), QWidget* parent = nullptr);
     ~TavrixCamera() override;
 
-    void SetControlsEnabled(bool on);
-    void SetCameraButtonsEnabled(bool on);
     void UpdateStatusLine(const QString& text);
     void ApplyLanguageSetting();
     QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text,
@@ -101,10 +99,20 @@ private:
     void WireCardOperations();
     void WireDownloadQueue();
     void RetranslateForm();
+    MainWindowState State() const;
+    // Brings every button and action in line with State(); called after
+    // each change of it.
+    void UpdateControls();
     void LockWindow();
     void UnlockWindow();
     bool RequireConnection();
-    bool RequireLogin();
+    // What the user asked for when the login was offered; it runs once the
+    // login succeeds.
+    enum class AfterLogin { Nothing, CameraSetup, DeleteFiles };
+    bool RequireLogin(AfterLogin then);
+    void LoggedIn();
+    void OpenCameraSetup();
+    void DeleteSelectedFiles();
 
     // Session events.
     void Connected();
@@ -137,7 +145,6 @@ private:
     void StartDownloads();
     void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
     void ShowDownloadProgress(int row, qint64 received, qint64 total);
-    void SetDownloadQueueRunning(bool running);
     void FinishDownloads();
     void StopDownloads();
     void DoOnlinePlayer();
@@ -152,13 +159,17 @@ private:
     QString m_BuildDate;
     int m_CameraMode = 0;
     bool m_WarnOnDisconnect = false;
+    // The parts of MainWindowState no other object holds.
+    bool m_Connecting = false;
+    bool m_Busy = false;
+    bool m_Downloading = false;
+    bool m_SettingOpen = false;
+    AfterLogin m_AfterLogin = AfterLogin::Nothing;
     QString m_WlanStatusText;
     QString m_CameraStatusText;
     QTranslator m_EmptyTranslator;
     QTranslator m_EnTranslator;
     QTranslator m_JpTranslator;
-    QPushButton* m_ConnectButton = nullptr;
-    QPushButton* m_SendButton = nullptr;
     QStatusBar* m_StatusBar = nullptr;
     CameraSession* m_Session = nullptr;
     CardOperations* m_CardOperations = nullptr;

@@ -1,9 +1,7 @@
 // The main window's side of the camera link: the Connect button, the status
-// line and buttons that follow the link, the login, the settings read.
+// line that follows the link, the login, the settings read.
 
-#include <QApplication>
 #include <QLoggingCategory>
-#include <QPushButton>
 #include <QTimer>
 
 #include "app/TavrixCamera.h"
@@ -35,74 +33,62 @@ void TavrixCamera::WireSession()
     connect(m_Session, &CameraSession::OperationTimedOut, this, &TavrixCamera::OperationTimedOut,
             Qt::QueuedConnection);
     connect(m_Session, &CameraSession::SettingsRead, this, &TavrixCamera::SettingsRead, Qt::QueuedConnection);
-    connect(m_Session, &CameraSession::FormatStatusReported, &m_CameraSettingDlg,
-            &CameraSettingDlg::FormatStatusReceived);
-    connect(m_Session, &CameraSession::FirmwareVerdict, this, &TavrixCamera::FirmwareVerdict, Qt::QueuedConnection);
-    // A format outlives the dialog that started it: its answers are taken
-    // in any state while it runs.
-    m_Session->SetFormatWatch([this] { return m_CameraSettingDlg.CardFormat().IsRunning(); });
-    m_Session->SetFirmwareVerdictWatch([this] { return m_CameraSettingDlg.Firmware().IsAwaitingVerdict(); });
+    // The camera's identity is checked: changing it may be offered.
+    // A format and an upload outlive the dialog that started them: they
+    // take their answers from the session in any state.
+    m_CameraSettingDlg.CardFormat().WatchReplies(*m_Session);
+    m_CameraSettingDlg.Firmware().WatchVerdict(*m_Session);
+    connect(&m_CameraSettingDlg.Firmware(), &FirmwareUpload::Judged, this, &TavrixCamera::FirmwareVerdict,
+            Qt::QueuedConnection);
 }
 
 void TavrixCamera::on_pushButton_Connect_clicked()
 {
-    if (m_ConnectButton->text() != tr("Connect")) {
+    if (m_Session->IsConnected()) {
         DisconnectFromCamera();
         return;
     }
     ConnectToCamera();
-    m_ConnectButton->setText(tr("Connecting..."));
-    m_ConnectButton->repaint();
-    m_SendButton->setEnabled(true);
     m_WlanStatusText = tr("Connecting...");
     UpdateStatusLine(QString());
     m_WarnOnDisconnect = true;
-    m_ConnectButton->setEnabled(false);
 }
 
 void TavrixCamera::ConnectToCamera()
 {
+    m_Connecting = true;
     m_Session->Connect();
+    UpdateControls();
 }
 
 void TavrixCamera::DisconnectFromCamera()
 {
     m_CameraMode = 1;
-    m_ConnectButton->setText(tr("Connect"));
-    m_ConnectButton->repaint();
-    m_SendButton->setEnabled(false);
     m_WarnOnDisconnect = false;
+    m_Connecting = false;
     m_Session->Disconnect();
-    m_ConnectButton->setEnabled(true);
+    UpdateControls();
 }
 
 void TavrixCamera::ConnectTimedOut()
 {
-    m_ConnectButton->setText(tr("Connect"));
-    m_SendButton->setEnabled(false);
+    m_Connecting = false;
     m_WlanStatusText = tr("Connect timeout...");
-    m_ConnectButton->setEnabled(true);
+    UpdateControls();
     UpdateStatusLine(QString());
 }
 
 void TavrixCamera::Connected()
 {
     m_CameraMode = 1;
-    m_ConnectButton->setEnabled(true);
-    ui->actionCamera_Setting->setEnabled(true);
-    ui->actionLive_video->setEnabled(true);
-    SetCameraButtonsEnabled(true);
-    m_ConnectButton->setText(tr("Disconnect"));
-    m_SendButton->setEnabled(true);
+    m_Connecting = false;
+    UpdateControls();
     m_WlanStatusText = tr("Connected...");
     UpdateStatusLine(QString());
 }
 
 void TavrixCamera::Disconnected(bool operationWasPending)
 {
-    m_ConnectButton->setText(tr("Connect"));
-    ui->pushButton_LiveVideo->setText(tr("Live Video"));
-    m_SendButton->setEnabled(false);
     m_WlanStatusText = tr("Disonnected...");
     m_CameraStatusText = tr("Unknown...");
     UpdateStatusLine(QString());
@@ -111,18 +97,13 @@ void TavrixCamera::Disconnected(bool operationWasPending)
 
     // A sequence cut off by the lost link will never be answered: the
     // window must not stay locked.
-    if (operationWasPending) {
-        ui->pushButton_FileList->setText(tr("File List"));
-        SetControlsEnabled(true);
-    }
+    if (operationWasPending)
+        m_Busy = false;
     m_LoginDlg.close();
     if (m_CameraSettingDlg.IsOpen())
         m_CameraSettingDlg.close();
-
-    SetCameraButtonsEnabled(false);
-    m_ConnectButton->setEnabled(true);
-    ui->pushButton_LocalSetup->setEnabled(true);
-    setCursor(Qt::ArrowCursor);
+    m_SettingOpen = false;
+    UpdateControls();
     if (m_WarnOnDisconnect)
         ShowMessage(this, tr("Connection getting lost !!!"));
 }
@@ -146,12 +127,11 @@ void TavrixCamera::DeviceRejected()
 void TavrixCamera::OperationTimedOut()
 {
     // The camera went silent in the middle of a sequence that locks the
-    // window; without this the window would stay locked for good.
-    ui->pushButton_FileList->setText(tr("File List"));
-    UnlockWindow();
-    // A settings read that got no answer had taken these too.
-    ui->actionCamera_Setting->setEnabled(m_Session->IsConnected());
-    ui->actionLive_video->setEnabled(m_Session->IsConnected());
+    // window (a settings read among them); without this the window would
+    // stay locked for good.
+    m_Busy = false;
+    m_SettingOpen = false;
+    UpdateControls();
     UpdateStatusLine(QString());
     ShowMessage(this, tr("The camera did not answer. The operation was stopped; please try again."));
 }
@@ -165,21 +145,24 @@ void TavrixCamera::on_pushButton_Send_clicked()
 
 void TavrixCamera::on_actionCamera_Setting_triggered()
 {
-    if (!RequireConnection() || !RequireLogin())
-        return;
-    m_Session->ReadSettings();
-    ui->actionCamera_Setting->setEnabled(false);
-    ui->actionLive_video->setEnabled(false);
+    OpenCameraSetup();
 }
 
 void TavrixCamera::on_pushButton_CameraSetup_clicked()
 {
-    on_actionCamera_Setting_triggered();
-    if (m_Session->ReceiveType() == RCV_CAMERA_SETTING)
-        SetCameraButtonsEnabled(false);
+    OpenCameraSetup();
 }
 
-bool TavrixCamera::RequireLogin()
+void TavrixCamera::OpenCameraSetup()
+{
+    if (!RequireConnection() || !RequireLogin(AfterLogin::CameraSetup))
+        return;
+    m_Session->ReadSettings();
+    m_SettingOpen = true;
+    UpdateControls();
+}
+
+bool TavrixCamera::RequireLogin(AfterLogin then)
 {
     // Watching and downloading are open to anyone on the camera's network;
     // changing the camera needs the password the camera itself reported.
@@ -190,9 +173,27 @@ bool TavrixCamera::RequireLogin()
         return false;
     }
     if (ShowMessage(this, tr("Please log in before changing the camera.\nLog in now?"),
-                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+        m_AfterLogin = then;
         m_LoginDlg.ShowLogin(m_Session->AdminPassword(), m_Session->MaintPassword());
+    }
     return false;
+}
+
+void TavrixCamera::LoggedIn()
+{
+    m_Session->SetLoggedIn();
+    const AfterLogin then = m_AfterLogin;
+    m_AfterLogin = AfterLogin::Nothing;
+    // After the login window has closed, and only if the window still
+    // offers what the user asked for.
+    QTimer::singleShot(0, this, [this, then] {
+        const MainWindowControls controls = DeriveControls(State());
+        if (then == AfterLogin::CameraSetup && controls.cameraSetup)
+            OpenCameraSetup();
+        else if (then == AfterLogin::DeleteFiles && controls.deleteFiles)
+            DeleteSelectedFiles();
+    });
 }
 
 void TavrixCamera::SettingsRead()
@@ -215,8 +216,8 @@ void TavrixCamera::CameraSetupDialogClosed(quint8 code)
     if (code == RET_NORMAL) {
         m_Session->StartStatusPoll();
         QTimer::singleShot(kButtonsBackMs, this, [this] {
-            if (m_Session->IsConnected())
-                SetCameraButtonsEnabled(true);
+            m_SettingOpen = false;
+            UpdateControls();
         });
     } else if (code & RET_NET_UPDETED) {
         ShowMessage(this, tr("Network setting is changed, please re-run this App!"));
@@ -229,7 +230,8 @@ void TavrixCamera::CameraSetupDialogClosed(quint8 code)
         }
         ShowMessage(this, tr("Resolution setting is changed, Live View will restart."));
         m_Session->StartStatusPoll();
-        SetCameraButtonsEnabled(true);
+        m_SettingOpen = false;
+        UpdateControls();
     } else {
         m_WarnOnDisconnect = false;
     }

@@ -1,7 +1,6 @@
 // The main window's file list: File List (and its Stop), the SD-card check
 // answer, and the table.
 
-#include <QPushButton>
 #include <QStatusBar>
 
 #include "app/FileTable.h"
@@ -13,8 +12,9 @@
 
 void TavrixCamera::WireCardOperations()
 {
-    // Queued: locking the window processes events, and questions are modal;
-    // neither may run inside the reply handler that raised them.
+    // Queued: questions are modal, and the window's state is read back from
+    // the operations; neither may happen inside the reply handler that
+    // raised them.
     const auto queued = Qt::QueuedConnection;
     connect(m_CardOperations, &CardOperations::SdError, this, [this] { ShowMessage(this, tr("SD Error !!!\n")); },
             queued);
@@ -85,26 +85,19 @@ void TavrixCamera::RunCheckedAction(int action)
 
 void TavrixCamera::ListingStarted()
 {
+    // The file-list button stays usable as Stop: the one way out of a
+    // listing the camera never ends.
     LockWindow();
-    // The one way out of a listing the camera never ends.
-    ui->pushButton_FileList->setText(tr("Stop"));
-    ui->pushButton_FileList->setEnabled(true);
 }
 
 void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
 {
     Q_UNUSED(complete);
-    ui->pushButton_FileList->setText(tr("File List"));
     UpdateStatusLine(tr("File listing ..."));
     m_FileModel->Fill(m_CardOperations->Files());
     // Row i shows record i right after filling.
     m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath()));
     m_FileModel->ApplyColumnWidths(ui->tableView);
-    if (m_FileModel->rowCount() > 0) {
-        ui->pushButton_DownloadFile->setEnabled(true);
-        ui->pushButton_DeleteFile->setEnabled(true);
-        ui->pushButton_OnlinePlayer->setEnabled(true);
-    }
     UnlockWindow();
     UpdateStatusLine(QString());
     if (stoppedAtLimit)

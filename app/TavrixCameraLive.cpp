@@ -32,7 +32,7 @@ void TavrixCamera::on_pushButton_LiveVideo_clicked()
     LiveWindow* live = OpenLiveWindow();
     connect(this, &TavrixCamera::recordingStatusChanged, live, &LiveWindow::OnRecordingStatusChanged);
     qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
-    SetCameraButtonsEnabled(false);
+    UpdateControls();
 }
 
 void TavrixCamera::on_actionLive_video_triggered()
@@ -54,6 +54,7 @@ void TavrixCamera::on_actionLive_video_triggered()
     m_Session->SendCommand(QLatin1String(Protocol::RtspTransStart));
     OpenLiveWindow();
     qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
+    UpdateControls();
 }
 
 void TavrixCamera::LiveWindowClosed()
@@ -68,11 +69,9 @@ void TavrixCamera::LiveWindowClosed()
         live->deleteLater();
     }
     ui->actionLive_video->setChecked(false);
-    if (m_Session->IsConnected()) {
-        SetCameraButtonsEnabled(true);
+    if (m_Session->IsConnected())
         m_Session->StartStatusPoll();
-    }
-    m_Session->SetReceiveType(RCV_IDLE);
+    UpdateControls();
     qCDebug(lcWindow) << "Stop Live";
 }
 

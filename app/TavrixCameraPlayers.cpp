@@ -1,7 +1,6 @@
 // The main window's two player windows: the file player for recordings on
 // the local disk and the online player for recordings on the camera.
 
-#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QLoggingCategory>
@@ -44,7 +43,7 @@ void TavrixCamera::DoFilePlayer()
     FilePlayer* player = OpenPlayerWindow(m_FilePlayer, &TavrixCamera::FilePlayerWindowClosed,
                                           &TavrixCamera::FilePlayerFinished, &TavrixCamera::FilePlayerError);
     player->Play(path, FilePlayer::PLAY_LOCAL_FILE);
-    ui->actionFilePlayer->setEnabled(false);
+    UpdateControls();
 }
 
 void TavrixCamera::FilePlayerWindowClosed()
@@ -56,7 +55,7 @@ void TavrixCamera::FilePlayerWindowClosed()
         player->close();
         player->deleteLater();
     }
-    ui->actionFilePlayer->setEnabled(true);
+    UpdateControls();
 }
 
 void TavrixCamera::FilePlayerFinished()
@@ -78,10 +77,8 @@ void TavrixCamera::OnlinePlayerWindowClosed()
         player->close();
         player->deleteLater();
     }
-    UnlockWindow();
     if (!m_SelectedFiles.isEmpty())
         m_FileModel->SetCell(m_SelectedFiles.first().row, FileTable::Status, QStringLiteral("Completed"));
-    ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     UnlockWindow();
     qCDebug(lcWindow) << "OnlinePlayerFinished------------------";
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QUrl>
 #include <QLoggingCategory>
-#include <QPushButton>
 
 #include "app/FilePlayer.h"
 #include "app/FileTable.h"
@@ -84,7 +83,12 @@ void TavrixCamera::on_pushButton_OnlinePlayer_clicked()
 
 void TavrixCamera::on_pushButton_DeleteFile_clicked()
 {
-    if (!RequireConnection() || !RequireLogin())
+    DeleteSelectedFiles();
+}
+
+void TavrixCamera::DeleteSelectedFiles()
+{
+    if (!RequireConnection() || !RequireLogin(AfterLogin::DeleteFiles))
         return;
     if (CollectSelectedFiles())
         m_CardOperations->CheckSdStatus(ACT_DELETE);
@@ -92,8 +96,10 @@ void TavrixCamera::on_pushButton_DeleteFile_clicked()
 
 void TavrixCamera::StartDownloads()
 {
-    SetDownloadQueueRunning(true);
-    ui->pushButton_DownloadFile->setText(tr("Stop Download"));
+    // While the queue runs only its own button (Stop Download) stays usable
+    // among the file operations, and rows cannot be selected.
+    m_Downloading = true;
+    UpdateControls();
     QList<qint64> sizes;
     for (const QueuedFile& file : m_SelectedFiles)
         sizes << file.size;
@@ -142,20 +148,10 @@ void TavrixCamera::ShowDownloadProblem(DownloadQueue::Problem problem, const QSt
     }
 }
 
-void TavrixCamera::SetDownloadQueueRunning(bool running)
-{
-    // While the queue runs only its own button (Stop Download) stays usable
-    // and rows cannot be selected.
-    for (QPushButton* button : {ui->pushButton_FileList, ui->pushButton_OnlinePlayer, ui->pushButton_DeleteFile,
-                                ui->pushButton_Connect, ui->pushButton_Send, ui->pushButton_FilePlayer})
-        button->setEnabled(!running);
-    ui->tableView->setSelectionMode(running ? QAbstractItemView::NoSelection : QAbstractItemView::ExtendedSelection);
-}
-
 void TavrixCamera::FinishDownloads()
 {
-    ui->pushButton_DownloadFile->setText(tr("Download File"));
-    SetDownloadQueueRunning(false);
+    m_Downloading = false;
+    UpdateControls();
     if (m_DownloadClock.isValid()) {
         m_DownloadClock.invalidate();
         m_DownloadStatusText.clear();
@@ -169,7 +165,6 @@ void TavrixCamera::FinishDownloads()
 
 void TavrixCamera::StopDownloads()
 {
-    ui->pushButton_DownloadFile->setText(tr("Download File"));
     m_Session->SendCommand(QLatin1String(Protocol::GetFileStop));
     m_DownloadQueue->Stop();
     FinishDownloads();
@@ -203,12 +198,10 @@ void TavrixCamera::DoOnlinePlayer()
 
 void TavrixCamera::JpgViewerWindowClosed()
 {
-    ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     UnlockWindow();
     if (!m_OnlineTempPath.isEmpty())
         QFile::remove(m_OnlineTempPath);
     m_OnlineTempPath.clear();
-    m_Session->SetReceiveType(RCV_IDLE);
 }
 
 void TavrixCamera::AskToDelete()

@@ -249,11 +249,6 @@ void CameraSettingDlg::on_pushButton_FormatSD_clicked()
     UpdateCursor();
 }
 
-void CameraSettingDlg::FormatStatusReceived(int status)
-{
-    m_FormatJob.StatusReceived(status);
-}
-
 void CameraSettingDlg::FormatFinished(FormatJob::Outcome outcome)
 {
     UpdateCursor();

@@ -25,10 +25,9 @@ class CameraSettingDlg;
 // keeps one for its whole life and reopens it after every settings read.
 //
 // The main window wires it with a few connections: WindowClose to its
-// handling of the return code, QuitRequested to quitting, and the camera's
-// format replies and firmware verdict to FormatStatusReceived and
-// FirmwareVerdictReceived (whether the dialog is open or not: a format and
-// an upload outlive it).
+// handling of the return code, QuitRequested to quitting, and the upload's
+// verdict to FirmwareVerdictReceived. The format job and the upload watch
+// the camera session themselves: both outlive the dialog's being open.
 class CameraSettingDlg : public QWidget
 {
     Q_OBJECT
@@ -54,8 +53,6 @@ public:
     FirmwareUpload& Firmware() { return m_Upload; }
 
 public Q_SLOTS:
-    // A Tag_FormatStatus value from the camera's format replies.
-    void FormatStatusReceived(int status);
     // The camera has judged the uploaded image. The dialog closes; the
     // main window applies the update and tells the user.
     void FirmwareVerdictReceived();

@@ -2,6 +2,7 @@
 
 #include "config/Crc32b.h"
 #include "config/DeviceLog.h"
+#include "link/CameraSession.h"
 #include "link/CommandChannel.h"
 #include "protocol/Protocol.h"
 
@@ -216,6 +217,26 @@ void FirmwareUpload::SocketFailed()
 void FirmwareUpload::Stalled()
 {
     Fail(m_Stage == Stage::Connecting ? Failure::ConnectionFailed : Failure::ConnectionLost);
+}
+
+void FirmwareUpload::WatchVerdict(CameraSession& session)
+{
+    session.AddReplyWatch(this, [this](const QString& text) {
+        const bool accepted = text == QLatin1String(Protocol::AckOtaUploadSuccess);
+        if (!accepted && text != QLatin1String(Protocol::AckOtaUploadFault))
+            return false;
+        // A verdict with no whole image behind it (mid-upload, or none at
+        // all) must not make the camera apply whatever it holds.
+        if (!IsAwaitingVerdict()) {
+            qCDebug(lcDevice) << "firmware verdict while no upload waits for one, ignored";
+            return true;
+        }
+        if (accepted)
+            m_Link->SendCommand(QLatin1String(Protocol::OtaUpdate));
+        Reset();
+        Q_EMIT Judged(accepted);
+        return true;
+    });
 }
 
 void FirmwareUpload::VerdictReceived()

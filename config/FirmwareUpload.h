@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+class CameraSession;
 class CommandChannel;
 class QTcpSocket;
 
@@ -44,6 +45,10 @@ public:
     // False, with nothing sent, when the file cannot be opened or is empty,
     // or when an upload is already running. link must outlive the upload.
     bool Start(CommandChannel* link, const QString& path, const QString& host, int port);
+    // Takes the camera's verdicts from session in any state. One is believed
+    // only while the whole image waits for it; then an accepted image is
+    // applied at once and Judged follows.
+    void WatchVerdict(CameraSession& session);
     bool IsRunning() const { return m_Stage != Stage::Idle; }
     // The whole image has left and the camera's verdict is due.
     bool IsAwaitingVerdict() const { return m_Stage == Stage::AwaitingVerdict; }
@@ -60,6 +65,8 @@ Q_SIGNALS:
     // The last block has left and the connection is closed.
     void AllBlocksSent();
     void Failed(FirmwareUpload::Failure failure);
+    // The camera's verdict, taken by WatchVerdict; the upload is over.
+    void Judged(bool accepted);
 
 private:
     enum class Stage { Idle, Summing, Announced, Connecting, Sending, AwaitingVerdict };

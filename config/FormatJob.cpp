@@ -1,6 +1,7 @@
 #include "config/FormatJob.h"
 
 #include "config/DeviceLog.h"
+#include "link/CameraSession.h"
 #include "link/CommandChannel.h"
 #include "protocol/Protocol.h"
 
@@ -29,6 +30,20 @@ FormatJob::FormatJob(QObject* parent) : QObject(parent)
     m_AnswerTimer.setSingleShot(true);
     connect(&m_PollTimer, &QTimer::timeout, this, &FormatJob::Poll);
     connect(&m_AnswerTimer, &QTimer::timeout, this, &FormatJob::AnswerTimedOut);
+}
+
+void FormatJob::WatchReplies(CameraSession& session)
+{
+    session.AddReplyWatch(
+        this,
+        [this](const QString& text) {
+            const int status = IsRunning() ? FormatStatusOfReply(text) : 0;
+            if (status == 0)
+                return false;
+            StatusReceived(status);
+            return true;
+        },
+        {RCV_SD_CHECK});
 }
 
 void FormatJob::Start(CommandChannel* link)

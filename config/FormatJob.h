@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 
+class CameraSession;
 class CommandChannel;
 
 // Where a format of the camera's SD card stands, as the camera last said.
@@ -23,7 +24,8 @@ int FormatStatusOfReply(const QString& reply);
 // status once a period until the camera is idle again (success), has
 // answered with errors too often (failure) or has stopped answering. The
 // job lives as long as its owner, so a format outlives the dialog that
-// started it; whoever routes the camera's replies feeds it the statuses.
+// started it. It hears the camera's statuses through WatchReplies, or from
+// whoever calls StatusReceived.
 //
 // "Idle" only means the camera is not formatting now, which it also says
 // before it started and after it refused: it counts as success only when
@@ -48,6 +50,10 @@ public:
     // How long the camera may stay silent while formatting.
     void SetAnswerTimeout(int ms) { m_AnswerTimer.setInterval(ms); }
 
+    // While a format runs, the camera's format replies are the job's in
+    // every state of session but the card check, which they answer. The
+    // session must outlive the job or be told of its end.
+    void WatchReplies(CameraSession& session);
     // link must outlive the job's run; a running format is started afresh.
     void Start(CommandChannel* link);
     bool IsRunning() const { return m_PollTimer.isActive(); }

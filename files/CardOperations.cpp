@@ -33,10 +33,8 @@ bool CardOperations::CheckSdStatus(int action)
     if (action == ACT_FILE_LIST)
         m_Files.clear();
     m_PendingAction = action;
-    m_Session.StopStatusPoll();
-    m_Session.SetReceiveType(RCV_SD_CHECK);
+    m_Session.BeginExchange(RCV_SD_CHECK);
     m_Session.SendCommand(QLatin1String(Protocol::GetFormatStatus));
-    m_Session.StartOperationTimer();
     return true;
 }
 
@@ -48,20 +46,20 @@ bool CardOperations::IsListing() const
 
 void CardOperations::HandleSdCheckReply(const QString& text)
 {
-    m_Session.StopOperationTimer();
-    m_Session.SetReceiveType(RCV_IDLE);
     if (text.startsWith(QLatin1String(Protocol::AckFormatStatusErr))) {
-        m_Session.StartStatusPoll();
+        m_Session.EndExchange();
         Q_EMIT SdError();
         return;
     }
     switch (m_PendingAction) {
     case ACT_DOWNLOAD:
     case ACT_ONLINE_PLAY:
-        m_Session.StartStatusPoll();
+        m_Session.EndExchange();
         Q_EMIT SdCheckPassed(m_PendingAction);
         break;
     case ACT_DELETE:
+        // The user is asked first; a poll answer must not reach the delete.
+        m_Session.EndExchangeWithoutPoll();
         Q_EMIT SdCheckPassed(m_PendingAction);
         break;
     default:
@@ -73,20 +71,18 @@ void CardOperations::HandleSdCheckReply(const QString& text)
 void CardOperations::RequestFileList()
 {
     Q_EMIT ListingStarted();
-    m_Session.SetReceiveType(RCV_FILE_LIST);
+    m_Session.BeginExchange(RCV_FILE_LIST);
     const QString command = QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0);
     m_Session.SendCommand(command);
     m_FilelistCount = 0;
     qCDebug(lcCard) << "Send message : " << command;
-    m_Session.StartOperationTimer();
 }
 
 void CardOperations::HandleListingReply(const QString& text)
 {
-    m_Session.StartOperationTimer();
     if (text == QLatin1String(Protocol::AckCamFileFinish)) {
         if (m_Session.ReceiveType() == RCV_FILE_LIST) {
-            m_Session.SetReceiveType(RCV_PICTURE_LIST);
+            m_Session.BeginExchange(RCV_PICTURE_LIST);
             m_Session.SendCommand(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(2));
             return;
         }
@@ -128,10 +124,8 @@ void CardOperations::StopListing()
 
 void CardOperations::FinishListing(bool complete, bool stoppedAtLimit)
 {
-    m_Session.StopOperationTimer();
     SortFileRecords(m_Files);
-    m_Session.SetReceiveType(RCV_IDLE);
-    m_Session.StartStatusPoll();
+    m_Session.EndExchange();
     Q_EMIT ListingFinished(complete, stoppedAtLimit);
 }
 
@@ -144,17 +138,14 @@ void CardOperations::StartDelete(const QStringList& names)
     m_DeleteNames = names;
     m_DeleteCounter = 1;
     qCDebug(lcCard) << "---- Select files = " << names.size();
-    m_Session.SetReceiveType(RCV_DELETE);
+    m_Session.BeginExchange(RCV_DELETE);
     m_DeleteAnswers = 0;
     SendDeleteCommand(0, false);
-    m_Session.StopStatusPoll();
-    m_Session.StartOperationTimer();
 }
 
 void CardOperations::CancelDelete()
 {
-    if (m_Session.IsConnected())
-        m_Session.StartStatusPoll();
+    m_Session.EndExchange();
 }
 
 void CardOperations::SendDeleteCommand(int index, bool traced)
@@ -172,7 +163,6 @@ void CardOperations::SendDeleteCommand(int index, bool traced)
 
 void CardOperations::HandleDeleteReply(const QString& text)
 {
-    m_Session.StartOperationTimer();
     if (text.contains(QLatin1String(Protocol::NoticeDelete)))
         return;
     if (text == QLatin1String(Protocol::DeleteSuccess) || text == QLatin1String(Protocol::DeleteFault)) {
@@ -183,8 +173,6 @@ void CardOperations::HandleDeleteReply(const QString& text)
         SendDeleteCommand(m_DeleteAnswers, true);
         return;
     }
-    m_Session.StopOperationTimer();
-    m_Session.SetReceiveType(RCV_IDLE);
-    m_Session.StartStatusPoll();
+    m_Session.EndExchange();
     Q_EMIT DeleteFinished();
 }

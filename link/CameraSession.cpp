@@ -98,6 +98,32 @@ void CameraSession::SetStateHandler(int receiveType, ReplyHandler handler)
     m_Handlers.insert(receiveType, std::move(handler));
 }
 
+void CameraSession::AddReplyWatch(QObject* owner, ReplyWatch watch, QVector<int> notInStates)
+{
+    m_Watches.append(Watch{owner, std::move(watch), std::move(notInStates)});
+}
+
+void CameraSession::BeginExchange(int receiveType)
+{
+    m_StatusTimer->stop();
+    m_ReceiveType = receiveType;
+    StartOperationTimer();
+}
+
+void CameraSession::EndExchange()
+{
+    EndExchangeWithoutPoll();
+    if (m_IsConnected)
+        StartStatusPoll();
+}
+
+void CameraSession::EndExchangeWithoutPoll()
+{
+    m_StatusTimer->stop();
+    m_OperationTimer->stop();
+    m_ReceiveType = RCV_IDLE;
+}
+
 void CameraSession::StartStatusPoll()
 {
     m_StatusTimer->start(m_Timings.statusPollMs);
@@ -116,11 +142,6 @@ bool CameraSession::IsPolling() const
 void CameraSession::StartOperationTimer()
 {
     m_OperationTimer->start(m_Timings.operationTimeoutMs);
-}
-
-void CameraSession::StopOperationTimer()
-{
-    m_OperationTimer->stop();
 }
 
 bool CameraSession::IsOperationPending() const
@@ -206,9 +227,7 @@ void CameraSession::OperationTimeout()
 
 void CameraSession::ReadSettings()
 {
-    m_StatusTimer->stop();
-    m_ReceiveType = RCV_CAMERA_SETTING;
-    StartOperationTimer();
+    BeginExchange(RCV_CAMERA_SETTING);
     qCDebug(lcSession) << "Camera_Setting ...";
     m_SettingsReader->Start();
 }
@@ -225,7 +244,7 @@ void CameraSession::SettingsReadFinished()
     m_SettingsReader->Stop();
     if (!m_IsConnected || m_ReceiveType != RCV_CAMERA_SETTING)
         return;
-    StopOperationTimer();
+    m_OperationTimer->stop();
     m_ReceiveType = RCV_SETTING_DIALOG;
     Q_EMIT SettingsRead();
 }
@@ -258,6 +277,9 @@ void CameraSession::ReadedData(const QByteArray& data)
         qCDebug(lcSession) << "Dropped fragment:" << MaskSecrets(text.left(64));
         return;
     }
+    // Each answer shows the camera still works on the exchange.
+    if (m_OperationTimer->isActive())
+        StartOperationTimer();
     const auto handler = m_Handlers.constFind(m_ReceiveType);
     if (handler != m_Handlers.cend())
         (*handler)(text);
@@ -279,8 +301,7 @@ bool CameraSession::HandleAnyStateReply(const QString& text)
         Q_EMIT GpsStatusReported(After(text, Protocol::AckGpsStatus));
         return true;
     }
-    if (m_FormatRunning && m_FormatRunning() && m_ReceiveType != RCV_SD_CHECK &&
-        m_ReceiveType != RCV_SETTING_DIALOG && HandleFormatReply(text))
+    if (TakenByWatch(text))
         return true;
     if (StartsWith(text, Protocol::AckProductId)) {
         StoreProductId(After(text, Protocol::AckProductId));
@@ -299,6 +320,15 @@ bool CameraSession::HandleAnyStateReply(const QString& text)
         if (m_ProductIdReceived)
             RunDeviceCheck();
         return true;
+    }
+    return false;
+}
+
+bool CameraSession::TakenByWatch(const QString& text)
+{
+    for (const Watch& watch : qAsConst(m_Watches)) {
+        if (watch.owner != nullptr && !watch.notInStates.contains(m_ReceiveType) && watch.take(text))
+            return true;
     }
     return false;
 }
@@ -359,55 +389,15 @@ void CameraSession::HandleRecordStatusReply(const QString& text)
     qCDebug(lcSession) << "Unknown recording status:" << MaskSecrets(text.left(BurstTraceBytes));
 }
 
-bool CameraSession::HandleFormatReply(const QString& text)
-{
-    struct FormatReply
-    {
-        const char* prefix;
-        int status;
-    };
-    static const FormatReply formatReplies[] = {
-        {Protocol::AckFormatStatusBusy, 2},
-        {Protocol::NoticeFormatFinish, 3},
-        {Protocol::AckFormatStatusErr, 5},
-        {Protocol::AckFormatStatusIdle, 4},
-    };
-    for (const FormatReply& reply : formatReplies) {
-        if (StartsWith(text, reply.prefix)) {
-            Q_EMIT FormatStatusReported(reply.status);
-            return true;
-        }
-    }
-    return false;
-}
-
 void CameraSession::HandleSettingDialogReply(const QString& text)
 {
-    if (HandleFormatReply(text))
-        return;
     if (StartsWith(text, Protocol::AckAdminPassword)) {
         m_AdminPassword = After(text, Protocol::AckAdminPassword);
         m_WifiCommand->SetDevicePassword(m_AdminPassword, false);
     } else if (StartsWith(text, Protocol::AckMaintPassword)) {
         m_MaintPassword = After(text, Protocol::AckMaintPassword);
         m_WifiCommand->SetDevicePassword(m_MaintPassword, true);
-    } else if (text == QLatin1String(Protocol::AckOtaUploadSuccess) ||
-               text == QLatin1String(Protocol::AckOtaUploadFault)) {
-        HandleFirmwareVerdict(text == QLatin1String(Protocol::AckOtaUploadSuccess));
     } else {
         qCDebug(lcSession) << "Others Ack:" << MaskSecrets(text.left(BurstTraceBytes));
     }
-}
-
-void CameraSession::HandleFirmwareVerdict(bool accepted)
-{
-    // A verdict with no whole image behind it (mid-upload, or none at all)
-    // must not make the camera apply whatever it holds.
-    if (!m_VerdictAwaited || !m_VerdictAwaited()) {
-        qCDebug(lcSession) << "firmware verdict while no upload waits for one, ignored";
-        return;
-    }
-    if (accepted)
-        SendCommand(QLatin1String(Protocol::OtaUpdate));
-    Q_EMIT FirmwareVerdict(accepted);
 }

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -33,7 +35,9 @@ enum Tag_ReceiveType {
 // itself: connecting and its time-out, the recording poll, the receive state,
 // the replies valid in any state, the device check, the login state and the
 // settings read. Feature objects register a handler for the receive states
-// they own; windows listen to the signals. Nothing here shows a widget.
+// they own and run their exchanges through the session, which alone moves
+// the receive state; jobs that outlive any exchange register a watch.
+// Windows listen to the signals. Nothing here shows a widget.
 class CameraSession : public QObject, public CommandChannel
 {
     Q_OBJECT
@@ -58,21 +62,33 @@ public:
     bool IsLinkConnected() const override;
 
     int ReceiveType() const { return m_ReceiveType; }
-    void SetReceiveType(int type) { m_ReceiveType = type; }
     using ReplyHandler = std::function<void(const QString& text)>;
     // Replies that arrive in this state go to the handler, after the replies
     // valid in any state have been taken.
     void SetStateHandler(int receiveType, ReplyHandler handler);
+    // A watch sees every message before the current state's handler does
+    // and takes it by returning true; it is not asked in the states listed.
+    // The registration ends with its owner.
+    using ReplyWatch = std::function<bool(const QString& text)>;
+    void AddReplyWatch(QObject* owner, ReplyWatch watch, QVector<int> notInStates = {});
+
+    // An exchange with the camera: the poll stops, replies go to the
+    // handler of receiveType, and the operation clock runs; every reply the
+    // exchange receives restarts it, and a camera that stops answering ends
+    // the exchange with OperationTimedOut. Beginning another type moves a
+    // running exchange on.
+    void BeginExchange(int receiveType);
+    // The exchange is over: the clock stops, replies go to the idle state
+    // and the poll resumes while the link is up.
+    void EndExchange();
+    // As EndExchange, but the poll stays off: the next exchange waits for
+    // the user, and a poll reply must not reach it.
+    void EndExchangeWithoutPoll();
+    bool IsOperationPending() const;
 
     void StartStatusPoll();
     void StopStatusPoll();
     bool IsPolling() const;
-
-    // A sequence that locks the window ends with OperationTimedOut when the
-    // camera stops answering; each answer restarts the clock.
-    void StartOperationTimer();
-    void StopOperationTimer();
-    bool IsOperationPending() const;
 
     const QString& ProductId() const { return m_ProductId; }
     bool IsHVariant() const;
@@ -89,13 +105,6 @@ public:
     // answers parse, OperationTimedOut when it stops answering.
     void ReadSettings();
     const DeviceSettings& Settings() const;
-    // While this says a format runs, the camera's format replies are taken
-    // in every state but the card check (which they answer): the format
-    // must end even after the settings dialog has closed.
-    void SetFormatWatch(std::function<bool()> formatRunning) { m_FormatRunning = std::move(formatRunning); }
-    // The camera's firmware verdict is believed, and the update applied,
-    // only while this says a whole image was sent and waits for it.
-    void SetFirmwareVerdictWatch(std::function<bool()> verdictAwaited) { m_VerdictAwaited = std::move(verdictAwaited); }
 
 Q_SIGNALS:
     void LinkConnected();
@@ -113,10 +122,6 @@ Q_SIGNALS:
     void CameraClockReported(int year, int month, int day, int hour, int minute, int second);
     void GpsStatusReported(const QString& value);
     void PhotoTaken(const QString& notice);
-    // 2 busy, 3 finished, 4 idle, 5 error: answers while the settings dialog is open.
-    void FormatStatusReported(int status);
-    // The camera checked uploaded firmware; "CMD_OTA_Update" has been sent when accepted.
-    void FirmwareVerdict(bool accepted);
 
 private:
     void ClientConnected();
@@ -124,6 +129,7 @@ private:
     void ConnectTimeout();
     void StatusTimeout();
     void OperationTimeout();
+    void StartOperationTimer();
     void ReadedData(const QByteArray& data);
     bool HandleAnyStateReply(const QString& text);
     void HandleIdleReply(const QString& text);
@@ -133,8 +139,7 @@ private:
     void HandleSettingDialogReply(const QString& text);
     void StoreProductId(const QString& productId);
     void RunDeviceCheck();
-    bool HandleFormatReply(const QString& text);
-    void HandleFirmwareVerdict(bool accepted);
+    bool TakenByWatch(const QString& text);
 
     CameraEndpoint m_Endpoint;
     SessionTimings m_Timings;
@@ -145,8 +150,13 @@ private:
     QTimer* m_StatusTimer = nullptr;
     QTimer* m_OperationTimer = nullptr;
     QHash<int, ReplyHandler> m_Handlers;
-    std::function<bool()> m_FormatRunning;
-    std::function<bool()> m_VerdictAwaited;
+    struct Watch
+    {
+        QPointer<QObject> owner;
+        ReplyWatch take;
+        QVector<int> notInStates;
+    };
+    QVector<Watch> m_Watches;
 
     bool m_IsConnected = false;
     int m_ReceiveType = RCV_IDLE;

@@ -922,10 +922,6 @@
         <translation>The camera did not answer. The operation was stopped; please try again.</translation>
     </message>
     <message>
-        <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
-        <translation>The camera has not identified itself yet. Please wait a moment and try again.</translation>
-    </message>
-    <message>
         <source>Please log in before changing the camera.
 Log in now?</source>
         <translation>Please log in before changing the camera.
@@ -1028,6 +1024,10 @@ Please choose another folder in Local Setup.</translation>
     <message>
         <source>The camera refused the file.</source>
         <translation>The camera refused the file.</translation>
+    </message>
+    <message>
+        <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
+        <translation>The camera has not identified itself yet. Please wait a moment and try again.</translation>
     </message>
 </context>
 </TS>

@@ -922,10 +922,6 @@
         <translation>カメラから応答がないため、操作を中止しました。もう一度お試しください。</translation>
     </message>
     <message>
-        <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
-        <translation>カメラの機種をまだ確認できていません。しばらく待ってからもう一度お試しください。</translation>
-    </message>
-    <message>
         <source>Please log in before changing the camera.
 Log in now?</source>
         <translation>カメラの設定を変更するにはログインが必要です。
@@ -1028,6 +1024,10 @@ Please choose another folder in Local Setup.</source>
     <message>
         <source>The camera refused the file.</source>
         <translation>カメラがファイルの送信を拒否しました。</translation>
+    </message>
+    <message>
+        <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
+        <translation>カメラの機種をまだ確認できていません。しばらく待ってからもう一度お試しください。</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,8 @@
 // The main window against the camera emulator on loopback: start state,
 // connect and disconnect, the recording poll, the device check, the login
-// that guards changes to the camera, the settings read, and the secrets
-// that must never reach the trace.
+// that guards changes to the camera and the action that follows it, the
+// settings read, the keys and buttons around the setting and live windows,
+// and the secrets that must never reach the trace.
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "app/TavrixCamera.h"
+#include "media/MediaPlayer.h"
 #include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
 #include "link/DeviceSettings.h"
@@ -33,6 +35,20 @@ const char kAdminPassword[] = "Adm1n-Secret";
 const char kMaintPassword[] = "M4int-Secret";
 
 QStringList g_Trace;
+
+// Shows nothing and never fails: the live window stays open until closed.
+class SilentPlayer : public MediaPlayer
+{
+public:
+    void Open(const QString&, Source, const LiveOptions&) override {}
+    void Pause() override {}
+    void Resume() override {}
+    void Stop() override {}
+    void Restart() override {}
+    qint64 Position() const override { return 0; }
+    qint64 Length() const override { return 0; }
+    void Seek(qint64) override {}
+};
 
 void CaptureTrace(QtMsgType, const QMessageLogContext&, const QString& message)
 {
@@ -57,6 +73,8 @@ private Q_SLOTS:
     void deviceCheck();
     void loginGuardsCameraSetup();
     void loginFailureAndCancel();
+    void keysWorkAfterCameraSetup();
+    void liveKeysLockLikeTheButton();
     void settingsRead_data();
     void settingsRead();
     void silentCameraEndsTheSettingsRead();
@@ -69,6 +87,10 @@ private Q_SLOTS:
 private:
     bool startCamera(const QStringList& args = {});
     void openWindow(const SessionTimings& timings = SessionTimings());
+    // Sends a clock reply through the camera and waits until the window's
+    // session has handled it, and with it everything the camera sent before.
+    bool settle();
+    void pressKeys(Qt::Key key);
     bool connectAndLogIn();
     bool connectAndSeeIdle();
 
@@ -97,8 +119,23 @@ bool MainWindowTest::startCamera(const QStringList& args)
 
 void MainWindowTest::openWindow(const SessionTimings& timings)
 {
-    m_Window = std::make_unique<TavrixCamera>(m_Camsim ? LoopbackEndpoint(*m_Camsim) : CameraEndpoint(), timings);
+    m_Window = std::make_unique<TavrixCamera>(m_Camsim ? LoopbackEndpoint(*m_Camsim) : CameraEndpoint(), timings,
+                                              [] { return std::unique_ptr<MediaPlayer>(new SilentPlayer); });
     m_Window->show();
+}
+
+bool MainWindowTest::settle()
+{
+    QSignalSpy clock(&Session(*m_Window), &CameraSession::CameraClockReported);
+    return m_Camsim->control("send CMD_ACK_CurrentDateTime:2024/01/02_03:04:05").value("ok").toBool() &&
+           clock.wait(Timeout(3000));
+}
+
+void MainWindowTest::pressKeys(Qt::Key key)
+{
+    m_Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Window.get()));
+    QTest::keyClick(m_Window.get(), key, Qt::ControlModifier);
 }
 
 bool MainWindowTest::connectAndLogIn()
@@ -129,11 +166,6 @@ void MainWindowTest::startState()
         QVERIFY2(!Button(*m_Window, name)->isEnabled(), name);
     QVERIFY(!Button(*m_Window, "pushButton_Send")->isVisible());
     QVERIFY(!m_Window->menuBar()->isVisible());
-
-    // Before the first connection the busy lock's undo leaves the file
-    // buttons alone.
-    m_Window->SetControlsEnabled(true);
-    QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
 }
 
 void MainWindowTest::connectPollAndUserDisconnect()
@@ -151,20 +183,15 @@ void MainWindowTest::connectPollAndUserDisconnect()
     QCOMPARE(sent.value(0), QString("CMD_GET_PRODUCTID"));
     QCOMPARE(sent.value(1), QString("CMD_GET_Control_Recording"));
 
+    // A lost link would be told as the disconnect is handled.
+    QSignalSpy disconnected(&Session(*m_Window), &CameraSession::LinkDisconnected);
     QTest::mouseClick(Button(*m_Window, "pushButton_Connect"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "),
-                              Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, Timeout(5000));
+    QCOMPARE(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "));
     QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"));
     QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
-    QTest::qWait(300);
     QVERIFY2(answerer.texts().isEmpty(), qPrintable(answerer.texts().join('|')));
-
-    // After the first connection the busy lock's undo enables the file
-    // buttons again.
-    m_Window->SetControlsEnabled(false);
-    m_Window->SetControlsEnabled(true);
-    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
 }
 
 void MainWindowTest::cameraDropsTheLink()
@@ -291,12 +318,15 @@ void MainWindowTest::loginGuardsCameraSetup()
     QVERIFY(!m_Camsim->sentCommands().contains("CMD_GETWIFI"));
     QVERIFY(Button(*m_Window, "pushButton_CameraSetup")->isEnabled());
 
-    // Accepting the offer opens the login window again.
+    // Accepting the offer opens the login window again, and once the
+    // login succeeds the Camera Setup asked for goes on by itself.
     answerer.setAnswer(QMessageBox::Ok);
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QVERIFY(LoginWindow()->isVisible());
     QVERIFY(LogIn(QStringLiteral("Maintenance"), QLatin1String(kMaintPassword)));
     QVERIFY(Session(*m_Window).IsLoggedIn());
+    QVERIFY(AnswerSettings("pushButton_Cancel"));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
 
     // A new connection needs a new login.
     QTest::mouseClick(Button(*m_Window, "pushButton_Connect"), Qt::LeftButton);
@@ -319,6 +349,59 @@ void MainWindowTest::loginFailureAndCancel()
     QTest::mouseClick(LoginWindow()->findChild<QPushButton*>("pushButton_Cancel"), Qt::LeftButton);
     QVERIFY(!LoginWindow()->isVisible());
     QVERIFY(!Session(*m_Window).IsLoggedIn());
+}
+
+void MainWindowTest::keysWorkAfterCameraSetup()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(connectAndLogIn());
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QVERIFY(!m_Window->findChild<QAction*>("actionLive_video")->isEnabled());
+    QVERIFY(AnswerSettings("pushButton_Cancel"));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
+
+    // Ctrl+I reads the settings again, as the button does.
+    QVERIFY(m_Camsim->control("clear-sent").value("ok").toBool());
+    pressKeys(Qt::Key_I);
+    QTRY_VERIFY_WITH_TIMEOUT(SettingsWindow()->isVisible(), Timeout(5000));
+    QVERIFY(m_Camsim->sentCommands().contains("CMD_GETWIFI"));
+    QVERIFY(AnswerSettings("pushButton_Cancel"));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
+    QVERIFY(m_Window->findChild<QAction*>("actionLive_video")->isEnabled());
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void MainWindowTest::liveKeysLockLikeTheButton()
+{
+    QVERIFY(startCamera());
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(connectAndLogIn());
+    const char* cameraButtons[] = {"pushButton_LiveVideo", "pushButton_CameraSetup", "pushButton_FileList",
+                                   "pushButton_DeleteFile", "pushButton_LocalSetup"};
+    pressKeys(Qt::Key_L);
+    QVERIFY(m_Window->findChild<QAction*>("actionLive_video")->isChecked());
+    for (const char* name : cameraButtons)
+        QVERIFY2(!Button(*m_Window, name)->isEnabled(), name);
+    QVERIFY(!m_Window->findChild<QAction*>("actionCamera_Setting")->isEnabled());
+
+    QPointer<LiveWindow> live;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<LiveWindow*>(widget))
+            live = window;
+    }
+    QVERIFY(live != nullptr && live->isVisible());
+
+    // The same keys close the live window and give the buttons back.
+    pressKeys(Qt::Key_L);
+    QVERIFY(!m_Window->findChild<QAction*>("actionLive_video")->isChecked());
+    // Its stop commands go out as it is deleted, while the session lives.
+    QTRY_VERIFY_WITH_TIMEOUT(live.isNull(), Timeout(5000));
+    for (const char* name : cameraButtons)
+        QVERIFY2(Button(*m_Window, name)->isEnabled(), name);
+    QVERIFY(answerer.texts().isEmpty());
 }
 
 void MainWindowTest::settingsRead_data()
@@ -404,16 +487,14 @@ void MainWindowTest::clockAndGpsNeverChangeTheState()
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     // Unanswered, the poll leaves the window waiting for the recording state.
     QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
-    QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:flashCMD_ACK_CurrentDateTime:2024/01/02_03:04:05")
-                .value("ok")
-                .toBool());
-    QTest::qWait(300);
+    QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:flash").value("ok").toBool());
+    QVERIFY(settle());
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS));
 
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
     QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:ON").value("ok").toBool());
-    QTest::qWait(300);
+    QVERIFY(settle());
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
 }
 
@@ -437,7 +518,7 @@ void MainWindowTest::badInputKeepsTheLinkWorking()
                 .value("ok")
                 .toBool());
     QVERIFY(m_Camsim->control("send CMD_ACK_CurrentDateTime:yyyy/mm/dd_hh:mm:ss").value("ok").toBool());
-    QTest::qWait(500);
+    QVERIFY(settle());
     QVERIFY(StatusLine(*m_Window).contains("Camera : Idle..."));
 
     QVERIFY(m_Camsim->control("fault mute off").value("ok").toBool());

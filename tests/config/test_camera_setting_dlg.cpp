@@ -87,7 +87,7 @@ void answerFormatQueries(DialogFixture& f, const QList<int>& answers)
     auto remaining = std::make_shared<QList<int>>(answers);
     QObject::connect(&f.link, &RecordingChannel::commandSent, &f.link, [&f, remaining](const QString& sent) {
         if (sent == QLatin1String(Protocol::GetFormatStatus) && !remaining->isEmpty())
-            f.dialog.FormatStatusReceived(remaining->takeFirst());
+            f.dialog.CardFormat().StatusReceived(remaining->takeFirst());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "config/Crc32b.h"
 #include "config/FirmwareUpload.h"
+#include "link/CameraSession.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/config/CamsimCommandLink.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void tracesWhatTheCameraSends();
     void verdictFromCamsim_data();
     void verdictFromCamsim();
+    void verdictThroughTheSession();
 };
 
 void TestFirmwareUpload::initTestCase()
@@ -304,6 +306,37 @@ void TestFirmwareUpload::verdictFromCamsim()
     QCOMPARE(state.value(QStringLiteral("uploadBytes")).toInt(), image.size());
     QCOMPARE(QLatin1String(Protocol::OtaUploadFileCrc) + state.value(QStringLiteral("announcedCrc")).toString(),
              crcCommand(image));
+}
+
+void TestFirmwareUpload::verdictThroughTheSession()
+{
+    CamsimProcess camsim;
+    QVERIFY(camsim.start());
+    CameraSession session(camsim.endpoint());
+    QSignalSpy connected(&session, &CameraSession::LinkConnected);
+    session.Connect();
+    QVERIFY(connected.wait(CamsimProcess::scaledTimeout(5000)));
+    FirmwareUpload upload;
+    upload.WatchVerdict(session);
+    QSignalSpy judged(&upload, &FirmwareUpload::Judged);
+    QSignalSpy clock(&session, &CameraSession::CameraClockReported);
+
+    // A verdict no upload waits for is not believed: nothing is applied.
+    // The clock reply after it tells when it has been handled.
+    QVERIFY(camsim.control("send CMD_ACK_OTA_Upload_Success").value("ok").toBool());
+    QVERIFY(camsim.control("send CMD_ACK_CurrentDateTime:2024/01/02_03:04:05").value("ok").toBool());
+    QVERIFY(clock.wait(CamsimProcess::scaledTimeout(3000)));
+    QVERIFY(judged.isEmpty());
+
+    // After the whole image the camera's verdict is applied at once.
+    QTemporaryDir dir;
+    QVERIFY(upload.Start(&session, writeImage(dir, imageBytes(20000)), QStringLiteral("127.0.0.1"),
+                         camsim.uploadPort()));
+    QVERIFY(judged.wait(CamsimProcess::scaledTimeout(10000)));
+    QCOMPARE(judged.first().first().toBool(), true);
+    QVERIFY(!upload.IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(camsim.sentCommands().contains("CMD_OTA_Update"), CamsimProcess::scaledTimeout(3000));
+    QCOMPARE(camsim.sentCommands().count("CMD_OTA_Update"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareUpload)

@@ -2,7 +2,8 @@
 // with short timings: connecting and its time-out, the recording poll, the
 // device check in both report orders, the settings read (also against a fake
 // camera that answers in pieces, leaves keys out or falls silent), the
-// replies valid in any state, the dialog replies and the operation watchdog.
+// replies valid in any state, the reply watches, the exchanges and their
+// watchdog.
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -71,8 +72,7 @@ private Q_SLOTS:
     void settingsRead();
     void repliesOfAnyStateKeepTheState();
     void photoNoticeOnlyWhenIdle();
-    void dialogReplies();
-    void formatRepliesWhileAFormatRuns();
+    void watchesSeeRepliesFirst();
     void settingsReadJoinsPieces_data();
     void settingsReadJoinsPieces();
     void silentCameraEndsTheSettingsRead();
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void lostLinkEndsThePendingOperation();
 
 private:
-    bool startCamera(const QStringList& args = {});
+    bool startCamera(const QStringList& args = {}, const SessionTimings& timings = ShortTimings());
     bool connectSession();
     bool connectTo(FakeCamera& camera, const SessionTimings& timings = ShortTimings());
 
@@ -94,13 +94,13 @@ void CameraSessionTest::cleanup()
     m_Camsim.reset();
 }
 
-bool CameraSessionTest::startCamera(const QStringList& args)
+bool CameraSessionTest::startCamera(const QStringList& args, const SessionTimings& timings)
 {
     m_Camsim = std::make_unique<CamsimProcess>(
         QStringList{"--admin-password", kAdminPassword, "--maint-password", kMaintPassword} + args);
     if (!m_Camsim->start())
         return false;
-    m_Session = std::make_unique<CameraSession>(m_Camsim->endpoint(), ShortTimings());
+    m_Session = std::make_unique<CameraSession>(m_Camsim->endpoint(), timings);
     return true;
 }
 
@@ -322,8 +322,7 @@ void CameraSessionTest::photoNoticeOnlyWhenIdle()
 {
     QVERIFY(startCamera({"--fault", "mute"}));
     QVERIFY(connectSession());
-    m_Session->StopStatusPoll();
-    m_Session->SetReceiveType(RCV_IDLE);
+    m_Session->EndExchangeWithoutPoll();
     QSignalSpy photo(m_Session.get(), &CameraSession::PhotoTaken);
     QSignalSpy clock(m_Session.get(), &CameraSession::CameraClockReported);
     // Without "TYPE:picture" the notice is not a new photo; the clock reply
@@ -337,82 +336,56 @@ void CameraSessionTest::photoNoticeOnlyWhenIdle()
     QCOMPARE(photo.first().at(0).toString(), QString("CMD_CB_GETCAMFILENAME:b.jpgTYPE:picture"));
 }
 
-void CameraSessionTest::dialogReplies()
+void CameraSessionTest::watchesSeeRepliesFirst()
 {
-    QVERIFY(startCamera({"--fault", "mute"}));
+    // The operation clock must not end the card check while the test runs.
+    SessionTimings timings = ShortTimings();
+    timings.operationTimeoutMs = 60000;
+    QVERIFY(startCamera({"--fault", "mute"}, timings));
     QVERIFY(connectSession());
-    m_Session->StopStatusPoll();
-    m_Session->SetReceiveType(RCV_SETTING_DIALOG);
-    QSignalSpy format(m_Session.get(), &CameraSession::FormatStatusReported);
-    QSignalSpy verdict(m_Session.get(), &CameraSession::FirmwareVerdict);
-    for (const char* reply : {"CMD_GET_ACK_FORMAT_STATUS_BUSY", "CMD_CB_Format:Finish", "CMD_GET_ACK_FORMAT_STATUS_IDLE",
-                              "CMD_GET_ACK_FORMAT_STATUS_ERR"})
-        QVERIFY(m_Camsim->control(QStringLiteral("send ") + reply).value("ok").toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(format.count(), 4, Bound(3000));
-    QCOMPARE(format.at(0).at(0).toInt(), 2);
-    QCOMPARE(format.at(1).at(0).toInt(), 3);
-    QCOMPARE(format.at(2).at(0).toInt(), 4);
-    QCOMPARE(format.at(3).at(0).toInt(), 5);
-
-    // A verdict that no upload waits for is not believed: nothing is applied.
-    // The format reply after it shows when the camera's burst was handled.
-    bool verdictAwaited = false;
-    m_Session->SetFirmwareVerdictWatch([&verdictAwaited] { return verdictAwaited; });
-    QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Success").value("ok").toBool());
-    QVERIFY(m_Camsim->control("send CMD_GET_ACK_FORMAT_STATUS_BUSY").value("ok").toBool());
-    QVERIFY(format.wait(Bound(3000)));
-    QVERIFY(verdict.isEmpty());
-    QVERIFY(!m_Camsim->sentCommands().contains("CMD_OTA_Update"));
-
-    // Only the exact verdict counts; an accepted upload is applied at once.
-    verdictAwaited = true;
-    QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Successful").value("ok").toBool());
-    QVERIFY(m_Camsim->control("send CMD_ACK_OTA_Upload_Success").value("ok").toBool());
-    QVERIFY(verdict.wait(Bound(3000)));
-    QCOMPARE(verdict.count(), 1);
-    QCOMPARE(verdict.first().at(0).toBool(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_OTA_Update"), Bound(3000));
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_SETTING_DIALOG));
-}
-
-void CameraSessionTest::formatRepliesWhileAFormatRuns()
-{
-    QVERIFY(startCamera({"--fault", "mute"}));
-    QVERIFY(connectSession());
-    m_Session->StopStatusPoll();
-    bool formatting = false;
-    m_Session->SetFormatWatch([&formatting] { return formatting; });
-    QSignalSpy format(m_Session.get(), &CameraSession::FormatStatusReported);
+    m_Session->EndExchangeWithoutPoll();
+    QStringList watched;
+    QStringList checked;
+    auto owner = std::make_unique<QObject>();
+    m_Session->AddReplyWatch(
+        owner.get(),
+        [&watched](const QString& text) {
+            if (!text.startsWith("CMD_GET_ACK_FORMAT_STATUS"))
+                return false;
+            watched << text;
+            return true;
+        },
+        {RCV_SD_CHECK});
+    m_Session->SetStateHandler(RCV_SD_CHECK, [&checked](const QString& text) { checked << text; });
     QSignalSpy clock(m_Session.get(), &CameraSession::CameraClockReported);
+    // The clock reply after each reply tells when the camera's burst has
+    // been handled.
     const auto sendAndSettle = [&](const char* reply) {
         clock.clear();
         return m_Camsim->control(QStringLiteral("send ") + reply).value("ok").toBool() &&
                m_Camsim->control("send CMD_ACK_CurrentDateTime:2024/01/02_03:04:05").value("ok").toBool() &&
                clock.wait(Bound(3000));
     };
-    // No format runs: an idle session ignores the reply.
-    m_Session->SetReceiveType(RCV_IDLE);
     QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_BUSY"));
-    QVERIFY(format.isEmpty());
-    // A format that outlived its dialog still hears its answers...
-    formatting = true;
+    QCOMPARE(watched, QStringList{"CMD_GET_ACK_FORMAT_STATUS_BUSY"});
+    // Not in a state the watch left out: the reply answers the exchange.
+    m_Session->BeginExchange(RCV_SD_CHECK);
     QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
-    QCOMPARE(format.count(), 1);
-    QCOMPARE(format.first().at(0).toInt(), 4);
-    // ...but not the answer of a card check.
-    m_Session->SetReceiveType(RCV_SD_CHECK);
-    QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
-    QCOMPARE(format.count(), 1);
+    QCOMPARE(checked, QStringList{"CMD_GET_ACK_FORMAT_STATUS_IDLE"});
+    // The registration ends with its owner.
+    owner.reset();
+    m_Session->EndExchangeWithoutPoll();
+    QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_ERR"));
+    QCOMPARE(watched.size(), 1);
 }
 
 void CameraSessionTest::silentCameraEndsTheOperation()
 {
     QVERIFY(startCamera({"--fault", "mute"}));
     QVERIFY(connectSession());
-    m_Session->StopStatusPoll();
-    m_Session->SetReceiveType(RCV_SD_CHECK);
     QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
-    m_Session->StartOperationTimer();
+    m_Session->BeginExchange(RCV_SD_CHECK);
+    QVERIFY(!m_Session->IsPolling());
     QVERIFY(timedOut.wait(Bound(3000)));
     QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
     QVERIFY(m_Session->IsPolling());
@@ -422,8 +395,7 @@ void CameraSessionTest::lostLinkEndsThePendingOperation()
 {
     QVERIFY(startCamera({"--fault", "mute"}));
     QVERIFY(connectSession());
-    m_Session->SetReceiveType(RCV_FILE_LIST);
-    m_Session->StartOperationTimer();
+    m_Session->BeginExchange(RCV_FILE_LIST);
     QSignalSpy disconnected(m_Session.get(), &CameraSession::LinkDisconnected);
     QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
     QVERIFY(m_Camsim->control("drop").value("ok").toBool());
