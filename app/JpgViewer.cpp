@@ -1,12 +1,14 @@
 #include "app/JpgViewer.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QScreen>
 
-#include "app/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "ui_JpgViewer.h"
+
+Q_LOGGING_CATEGORY(lcViewer, "norva.viewer")
 
 JpgViewer::JpgViewer(QWidget* parent) : QWidget(parent), ui(new Ui::JpgViewer)
 {
@@ -50,7 +52,7 @@ QPixmap JpgViewer::ReadForScreen(const QString& path, bool* tooLarge) const
     if (!size.isValid())
         return QPixmap();
     if (size.width() > MaxSide || size.height() > MaxSide || qint64(size.width()) * size.height() > MaxPixels) {
-        qDebug() << "JpgViewer: refused a picture of" << size << "in" << path;
+        qCDebug(lcViewer) << "JpgViewer: refused a picture of" << size << "in" << path;
         *tooLarge = true;
         return QPixmap();
     }
@@ -59,7 +61,7 @@ QPixmap JpgViewer::ReadForScreen(const QString& path, bool* tooLarge) const
         reader.setScaledSize(size.scaled(room, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull())
-        qDebug() << "JpgViewer: cannot read" << path << reader.errorString();
+        qCDebug(lcViewer) << "JpgViewer: cannot read" << path << reader.errorString();
     return QPixmap::fromImage(image);
 }
 

@@ -9,7 +9,7 @@
 #include "app/FilePlayer.h"
 #include "app/FileTable.h"
 #include "app/JpgViewer.h"
-#include "app/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "app/TranslationCatalogue.h"
 #include "app/WindowPlacement.h"
 #include "files/CardOperations.h"

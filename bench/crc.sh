@@ -9,6 +9,7 @@ build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
 program="$build/bin/bench_crc"
 [ -x "$program" ] || { echo "crc: $program is missing (build first)" >&2; exit 2; }
 size_mib=256
+[ -z "${NORVA_BENCH_SMOKE:-}" ] || size_mib=8
 
 parent=${NORVA_BENCH_DIR:-/dev/shm}
 if ! [ -d "$parent" ] || ! [ -w "$parent" ] ||

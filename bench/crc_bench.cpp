@@ -9,6 +9,7 @@
 // printed as well; the client cannot match that, since it has to read the
 // file first.
 
+#include "bench/BenchSmoke.h"
 #include "config/Crc32b.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int Rounds = 7;
+const int Rounds = BenchRounds(7);
 
 template <typename Run>
 void Time(Run&& run, double* best)

@@ -18,6 +18,7 @@ build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
 camsim="$build/bin/camsim"
 client="$build/bin/bench_download"
 size=1073741824
+[ -z "${NORVA_BENCH_SMOKE:-}" ] || size=$((16 * 1048576))
 # The emulator names its generated recordings by a fixed clock starting at
 # 2024-01-01 00:00 with the sequence number 000: this is the first one.
 name=20240101_000000_000.mp4

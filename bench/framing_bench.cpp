@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string.h>
 
+#include "bench/BenchSmoke.h"
 #include "link/MessageFramer.h"
 
 namespace {
@@ -23,7 +24,7 @@ QByteArray MakeBurst()
         "CMD_ACK_GET_ARGSETTINGVideolength:3minRecordMode:Front3DNR:ONADAS:OFFWhiteBalance:autoExposure:0"
         "MotionDetection:OFFDataStamp:ON",
     };
-    const int target = 4 * 1024 * 1024;
+    const int target = BenchSmokeRun() ? 256 * 1024 : 4 * 1024 * 1024;
     QByteArray burst;
     burst.reserve(target + 256);
     for (int i = 0; burst.size() < target; ++i)
@@ -55,7 +56,7 @@ template <typename Run>
 double BestSeconds(Run&& run)
 {
     double best = 1e9;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0, rounds = BenchRounds(15); round < rounds; ++round) {
         const auto begin = std::chrono::steady_clock::now();
         run();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;

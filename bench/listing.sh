@@ -6,6 +6,7 @@
 set -euo pipefail
 : "${NORVA_BUILD:?NORVA_BUILD must name the build directory}"
 entries=10000
+[ -z "${NORVA_BENCH_SMOKE:-}" ] || entries=200
 work=$(mktemp -d)
 source "$(dirname "$0")/../scripts/lib/camsim.sh"
 trap 'stop_camsim; rm -rf "$work"' EXIT

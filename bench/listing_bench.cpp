@@ -12,7 +12,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "app/TavrixCamera.h"
+#include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "protocol/Protocol.h"
 
@@ -28,6 +29,15 @@ namespace {
 const int kTimeoutMs = 120000;
 
 void Silence(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The greeting and the first poll are over once a request sent after them
+// is answered: the camera answers in order.
+bool AnswerSentinel(CameraSession& session)
+{
+    QSignalSpy answered(&session, &CameraSession::CameraClockReported);
+    session.SendCommand(QLatin1String(Protocol::GetCurrentDateTime));
+    return answered.wait(5000);
+}
 
 // The reference: one socket, one request at a time, answers cut at "CMD_"
 // with memmem-free QByteArray searching, nothing shown.
@@ -38,9 +48,12 @@ qint64 BareListing(quint16 port, int& entries)
     if (!socket.waitForConnected(5000))
         return -1;
     // The camera greets a new client with its passwords; they are not part
-    // of the exchange being measured.
-    socket.waitForReadyRead(200);
-    socket.readAll();
+    // of the exchange being measured. A clock request behind them marks
+    // their end, however late they come.
+    socket.write(Protocol::GetCurrentDateTime);
+    QByteArray greeting;
+    while (!greeting.contains(Protocol::AckCurrentDateTime) && socket.waitForReadyRead(kTimeoutMs))
+        greeting += socket.readAll();
 
     QElapsedTimer timer;
     timer.start();
@@ -86,32 +99,41 @@ int main(int argc, char* argv[])
     endpoint.commandPort = port;
     TavrixCamera window(endpoint);
     window.show();
-    auto* connect = window.findChild<QPushButton*>(QStringLiteral("pushButton_Connect"));
-    QTest::mouseClick(connect, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return window.findChild<CameraSession*>()->ReceiveType() == RCV_IDLE && connect->text() == "Disconnect"; },
-                         5000)) {
+    // The session, not the window's texts, says where the client is: the
+    // interface may be in any language.
+    auto* session = window.findChild<CameraSession*>();
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("pushButton_Connect")), Qt::LeftButton);
+    const auto connected = [session] {
+        return session->IsConnected() && session->DeviceChecked() && session->ReceiveType() == RCV_IDLE;
+    };
+    if (!QTest::qWaitFor(connected, 5000)) {
         std::fprintf(stderr, "the client did not connect\n");
         return 1;
     }
-    // Let the greeting and the first poll settle before measuring.
-    QTest::qWait(300);
+    if (!AnswerSentinel(*session)) {
+        std::fprintf(stderr, "the camera did not answer the clock request\n");
+        return 1;
+    }
 
-    // Sorting and filling start when the status line says so; the listing
-    // is over when the status line is reset after the table is filled. An
-    // event loop of its own waits for that: polling with sleeps would add
-    // its own pauses to every exchange.
+    // Sorting and filling start when the card operations report the end of
+    // the listing; the window fills its table in its own queued slot, and a
+    // queued slot connected after it marks the end. An event loop of its own
+    // waits for that: polling with sleeps would add its own pauses to every
+    // exchange.
+    auto* card = window.findChild<CardOperations*>();
     QElapsedTimer timer;
     qint64 fillStart = -1;
     qint64 clientMs = -1;
     QEventLoop loop;
-    QObject::connect(window.statusBar(), &QStatusBar::messageChanged, [&](const QString& message) {
-        if (fillStart < 0 && message.endsWith(QLatin1String("File listing ..."))) {
-            fillStart = timer.elapsed();
-        } else if (fillStart >= 0 && clientMs < 0 && message.endsWith(QLatin1String("  |  "))) {
+    QObject::connect(card, &CardOperations::ListingFinished, &loop, [&] { fillStart = timer.elapsed(); },
+                     Qt::DirectConnection);
+    QObject::connect(
+        card, &CardOperations::ListingFinished, &loop,
+        [&] {
             clientMs = timer.elapsed();
             loop.quit();
-        }
-    });
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
     auto* fileList = window.findChild<QPushButton*>(QStringLiteral("pushButton_FileList"));
     auto* table = window.findChild<QTableView*>(QStringLiteral("tableView"));

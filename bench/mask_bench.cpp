@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+#include "bench/BenchSmoke.h"
 #include "link/SecretMask.h"
 
 namespace {
@@ -31,7 +32,7 @@ QByteArray MakeReplies()
         "CMD_CMD_CMD_PASSWPASSWWIFIPASSWORCMD_ACK_GET_",
     };
     const int count = int(sizeof replies / sizeof replies[0]);
-    const int target = 4 * 1024 * 1024;
+    const int target = BenchSmokeRun() ? 256 * 1024 : 4 * 1024 * 1024;
     QByteArray bytes;
     bytes.reserve(target + 256);
     for (int i = 0; bytes.size() < target; ++i)
@@ -61,7 +62,7 @@ std::pair<double, double> BestSecondsInTurns(const std::function<void()>& first,
 {
     double bestFirst = 1e9;
     double bestSecond = 1e9;
-    for (int round = 0; round < 41; ++round) {
+    for (int round = 0, rounds = BenchRounds(41); round < rounds; ++round) {
         bestFirst = std::min(bestFirst, SecondsOf(first));
         bestSecond = std::min(bestSecond, SecondsOf(second));
     }

@@ -17,15 +17,20 @@ command -v ffmpeg >/dev/null || { echo "player-open: ffmpeg is missing (scripts/
 
 data="$build/bench-data"
 file="$data/player-open-720p30.mp4"
+picture="size=1280x720:rate=30:duration=30"
+if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
+  file="$data/player-open-smoke.mp4"
+  picture="size=320x240:rate=30:duration=2"
+fi
 if [ ! -s "$file" ]; then
   mkdir -p "$data"
   # Made beside its final name and moved in whole, so an interrupted run
   # never leaves a half-written recording behind for the next one.
   part=$(mktemp "$data/player-open.XXXXXX.mp4")
   trap 'rm -f "$part"' EXIT
-  echo "player-open: making the 30 s 720p recording once ($file)"
+  echo "player-open: making the recording once ($file)"
   ffmpeg -nostdin -loglevel error -y \
-    -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=30" -f lavfi -i "sine=frequency=440:duration=30" \
+    -f lavfi -i "testsrc2=$picture" -f lavfi -i "sine=frequency=440:duration=30" \
     -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -c:a aac -shortest -movflags +faststart "$part"
   mv "$part" "$file"
 fi

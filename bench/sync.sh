@@ -25,6 +25,11 @@ client="$build/bin/norva-dvr"
 count=100
 size=8388608
 rounds=5
+if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
+  count=4
+  size=1048576
+  rounds=1
+fi
 
 for program in "$camsim" "$client"; do
   [ -x "$program" ] || { echo "sync: $program is missing (build first)" >&2; exit 2; }

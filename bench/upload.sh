@@ -13,6 +13,7 @@ for needed in "$build/bin/camsim" "$program"; do
   [ -x "$needed" ] || { echo "upload: $needed is missing (build first)" >&2; exit 2; }
 done
 size_mib=64
+[ -z "${NORVA_BENCH_SMOKE:-}" ] || size_mib=4
 
 parent=${NORVA_BENCH_DIR:-/dev/shm}
 if ! [ -d "$parent" ] || ! [ -w "$parent" ] ||

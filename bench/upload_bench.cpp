@@ -13,6 +13,7 @@
 // sums it with one call and writes with blocking calls. The best round of
 // each side counts.
 
+#include "bench/BenchSmoke.h"
 #include "config/Crc32b.h"
 #include "config/FirmwareUpload.h"
 #include "link/CommandChannel.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr int Rounds = 7;
+const int Rounds = BenchRounds(7);
 constexpr int VerdictWaitMs = 120000;
 
 // The command link to camsim: sends texts, and reports the verdict.

@@ -1,9 +1,9 @@
 #include "config/CameraSettingDlg.h"
 
-#include "app/MessageBox.h"
 #include "config/DeviceLog.h"
 #include "link/CommandChannel.h"
 #include "protocol/Protocol.h"
+#include "widgets/MessageBox.h"
 #include "ui_CameraSettingDlg.h"
 
 #include <QCloseEvent>

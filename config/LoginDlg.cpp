@@ -1,11 +1,13 @@
 #include "config/LoginDlg.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QEvent>
+#include <QLoggingCategory>
 
-#include "app/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "ui_LoginDlg.h"
+
+Q_LOGGING_CATEGORY(lcLogin, "norva.login")
 
 namespace {
 // The user levels are the camera's own names and stay untranslated.
@@ -52,7 +54,7 @@ void LoginDlg::closeEvent(QCloseEvent* event)
 void LoginDlg::on_pushButton_Login_clicked()
 {
     if (!m_PasswordsKnown) {
-        qDebug() << "Login pressed before the camera reported its passwords";
+        qCDebug(lcLogin) << "Login pressed before the camera reported its passwords";
         return;
     }
     const QString user = ui->comboBox_SelectUser->currentText();
@@ -86,5 +88,5 @@ void LoginDlg::on_pushButton_Cancel_clicked()
 
 void LoginDlg::on_comboBox_SelectUser_currentIndexChanged(int index)
 {
-    qDebug() << "User select:" << index;
+    qCDebug(lcLogin) << "User select:" << index;
 }

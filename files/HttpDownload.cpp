@@ -2,12 +2,14 @@
 
 #include "files/CameraFileName.h"
 
-#include <QDebug>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcDownload, "norva.download")
 
 namespace {
 
@@ -49,7 +51,7 @@ void HttpDownload::SetStallTimeout(int ms)
 void HttpDownload::StartDownload(const QString& folder, int mode)
 {
     if (m_Reply != nullptr) {
-        qDebug() << "HttpDownload: a new download cancels the running one";
+        qCDebug(lcDownload) << "HttpDownload: a new download cancels the running one";
         Abort();
     }
     m_Mode = mode;
@@ -62,7 +64,7 @@ void HttpDownload::StartDownload(const QString& folder, int mode)
     const QString cameraName = CameraFileNameOf(m_Url);
     const bool nameless = cameraName.isEmpty();
     if ((nameless && mode == DL_MODE_SAVE) || (!nameless && !IsSafeCameraFileName(cameraName))) {
-        qDebug() << "HttpDownload: no usable file name in" << m_Url.toString();
+        qCDebug(lcDownload) << "HttpDownload: no usable file name in" << m_Url.toString();
         m_ErrorText = tr("The camera's address \"%1\" names no file that can be saved.").arg(m_Url.toString());
         Q_EMIT SendStatusSignal(DL_NO_FILE_NAME);
         return;
@@ -70,7 +72,7 @@ void HttpDownload::StartDownload(const QString& folder, int mode)
 
     const QString name = mode == DL_MODE_TEMP ? QLatin1String(TempFilePrefix) + cameraName : cameraName;
     if (!OpenTarget(folder, name)) {
-        qDebug() << "HttpDownload:" << m_ErrorText;
+        qCDebug(lcDownload) << "HttpDownload:" << m_ErrorText;
         Q_EMIT SendStatusSignal(DL_OPEN_FAILED);
         return;
     }
@@ -207,7 +209,7 @@ void HttpDownload::HttpDownloadFinished()
 void HttpDownload::FailTransfer(const QString& reason)
 {
     m_ErrorText = tr("Cannot download \"%1\": %2.").arg(m_Url.toString(), reason);
-    qDebug() << "HttpDownload:" << m_ErrorText;
+    qCDebug(lcDownload) << "HttpDownload:" << m_ErrorText;
     // Aborting finishes the reply with an error at once, which reports it;
     // a reply that has finished already reports it as it ends.
     if (!m_Reply->isFinished())
@@ -233,14 +235,14 @@ bool HttpDownload::TransferSucceeded()
             ? tr("the camera sent nothing for %1 seconds").arg(m_StallTimeoutMs / 1000.0)
             : m_Reply->errorString();
         m_ErrorText = tr("Cannot download \"%1\": %2.").arg(m_Url.toString(), reason);
-        qDebug() << "HttpDownload:" << m_ErrorText;
+        qCDebug(lcDownload) << "HttpDownload:" << m_ErrorText;
         return false;
     }
     // Redirects are not followed, and what they carry is not the file.
     if (!IsFileAnswer()) {
         const int code = m_Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         m_ErrorText = tr("Cannot download \"%1\": the camera answered %2.").arg(m_Url.toString()).arg(code);
-        qDebug() << "HttpDownload:" << m_ErrorText;
+        qCDebug(lcDownload) << "HttpDownload:" << m_ErrorText;
         return false;
     }
     if (m_ExpectedSize >= 0 && m_Written != m_ExpectedSize) {
@@ -248,7 +250,7 @@ bool HttpDownload::TransferSucceeded()
                           .arg(m_Url.toString())
                           .arg(m_Written)
                           .arg(m_ExpectedSize);
-        qDebug() << "HttpDownload:" << m_ErrorText;
+        qCDebug(lcDownload) << "HttpDownload:" << m_ErrorText;
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "link/TcpClient.h"
 
-#include <QDebug>
 #include <QTcpSocket>
 
 #include "link/CommandText.h"
@@ -15,12 +14,12 @@ const int kWriteWaitMs = 1000;
 TcpClient::TcpClient(QObject* parent) : QObject(parent)
 {
     m_Socket = new QTcpSocket(this);
-    qDebug() << "A new socket created!";
+    qCDebug(lcLink) << "A new socket created!";
     connect(m_Socket, &QTcpSocket::connected, this, &TcpClient::Connected);
     connect(m_Socket, &QTcpSocket::disconnected, this, &TcpClient::Disconnected);
     connect(m_Socket, &QTcpSocket::readyRead, this, &TcpClient::ReadyRead);
     m_ClientId = 1;
-    qDebug() << " Client connected at " << m_ClientId;
+    qCDebug(lcLink) << " Client connected at " << m_ClientId;
 }
 
 TcpClient::~TcpClient()
@@ -51,12 +50,12 @@ void TcpClient::SendBytes(const QByteArray& bytes)
 qint64 TcpClient::WriteBytes(const char* data, qint64 length)
 {
     if (m_Socket == nullptr) {
-        qDebug() << "Error: Socket is null";
+        qCDebug(lcLink) << "Error: Socket is null";
         return -1;
     }
     const qint64 written = m_Socket->write(data, length);
     if (written < 0) {
-        qDebug() << "Write error: " << m_Socket->errorString();
+        qCDebug(lcLink) << "Write error: " << m_Socket->errorString();
         return -1;
     }
     m_Socket->waitForBytesWritten(kWriteWaitMs);
@@ -81,7 +80,7 @@ void TcpClient::Abort()
 bool TcpClient::WaitForReadyRead(int msecs)
 {
     if (m_Socket == nullptr) {
-        qDebug() << "Error: Socket is null";
+        qCDebug(lcLink) << "Error: Socket is null";
         return false;
     }
     return m_Socket->waitForReadyRead(msecs);
@@ -90,7 +89,7 @@ bool TcpClient::WaitForReadyRead(int msecs)
 QByteArray TcpClient::ReadAllData()
 {
     if (m_Socket == nullptr) {
-        qDebug() << "Error: Socket is null";
+        qCDebug(lcLink) << "Error: Socket is null";
         return QByteArray();
     }
     return m_Socket->readAll();
@@ -100,12 +99,12 @@ void TcpClient::Connected()
 {
     Q_EMIT NewConnected(m_ClientId);
     m_Connected = true;
-    qDebug() << "Client connected event";
+    qCDebug(lcLink) << "Client connected event";
 }
 
 void TcpClient::Disconnected()
 {
-    qDebug() << "Client disconnected " << m_ClientId;
+    qCDebug(lcLink) << "Client disconnected " << m_ClientId;
     m_Connected = false;
     Q_EMIT NewDisconnected(m_ClientId);
 }

@@ -1,9 +1,9 @@
 #include "link/WifiCommand.h"
 
+#include "link/LinkLog.h"
 #include "link/WifiInfoLayout.h"
 #include "protocol/Protocol.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 #include <QStringRef>
 
@@ -327,10 +327,10 @@ void WifiCommand::ParseResolutionList(const QString& reply)
     QStringList names = reply.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     names.removeFirst();
     const QString rule(15, QLatin1Char('-'));
-    qDebug().noquote() << rule;
+    qCDebug(lcLink).noquote() << rule;
     for (const QString& resolution : qAsConst(names))
-        qDebug().noquote() << resolution;
-    qDebug().noquote() << rule;
+        qCDebug(lcLink).noquote() << resolution;
+    qCDebug(lcLink).noquote() << rule;
     m_DeviceSettings->resolutionNames = names;
 }
 

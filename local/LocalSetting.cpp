@@ -1,11 +1,11 @@
 #include "local/LocalSetting.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QEvent>
 #include <QFileDialog>
 
-#include "app/MessageBox.h"
+#include "local/LocalLog.h"
+#include "widgets/MessageBox.h"
 #include "ui_LocalSetting.h"
 
 namespace {
@@ -51,7 +51,7 @@ LocalSetting::~LocalSetting() = default;
 bool LocalSetting::LoadSettingFile(Tag_FileFormat format)
 {
     if (format != FILE_TEXT) {
-        qDebug() << "Unknown setting file format:" << format;
+        qCDebug(lcLocal) << "Unknown setting file format:" << format;
         return false;
     }
     LocalSettingsValues values{m_VideoPath, m_SettingIp, m_SettingPort, m_Language, m_Thumbnail};
@@ -77,14 +77,14 @@ bool LocalSetting::LoadSettingFile(Tag_FileFormat format)
 bool LocalSetting::SaveSettingFile(Tag_FileFormat format, Tag_SaveType type)
 {
     if (format != FILE_TEXT) {
-        qDebug() << "Unknown setting file format:" << format;
+        qCDebug(lcLocal) << "Unknown setting file format:" << format;
         return false;
     }
     const LocalSettingsValues values = type == SAVE_SETTING ? EditedValues() : DefaultLocalSettings();
     const QString path = SettingsFilePath();
     QString reason;
     if (!WriteSettingsFile(path, values, reason)) {
-        qDebug() << "Setting file write fail:" << path << reason;
+        qCDebug(lcLocal) << "Setting file write fail:" << path << reason;
         ShowMessageBox(this, tr("\"%1\" - File create fail !!!").arg(path));
         return false;
     }
@@ -123,7 +123,7 @@ void LocalSetting::on_pushButton_GetPath_clicked()
     const QString folder = QFileDialog::getExistingDirectory(
         this, tr("Select Video Directory"), ui->lineEdit_VideoPath->text(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    qDebug() << "Select VideoPath =" << folder;
+    qCDebug(lcLocal) << "Select VideoPath =" << folder;
     if (!folder.isEmpty())
         ui->lineEdit_VideoPath->setText(folder);
 }

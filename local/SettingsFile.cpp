@@ -1,11 +1,12 @@
 #include "local/SettingsFile.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+
+#include "local/LocalLog.h"
 
 namespace {
 
@@ -114,14 +115,14 @@ SettingsFileRead ReadSettingsFile(const QString& path, LocalSettingsValues& valu
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "Setting file not readable:" << path << file.errorString();
+        qCDebug(lcLocal) << "Setting file not readable:" << path << file.errorString();
         return SettingsFileRead::Unreadable;
     }
     // Read with a bound rather than trusting the reported size, which a pipe
     // or a special file does not give.
     const QByteArray content = file.read(MaxSettingsFileBytes + 1);
     if (content.size() > MaxSettingsFileBytes) {
-        qDebug() << "Setting file larger than" << MaxSettingsFileBytes << "bytes, not read:" << path;
+        qCDebug(lcLocal) << "Setting file larger than" << MaxSettingsFileBytes << "bytes, not read:" << path;
         return SettingsFileRead::TooLarge;
     }
     ParseSettingsText(content, values);

@@ -10,6 +10,7 @@
 #include "app/TavrixCamera.h"
 #include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
+#include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 
 namespace WindowDriver {
@@ -70,7 +71,17 @@ bool Connect(TavrixCamera& window)
 {
     QPushButton* connect = Button(window, "pushButton_Connect");
     QTest::mouseClick(connect, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return connect->text() == QLatin1String("Disconnect"); }, Timeout(5000));
+    return QTest::qWaitFor([&] { return Session(window).IsConnected(); }, Timeout(5000));
+}
+
+bool SendSentinel(TavrixCamera& window)
+{
+    CameraSession& session = Session(window);
+    QSignalSpy answered(&session, &CameraSession::CameraClockReported);
+    QMetaObject::invokeMethod(
+        &session, [&session] { session.SendCommand(QLatin1String(Protocol::GetCurrentDateTime)); },
+        Qt::QueuedConnection);
+    return answered.wait(Timeout(5000));
 }
 
 bool LogIn(const QString& level, const QString& password)

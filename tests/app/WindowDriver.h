@@ -25,8 +25,12 @@ CameraSettingDlg* SettingsWindow();
 // Waits for the settings dialog that follows a settings read and presses
 // one of its buttons (pushButton_Cancel or pushButton_Okey).
 bool AnswerSettings(const char* button);
-// Presses Connect and waits until the button reads "Disconnect".
+// Presses Connect and waits until the session is connected.
 bool Connect(TavrixCamera& window);
+// Sends one request the camera answers, behind whatever the window has
+// queued, and waits for its answer: all the window sent before it has then
+// reached the camera. A test that checks that nothing was sent waits on this.
+bool SendSentinel(TavrixCamera& window);
 // Waits for the login window, then logs in with the given level and password.
 bool LogIn(const QString& level, const QString& password);
 int Timeout(int ms);

@@ -1,7 +1,8 @@
 // The interface languages: the saved language at start, catalogues that are
 // missing, the order of the language actions' translators, the windows that
 // follow a language change, and the About window that does not but is
-// centred again each time it shows.
+// centred again each time it shows; and the window driver of the tests,
+// which must not care which language the window speaks.
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "config/LoginDlg.h"
 #include "local/LocalSetting.h"
 #include "tests/app/WindowDriver.h"
+#include "tests/common/CamsimProcess.h"
 #include "tests/common/ScopedWorkDir.h"
 
 using namespace WindowDriver;
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void actionsSwapTheTranslators();
     void windowsFollowTheLanguage();
     void aboutIsCentredAgainOnEachShowing();
+    void driverConnectsInJapanese();
 
 private:
     // Writes Setting.txt with the language and copies the catalogues of one
@@ -224,6 +227,18 @@ void LanguagesTest::aboutIsCentredAgainOnEachShowing()
     QVERIFY(about->isVisible());
     QCOMPARE(about->pos(), QPoint(m_Window->x() + (m_Window->width() - about->width()) / 2,
                                   m_Window->y() + (m_Window->height() - about->height()) / 2));
+}
+
+void LanguagesTest::driverConnectsInJapanese()
+{
+    QVERIFY(prepare(LocalSetting::LAN_JAPANESE, QStringLiteral(PROGRAM_CATALOGUES)));
+    CamsimProcess camsim;
+    QVERIFY(camsim.start());
+    m_Window = std::make_unique<TavrixCamera>(LoopbackEndpoint(camsim));
+    m_Window->show();
+    QVERIFY(Connect(*m_Window));
+    QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString::fromUtf8("切断"));
+    m_Window.reset();
 }
 
 QTEST_MAIN(LanguagesTest)

@@ -255,7 +255,8 @@ void FileWorkflowTest::closingTheWindowMidDownload()
     select({rowOf(kNewVideo)});
     QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Downloading"), Timeout(5000));
-    QTest::qWait(300);
+    // Closed once the camera has sent half the body and holds the rest.
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->stderrText().contains("stalling an HTTP body"), Timeout(5000));
     m_Window->close();
     m_Window.reset();
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
@@ -293,7 +294,7 @@ void FileWorkflowTest::deleteNeedsLogin()
     QVERIFY(m_Camsim->control("clear-sent").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_DeleteFile"), Qt::LeftButton);
     QCOMPARE(answerer.texts(), QStringList{"Please log in before changing the camera.\nLog in now?"});
-    QTest::qWait(300);
+    QVERIFY(SendSentinel(*m_Window));
     QVERIFY(!m_Camsim->sentCommands().join(' ').contains("CMD_DELFCAMFILENAME"));
     QVERIFY(!m_Camsim->sentCommands().contains("CMD_GET_FORMAT_STATUS"));
 }

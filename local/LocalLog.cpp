@@ -1,0 +1,3 @@
+#include "local/LocalLog.h"
+
+Q_LOGGING_CATEGORY(lcLocal, "norva.local")
