@@ -14,9 +14,7 @@
 #include "app/WindowPlacement.h"
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
-#include "link/ValueNames.h"
 #include "media/GstMediaPlayer.h"
-#include "protocol/Protocol.h"
 #include "ui_TavrixCamera.h"
 
 Q_LOGGING_CATEGORY(lcWindow, "norva.window")
@@ -84,7 +82,7 @@ void TavrixCamera::InitWindow()
     addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionCamera_Setting, ui->actionLive_video,
                 ui->actionLocal_Setting, ui->actionAbout});
     ApplyLanguageSetting();
-    ui->lineEdit_Message->setText(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0));
+    ui->lineEdit_Message->setText(CardOperations::ListingRequest());
     m_StatusBar = statusBar();
 
     ui->lineEdit_Message->hide();

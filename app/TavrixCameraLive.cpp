@@ -9,7 +9,6 @@
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
 #include "protocol/CameraUrls.h"
-#include "protocol/Protocol.h"
 #include "ui_TavrixCamera.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
@@ -33,8 +32,7 @@ void TavrixCamera::on_pushButton_LiveVideo_clicked()
 {
     if (m_LiveWindow != nullptr || !RequireConnection())
         return;
-    m_Session->SendCommand(QLatin1String(Protocol::SetLiveVideo));
-    m_Session->SendCommand(QLatin1String(Protocol::RtspTransStart));
+    LiveController::AskForStream(*m_Session, true);
     qCDebug(lcWindow) << " ------   CMD_RTSP_START   ------ ";
     OpenLiveWindow();
     qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
@@ -57,7 +55,7 @@ void TavrixCamera::on_actionLive_video_triggered()
     if (m_LiveWindow != nullptr)
         return;
     m_Session->StopStatusPoll();
-    m_Session->SendCommand(QLatin1String(Protocol::RtspTransStart));
+    LiveController::AskForStream(*m_Session, false);
     OpenLiveWindow();
     qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
     UpdateControls();

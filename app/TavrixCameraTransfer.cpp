@@ -15,7 +15,6 @@
 #include "files/SelectedFile.h"
 #include "link/CameraSession.h"
 #include "protocol/CameraUrls.h"
-#include "protocol/Protocol.h"
 #include "ui_TavrixCamera.h"
 
 #include <algorithm>
@@ -165,7 +164,7 @@ void TavrixCamera::FinishDownloads()
 
 void TavrixCamera::StopDownloads()
 {
-    m_Session->SendCommand(QLatin1String(Protocol::GetFileStop));
+    m_CardOperations->StopFileTransfers();
     m_DownloadQueue->Stop();
     FinishDownloads();
 }

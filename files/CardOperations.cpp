@@ -72,7 +72,7 @@ void CardOperations::RequestFileList()
 {
     Q_EMIT ListingStarted();
     m_Session.BeginExchange(RCV_FILE_LIST);
-    const QString command = QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0);
+    const QString command = ListingRequest();
     m_Session.SendCommand(command);
     m_FilelistCount = 0;
     qCDebug(lcCard) << "Send message : " << command;
@@ -175,4 +175,14 @@ void CardOperations::HandleDeleteReply(const QString& text)
     }
     m_Session.EndExchange();
     Q_EMIT DeleteFinished();
+}
+
+void CardOperations::StopFileTransfers()
+{
+    m_Session.SendCommand(QLatin1String(Protocol::GetFileStop));
+}
+
+QString CardOperations::ListingRequest()
+{
+    return QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0);
 }

@@ -35,6 +35,10 @@ public:
     // Asks for the card state; the action runs when it is usable. False when
     // the link is down (nothing was sent).
     bool CheckSdStatus(int action);
+    // Tells the camera to stop serving files (the window's Stop Download).
+    void StopFileTransfers();
+    // The first request of a listing, as the window's message row shows it.
+    static QString ListingRequest();
     // The records of the last listing, oldest first once it completed.
     const QList<FileRecord>& Files() const { return m_Files; }
     bool IsListing() const;

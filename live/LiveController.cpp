@@ -304,3 +304,10 @@ void LiveController::RebuildStream()
     OpenStream();
     qCDebug(lcLive) << "OnRestartTimeout: full VLC stack rebuilt and stream opened";
 }
+
+void LiveController::AskForStream(CommandChannel& link, bool selectLivePicture)
+{
+    if (selectLivePicture)
+        link.SendCommand(QLatin1String(Protocol::SetLiveVideo));
+    link.SendCommand(QLatin1String(Protocol::RtspTransStart));
+}

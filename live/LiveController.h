@@ -50,6 +50,10 @@ public:
 
     // level 0 leaves the camera's controls disabled; the picture plays anyway.
     void Start(CommandChannel* link, const QString& streamUrl, int level);
+    // What opening the live view asks of the camera before the window
+    // comes: the Live Video button also selects the live picture, the
+    // menu action only starts the stream.
+    static void AskForStream(CommandChannel& link, bool selectLivePicture);
     // The view closes: the camera stops streaming, nothing is rebuilt or polled.
     void Stop();
     // Takes the camera's clock, GPS, photo and recording reports from now on.
