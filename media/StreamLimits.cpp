@@ -4,15 +4,19 @@
 
 #include <QByteArray>
 
+#include <string>
+#include <thread>
+
 #include <gst/gst.h>
 #include <gst/rtsp/rtsp.h>
 
 namespace {
 
 const char RefusedKey[] = "norva-picture-refused";
-// The look at the description waits this long at most for each step; a
-// server slower than that is left to the source's own time-outs.
-constexpr gint64 DescriptionWaitUs = 5 * G_USEC_PER_SEC;
+// The look at the description waits this long at most for each step, as
+// long as the source's own TCP time-out: it runs beside the source, so a
+// slow camera costs it nothing but a thread.
+constexpr gint64 DescriptionWaitUs = 20 * G_USEC_PER_SEC;
 
 void PostRefusal(GstElement* element, const QByteArray& text)
 {
@@ -84,6 +88,10 @@ bool DescriptionTooLong(GstRTSPMessage* request, const gchar* uri)
     return tooLong;
 }
 
+// The check runs beside the source's own request rather than before it: a
+// slow camera holds both answers while it starts its stream, and waiting
+// for one and then the other would double that wait. A description found
+// too long fails the source while it still reads.
 gboolean BeforeSend(GstElement* source, GstRTSPMessage* request, gpointer)
 {
     GstRTSPMethod method = GST_RTSP_INVALID;
@@ -91,12 +99,25 @@ gboolean BeforeSend(GstElement* source, GstRTSPMessage* request, gpointer)
     if (gst_rtsp_message_get_type(request) != GST_RTSP_MESSAGE_REQUEST ||
         gst_rtsp_message_parse_request(request, &method, &uri, nullptr) != GST_RTSP_OK || method != GST_RTSP_DESCRIBE)
         return TRUE;
-    if (!DescriptionTooLong(request, uri))
+    GstRTSPMessage* copy = nullptr;
+    if (gst_rtsp_message_copy(request, &copy) != GST_RTSP_OK)
         return TRUE;
-    PostRefusal(source, QByteArray("stream description over ") + QByteArray::number(StreamLimits::MaxDescriptionBytes) +
-                            " bytes");
-    // Not sent: the source fails on the missing answer instead of reading it.
-    return FALSE;
+    auto* weakSource = new GWeakRef;
+    g_weak_ref_init(weakSource, source);
+    std::thread([copy, weakSource, target = std::string(uri)] {
+        const bool tooLong = DescriptionTooLong(copy, target.c_str());
+        gst_rtsp_message_free(copy);
+        if (tooLong) {
+            if (auto* element = static_cast<GstElement*>(g_weak_ref_get(weakSource))) {
+                PostRefusal(element, QByteArray("stream description over ") +
+                                         QByteArray::number(StreamLimits::MaxDescriptionBytes) + " bytes");
+                gst_object_unref(element);
+            }
+        }
+        g_weak_ref_clear(weakSource);
+        delete weakSource;
+    }).detach();
+    return TRUE;
 }
 
 }  // namespace

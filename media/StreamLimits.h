@@ -19,7 +19,7 @@ constexpr unsigned MaxDescriptionBytes = 64 * 1024;
 void GuardDecoder(GstElement* element);
 
 // For an rtspsrc: a session description longer than MaxDescriptionBytes is
-// refused, with an error on the bus, before the source reads it.
+// refused, with an error on the bus, while the source still waits for it.
 void GuardRtspSource(GstElement* source);
 
 }  // namespace StreamLimits
