@@ -22,26 +22,13 @@
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/FakeMediaPlayer.h"
+#include "tests/common/LiveTestValues.h"
 #include "tests/common/MarkingTranslator.h"
 #include "tests/common/RecordingCommandChannel.h"
 
 namespace {
 
-const QString StreamUrl = QStringLiteral("rtsp://127.0.0.1:8554/stream0");
-// Long enough never to fire during a test that does not want it to.
-constexpr int Never = 3600 * 1000;
-constexpr int ShortMs = 50;
-constexpr int Generous = 5000;
-
-QStringList Commands(std::initializer_list<const char*> texts)
-{
-    QStringList list;
-    for (const char* text : texts)
-        list << QLatin1String(text);
-    return list;
-}
-
-const QStringList StopPair = Commands({Protocol::RtspTransStop, Protocol::LiveStop});
+using namespace LiveTestValues;
 const QStringList KeyNames{QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
                            QStringLiteral("Right"), QStringLiteral("Enter")};
 
@@ -126,7 +113,7 @@ void LiveWindowTest::MakeWindow(int snapshotTimeoutMs)
 {
     LiveWindowTiming timing;
     timing.tickMs = Never; // the test ticks by hand
-    timing.rebuildDelayMs = ShortMs;
+    timing.rebuildDelayMs = RebuildMs;
     timing.stallMs = Never;
     timing.firstPictureMs = Never;
     timing.snapshotTimeoutMs = snapshotTimeoutMs;
@@ -136,7 +123,7 @@ void LiveWindowTest::MakeWindow(int snapshotTimeoutMs)
 
 void LiveWindowTest::Start(int level)
 {
-    MakeWindow(ShortMs);
+    MakeWindow(RebuildMs);
     m_Window->StartLive(&m_Link, StreamUrl, level);
     m_Link.Clear();
 }

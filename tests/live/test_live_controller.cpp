@@ -6,6 +6,7 @@
 #include "live/LiveController.h"
 #include "protocol/Protocol.h"
 #include "tests/common/FakeMediaPlayer.h"
+#include "tests/common/LiveTestValues.h"
 #include "tests/common/RecordingCommandChannel.h"
 
 #include <QSignalSpy>
@@ -22,21 +23,7 @@ using Gps = LiveController::GpsState;
 using Recording = LiveController::Recording;
 using Title = LiveController::Title;
 
-const QString StreamUrl = QStringLiteral("rtsp://127.0.0.1:8554/stream0");
-// Long enough never to fire during a test that does not want it to.
-constexpr int Never = 3600 * 1000;
-constexpr int RebuildMs = 50;
-constexpr int Generous = 5000;
-
-QStringList Commands(std::initializer_list<const char*> texts)
-{
-    QStringList list;
-    for (const char* text : texts)
-        list << QLatin1String(text);
-    return list;
-}
-
-const QStringList StopPair = Commands({Protocol::RtspTransStop, Protocol::LiveStop});
+using namespace LiveTestValues;
 const QList<LiveControl> AllControls = {LiveControl::Up,     LiveControl::Down,     LiveControl::Left,
                                         LiveControl::Right,  LiveControl::Enter,    LiveControl::Record,
                                         LiveControl::Snapshot, LiveControl::ModeChoice};
