@@ -141,7 +141,9 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state, stream, marker, clock) on stdin, one per line.\n"
         "Faults: mute, sd-error, no-photo-notice, delete-refuse:<file>, http-error, http-break, http-stall,\n"
         "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, push-burst:<BYTES>,\n"
-        "http-drop-after:<N>, format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>."));
+        "http-drop-after:<N>, format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>,\n"
+        "http-throttle:<bytes per second> (all HTTP bodies together, as over Wi-Fi).\n"
+        "Every HTTP request is logged on stderr when it ends: \"camsim: http <path> <range> status=N sent=BYTES\"."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // The emulator's passwords are no secrets: the help names the defaults
