@@ -21,7 +21,9 @@
 struct VideoThumbnail::Link {
     std::mutex mutex;
     VideoThumbnail* owner = nullptr;
-    GstElement* convert = nullptr;  // where the video pad goes
+    GstElement* decode = nullptr;   // where the demuxer's picture goes
+    GstElement* convert = nullptr;  // where the decoded picture goes
+    std::atomic<bool> demuxedLinked{false};
     qint64 budgetBytes = 0;
     std::atomic<qint64> bytes{0};
     std::atomic<bool> videoLinked{false};
@@ -98,9 +100,8 @@ struct VideoThumbnailCallbacks {
         return GST_FLOW_OK;
     }
 
-    static void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
+    static bool IsVideoPad(GstPad* pad)
     {
-        VideoThumbnail::Link& link = LinkOf(data);
         GstCaps* caps = gst_pad_get_current_caps(pad);
         if (!caps)
             caps = gst_pad_query_caps(pad, nullptr);
@@ -108,16 +109,42 @@ struct VideoThumbnailCallbacks {
         const bool video = structure && g_str_has_prefix(gst_structure_get_name(structure), "video/");
         if (caps)
             gst_caps_unref(caps);
-        // Sound and any further picture stay unlinked: nothing waits for them.
-        if (!video || link.videoLinked.exchange(true))
+        return video;
+    }
+
+    // Links the first picture pad of element (the demuxer or the decoder) to
+    // target's sink. Sound and any further picture stay unlinked: nothing
+    // waits for them.
+    static void LinkPicture(GstPad* pad, GstElement* target, std::atomic<bool>& linked, VideoThumbnail::Link& link)
+    {
+        if (!IsVideoPad(pad) || linked.exchange(true))
             return;
-        GstPad* sinkPad = gst_element_get_static_pad(link.convert, "sink");
+        GstPad* sinkPad = gst_element_get_static_pad(target, "sink");
         if (gst_pad_link(pad, sinkPad) != GST_PAD_LINK_OK)
             Report(link, QImage(), QStringLiteral("the picture could not be linked"));
         gst_object_unref(sinkPad);
     }
 
-    static void OnNoMorePads(GstElement*, gpointer data)
+    static void OnDemuxedPad(GstElement*, GstPad* pad, gpointer data)
+    {
+        VideoThumbnail::Link& link = LinkOf(data);
+        LinkPicture(pad, link.decode, link.demuxedLinked, link);
+    }
+
+    static void OnDecodedPad(GstElement*, GstPad* pad, gpointer data)
+    {
+        VideoThumbnail::Link& link = LinkOf(data);
+        LinkPicture(pad, link.convert, link.videoLinked, link);
+    }
+
+    static void OnDemuxerDone(GstElement*, gpointer data)
+    {
+        VideoThumbnail::Link& link = LinkOf(data);
+        if (!link.demuxedLinked)
+            Report(link, QImage(), QStringLiteral("no picture in the file"));
+    }
+
+    static void OnDecoderDone(GstElement*, gpointer data)
     {
         VideoThumbnail::Link& link = LinkOf(data);
         if (!link.videoLinked)
@@ -127,6 +154,10 @@ struct VideoThumbnailCallbacks {
     static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
     {
         StreamLimits::GuardDecoder(element);
+        // Frame threads hold the first picture back until as many frames
+        // have come in, each costing bytes from the camera; slices do not.
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "thread-type"))
+            gst_util_set_object_arg(G_OBJECT(element), "thread-type", "slice");
     }
 };
 
@@ -166,19 +197,27 @@ bool VideoThumbnail::Build(const QUrl& source)
     if (local ? !QFileInfo(source.toLocalFile()).isFile() : source.scheme() != QLatin1String("http"))
         return false;
     GstElement* input = gst_element_factory_make(local ? "filesrc" : "souphttpsrc", nullptr);
+    // The camera's recordings are MP4: its demuxer from the start asks for
+    // the index at once, where finding the type first would let the camera
+    // send on meanwhile.
+    const QString path = source.path();
+    const bool mp4 = path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive) ||
+                     path.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive);
+    GstElement* demux = mp4 ? gst_element_factory_make("qtdemux", nullptr) : nullptr;
     GstElement* decode = gst_element_factory_make("decodebin", nullptr);
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
     GstElement* scale = gst_element_factory_make("videoscale", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
     m_Pipeline = gst_pipeline_new(nullptr);
-    if (!input || !decode || !convert || !scale || !sink) {
-        for (GstElement* element : {input, decode, convert, scale, sink}) {
+    if (!input || !decode || !convert || !scale || !sink || (mp4 && !demux)) {
+        for (GstElement* element : {input, demux, decode, convert, scale, sink}) {
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         }
         return false;
     }
     gst_bin_add_many(GST_BIN(m_Pipeline), input, decode, convert, scale, sink, nullptr);
+    m_Link->decode = decode;
     m_Link->convert = convert;
 
     if (local) {
@@ -205,14 +244,21 @@ bool VideoThumbnail::Build(const QUrl& source)
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, VideoThumbnailCallbacks::NewShare(m_Link),
                                &VideoThumbnailCallbacks::DeleteShare);
 
-    if (!gst_element_link(input, decode) || !gst_element_link_many(convert, scale, sink, nullptr))
+    if (!gst_element_link_many(convert, scale, sink, nullptr))
         return false;
-    g_signal_connect_data(decode, "pad-added", G_CALLBACK(&VideoThumbnailCallbacks::OnPadAdded),
-                          VideoThumbnailCallbacks::NewShare(m_Link), &VideoThumbnailCallbacks::DeleteShareClosure,
-                          GConnectFlags(0));
-    g_signal_connect_data(decode, "no-more-pads", G_CALLBACK(&VideoThumbnailCallbacks::OnNoMorePads),
-                          VideoThumbnailCallbacks::NewShare(m_Link), &VideoThumbnailCallbacks::DeleteShareClosure,
-                          GConnectFlags(0));
+    if (demux) {
+        gst_bin_add(GST_BIN(m_Pipeline), demux);
+        if (!gst_element_link(input, demux))
+            return false;
+        Connect(demux, "pad-added", G_CALLBACK(&VideoThumbnailCallbacks::OnDemuxedPad));
+        Connect(demux, "no-more-pads", G_CALLBACK(&VideoThumbnailCallbacks::OnDemuxerDone));
+    } else {
+        m_Link->demuxedLinked = true;
+        if (!gst_element_link(input, decode))
+            return false;
+    }
+    Connect(decode, "pad-added", G_CALLBACK(&VideoThumbnailCallbacks::OnDecodedPad));
+    Connect(decode, "no-more-pads", G_CALLBACK(&VideoThumbnailCallbacks::OnDecoderDone));
     g_signal_connect(decode, "deep-element-added", G_CALLBACK(&VideoThumbnailCallbacks::OnElementAdded), nullptr);
 
     GstBus* bus = gst_element_get_bus(m_Pipeline);
@@ -220,6 +266,12 @@ bool VideoThumbnail::Build(const QUrl& source)
                              &VideoThumbnailCallbacks::DeleteShare);
     gst_object_unref(bus);
     return true;
+}
+
+void VideoThumbnail::Connect(GstElement* element, const char* signal, GCallback callback)
+{
+    g_signal_connect_data(element, signal, callback, VideoThumbnailCallbacks::NewShare(m_Link),
+                          &VideoThumbnailCallbacks::DeleteShareClosure, GConnectFlags(0));
 }
 
 qint64 VideoThumbnail::BytesSpent() const

@@ -8,6 +8,7 @@
 #include <memory>
 
 typedef struct _GstElement GstElement;
+typedef void (*GCallback)(void);
 
 // A recording's first picture through GStreamer, from the camera's web
 // server or a local file. Over HTTP the demuxer asks for the parts it needs
@@ -43,6 +44,8 @@ private:
     friend struct VideoThumbnailCallbacks;
 
     bool Build(const QUrl& source);
+    // A signal of element to callback, holding a share of the link.
+    void Connect(GstElement* element, const char* signal, GCallback callback);
     // from names the pipeline whose outcome this is.
     void Finish(const Link* from, const QImage& image, const QString& why);
     void Release();
