@@ -24,7 +24,9 @@ done
 photos=100 videos=20 rate=2000000
 photo_size=3264x2448 video_size=1280x720 video_seconds=20
 if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
-  photos=5 videos=2 photo_size=640x480 video_size=320x240 video_seconds=2
+  # Recordings over 4 MiB: GStreamer's demuxer reads smaller ones through
+  # rather than asking for their index at the end.
+  photos=5 videos=2 photo_size=640x480 video_size=320x240 video_seconds=4
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/norva-thumbnails.XXXXXX")
@@ -80,6 +82,7 @@ awk -v pb="$photo_bytes" -v vb="$video_bytes" -v ib="$index_bytes" -v kb="$keyfr
     }
     else if ($1 ~ /^first/) { split($2, f, "="); first = f[2]; firstName = $1 }
     else if ($1 == "longest-block") { split($2, b, "="); block = b[2] }
+    else if ($1 == "steady-block") { split($2, b, "="); steadyBlock = b[2] }
     next
   }
   /camsim: http / {
@@ -94,7 +97,7 @@ awk -v pb="$photo_bytes" -v vb="$video_bytes" -v ib="$index_bytes" -v kb="$keyfr
       vsum / videos, vmax, vsmax, ib, kb, ib + kb
     printf "thumbnails %s: %.2f s target<=3 s\n", firstName, first / 1000
     printf "thumbnails failed: %d\n", failed
-    printf "thumbnails longest event-loop block: %d ms\n", block
+    printf "thumbnails longest event-loop block: %d ms (%d ms after the first recording)\n", block, steadyBlock
     printf "thumbnails bytes: client took %d, camsim sent %d\n", client, served
     printf "thumbnails ratio=%.4f target=0.05\n", served / (photos * pb + videos * vb)
   }' "$work/client.out" "$work/camsim.err"

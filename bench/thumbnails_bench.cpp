@@ -4,8 +4,10 @@
 // LIST holds one "NAME SIZE" line per file, in the order of the table; BASE_URL
 // is the camera's web server ("http://127.0.0.1:PORT"). Prints one line per
 // thumbnail ("thumb NAME ok|failed BYTES MS"), then the summary lines
-// "first20 ms=", "all ms=" and "longest-block ms=" (the longest time the
-// queue's thread went without its event loop turning).
+// "first20 ms=", "all ms=", "longest-block ms=" (the longest time the
+// queue's thread went without its event loop turning) and "steady-block ms="
+// (the same once the first recording is done, past the one-time loading of
+// GStreamer's plug-ins).
 
 #include "thumbs/ThumbnailQueue.h"
 
@@ -62,19 +64,25 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     QElapsedTimer sinceBeat;
     qint64 longestBlockMs = 0;
+    qint64 steadyBlockMs = 0;
+    bool steady = false;
     qint64 firstMs = -1;
     qint64 lastDoneMs = 0;
     int done = 0;
     QTimer heartbeat;
     heartbeat.setInterval(0);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestBlockMs = qMax(longestBlockMs, sinceBeat.restart());
+        const qint64 block = sinceBeat.restart();
+        longestBlockMs = qMax(longestBlockMs, block);
+        if (steady)
+            steadyBlockMs = qMax(steadyBlockMs, block);
     });
     QObject::connect(&queue, &ThumbnailQueue::ThumbnailDone, [&](const QString& name, const QImage& image, qint64 bytes) {
         const qint64 now = clock.elapsed();
         std::printf("thumb %s %s %lld %lld\n", qPrintable(name), image.isNull() ? "failed" : "ok",
                     static_cast<long long>(bytes), static_cast<long long>(now - lastDoneMs));
         lastDoneMs = now;
+        steady = steady || name.endsWith(QLatin1String(".mp4"));
         first.remove(name);
         if (first.isEmpty() && firstMs < 0)
             firstMs = now;
@@ -94,7 +102,8 @@ int main(int argc, char* argv[])
             queue.Add(request);
     });
     const int status = QCoreApplication::exec();
-    std::printf("first%d ms=%lld\nall ms=%lld\nlongest-block ms=%lld\n", firstCount, static_cast<long long>(firstMs),
-                static_cast<long long>(clock.elapsed()), static_cast<long long>(longestBlockMs));
+    std::printf("first%d ms=%lld\nall ms=%lld\nlongest-block ms=%lld\nsteady-block ms=%lld\n", firstCount,
+                static_cast<long long>(firstMs), static_cast<long long>(clock.elapsed()),
+                static_cast<long long>(longestBlockMs), static_cast<long long>(steadyBlockMs));
     return status;
 }

@@ -13,7 +13,7 @@ typedef void (*GCallback)(void);
 // A recording's first picture through GStreamer, from the camera's web
 // server or a local file. Over HTTP the demuxer asks for the parts it needs
 // (the index and the first key frame), so a recording costs a fraction of
-// its size; a budget of bytes and time bounds what one may cost, and past
+// its size (one under 4 MiB it reads through, index at its end or not); a budget of bytes and time bounds what one may cost, and past
 // it the thumbnail fails. The pipeline is taken down on a thread of its own.
 class VideoThumbnail : public QObject
 {
