@@ -199,10 +199,12 @@ bool VideoThumbnail::Build(const QUrl& source)
     GstElement* input = gst_element_factory_make(local ? "filesrc" : "souphttpsrc", nullptr);
     // The camera's recordings are MP4: its demuxer from the start asks for
     // the index at once, where finding the type first would let the camera
-    // send on meanwhile.
+    // send on meanwhile. Not for a local file: the demuxer would pull from
+    // it and push before the decoder, which the pipeline cannot tell is
+    // downstream of it, had started; decodebin orders its own elements.
     const QString path = source.path();
-    const bool mp4 = path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive) ||
-                     path.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive);
+    const bool mp4 = !local && (path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive) ||
+                                path.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive));
     GstElement* demux = mp4 ? gst_element_factory_make("qtdemux", nullptr) : nullptr;
     GstElement* decode = gst_element_factory_make("decodebin", nullptr);
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
