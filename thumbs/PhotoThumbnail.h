@@ -43,7 +43,6 @@ Q_SIGNALS:
 
 private:
     void Request(qint64 first, qint64 last);
-    void HeadersArrived();
     void ReadBody();
     void BodyEnded();
     // The answer is the part asked for: 206 with a matching Content-Range,

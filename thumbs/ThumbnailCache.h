@@ -18,7 +18,6 @@ public:
 
     explicit ThumbnailCache(const QString& folder = DefaultFolder(), qint64 boundBytes = DefaultBoundBytes);
 
-    const QString& Folder() const { return m_Folder; }
     // A null image when there is none; a hit counts as a use.
     QImage Find(const QString& key) const;
     // False when it cannot be written; the bound is kept either way.

@@ -3,6 +3,7 @@
 #include "thumbs/ThumbsLog.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 

@@ -93,13 +93,6 @@ struct VideoThumbnailCallbacks {
         return GST_FLOW_OK;
     }
 
-    static GstFlowReturn OnSample(GstAppSink* sink, gpointer)
-    {
-        if (GstSample* sample = gst_app_sink_pull_sample(sink))
-            gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    }
-
     static bool IsVideoPad(GstPad* pad)
     {
         GstCaps* caps = gst_pad_get_current_caps(pad);
@@ -242,7 +235,6 @@ bool VideoThumbnail::Build(const QUrl& source)
     gst_caps_unref(caps);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_preroll = &VideoThumbnailCallbacks::OnPreroll;
-    callbacks.new_sample = &VideoThumbnailCallbacks::OnSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, VideoThumbnailCallbacks::NewShare(m_Link),
                                &VideoThumbnailCallbacks::DeleteShare);
 

@@ -158,6 +158,7 @@ void TestThumbnailQueue::PauseHoldsOnlyCameraRequests()
     QSignalSpy done(queue.get(), &ThumbnailQueue::ThumbnailDone);
     QSignalSpy idle(queue.get(), &ThumbnailQueue::Idle);
     queue->Pause();
+    QVERIFY(queue->IsPaused());
     queue->Add(Request(Photos.at(2)));
     ThumbnailRequest local = Request(Photos.at(0));
     local.localPath = m_Local.filePath(Photos.at(0));
@@ -166,6 +167,7 @@ void TestThumbnailQueue::PauseHoldsOnlyCameraRequests()
     QCOMPARE(Names(done), QStringList{Photos.at(0)});
     QCOMPARE(queue->Waiting(), 1);
     queue->Resume();
+    QVERIFY(!queue->IsPaused());
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, CamsimProcess::scaledTimeout(10000));
     QCOMPARE(done.at(1).at(0).toString(), Photos.at(2));
     QVERIFY(!done.at(1).at(1).value<QImage>().isNull());
