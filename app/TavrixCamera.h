@@ -16,6 +16,7 @@
 #include "config/LoginDlg.h"
 #include "config/ReturnCode.h"
 #include "files/DownloadQueue.h"
+#include "files/FileRecord.h"
 #include "link/SessionTimings.h"
 #include "local/LocalSetting.h"
 #include "protocol/CameraEndpoint.h"
@@ -180,6 +181,8 @@ private:
     FilePlayer* m_OnlinePlayer = nullptr;
     bool m_GpsOn = false;
     QList<QueuedFile> m_SelectedFiles;
+    // The listed type of each selected file, in the same order.
+    QList<CameraFileType> m_SelectedTypes;
     // The running queue's account in the status line; the clock is valid
     // only while a queue runs.
     DownloadProgress m_DownloadProgress;

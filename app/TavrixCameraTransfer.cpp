@@ -36,6 +36,7 @@ void TavrixCamera::WireDownloadQueue()
 bool TavrixCamera::CollectSelectedFiles()
 {
     m_SelectedFiles.clear();
+    m_SelectedTypes.clear();
     const QModelIndexList rows = ui->tableView->selectionModel()->selectedRows(FileTable::Status);
     if (rows.isEmpty()) {
         ShowMessage(this, tr("Please re-selecet."));
@@ -58,6 +59,7 @@ bool TavrixCamera::CollectSelectedFiles()
         bool sized = false;
         const qint64 size = FileRecordSize(records.at(record)).toLongLong(&sized);
         m_SelectedFiles.append(QueuedFile{name, index.row(), sized ? size : -1});
+        m_SelectedTypes.append(records.at(record).type);
     }
     if (!refused.isEmpty())
         ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(refused.join(QLatin1Char('\n'))));
@@ -211,10 +213,10 @@ void TavrixCamera::AskToDelete()
         return;
     }
     LockWindow();
-    QStringList names;
-    for (const QueuedFile& file : m_SelectedFiles)
-        names << file.name;
-    m_CardOperations->StartDelete(names);
+    QList<CardFile> files;
+    for (int i = 0; i < m_SelectedFiles.size(); ++i)
+        files.append({m_SelectedFiles.at(i).name, m_SelectedTypes.at(i)});
+    m_CardOperations->StartDelete(files);
 }
 
 void TavrixCamera::RemoveDeletedRows()
