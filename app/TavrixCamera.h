@@ -25,6 +25,9 @@ class CameraSession;
 class FilePlayer;
 class CardOperations;
 class FileTable;
+class FileTableFilter;
+class QAction;
+class QLabel;
 class JpgViewer;
 class QStatusBar;
 
@@ -137,6 +140,9 @@ private:
     void ListingStarted();
     void ListingFinished(bool complete, bool stoppedAtLimit);
     void RunCheckedAction(int action);
+    void WireFileTable();
+    void SortByColumn(int column);
+    void UpdateShownSummary();
 
     // Download, online play and delete.
     bool CollectSelectedFiles();
@@ -148,6 +154,10 @@ private:
     void DoOnlinePlayer();
     void AskToDelete();
     void RemoveDeletedRows();
+    // Online play and the picture viewer show a file without saving it: the
+    // row's status is put back as it was when the viewing ends.
+    void BeginViewing(int row);
+    void EndViewing();
 
     About m_About;
     LoginDlg m_LoginDlg;
@@ -173,6 +183,13 @@ private:
     CardOperations* m_CardOperations = nullptr;
     DownloadQueue* m_DownloadQueue = nullptr;
     FileTable* m_FileModel = nullptr;
+    // What the table shows of m_FileModel: selected rows are mapped back
+    // through it, and every cell is written into m_FileModel by its row.
+    FileTableFilter* m_FileView = nullptr;
+    QAction* m_DeleteAction = nullptr;
+    QLabel* m_ShownLabel = nullptr;
+    int m_ViewedRow = -1;
+    QString m_StatusBeforeViewing;
     JpgViewer* m_JpgViewer = nullptr;
     QString m_OnlineTempPath;
     LiveWindow::PlayerFactory m_MakePlayer;
