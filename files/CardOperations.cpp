@@ -126,6 +126,8 @@ void CardOperations::HandleListingReply(const QString& text)
 
 void CardOperations::ParseFileEntry(const QString& message)
 {
+    // Asked first: the camera looks up the next entry while this one is read.
+    m_Session.SendCommand(QLatin1String(Protocol::NextFile));
     FileRecord record;
     if (ParseFileEntryText(message, record, m_ListPhase)) {
         if (m_ListPhase == CameraFileType::Lock)
@@ -140,7 +142,6 @@ void CardOperations::ParseFileEntry(const QString& message)
         // A malformed or unsafe entry is left out, but the listing goes on.
         qCDebug(lcCard) << "Skipped file entry:" << message.left(300);
     }
-    m_Session.SendCommand(QLatin1String(Protocol::NextFile));
 }
 
 void CardOperations::MergeProtected(const FileRecord& record)
