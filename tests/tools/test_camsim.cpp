@@ -214,6 +214,8 @@ private Q_SLOTS:
     void httpStallsHoldTheConnection_data();
     void httpStallsHoldTheConnection();
     void endlessListingNeverFinishes();
+    void protectedRecordingsListedServedAndDeleted();
+    void lockMuteLeavesTheProtectedRequestUnanswered();
     void pushBurstReachesEveryClient();
     void settingWriteShowsInNextRead_data();
     void settingWriteShowsInNextRead();
@@ -429,6 +431,60 @@ void TestCamsim::deleteFile()
                                 QStringLiteral("PHOTO/") + Picture};
     for (const QString& file : cardFiles)
         QCOMPARE(m_Card.exists(file), file != gone);
+}
+
+void TestCamsim::protectedRecordingsListedServedAndDeleted()
+{
+    const QString locked = QStringLiteral("20240506_070500_009.mp4");
+    QVERIFY(m_Card.mkpath(QStringLiteral("LOCK")));
+    writeCardFile(cardPath(QStringLiteral("LOCK"), locked), testBytes(77), m_FirstModified.addSecs(-244));
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    const QString lockedEntry = QLatin1String(Protocol::CamFileName) + QLatin1Char(':') + locked +
+                                QLatin1String(Protocol::EntryTypeKey) + QLatin1Char(':') +
+                                QLatin1String(Protocol::FileTypeLock) + QLatin1Char(':');
+
+    // Sorted by name, the protected recording comes first among the videos.
+    QVERIFY(link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypeNormal).startsWith(lockedEntry));
+    QVERIFY(link.exchange(Protocol::NextFile).contains(FirstVideo + QLatin1String("TYPE:normal:")));
+    QVERIFY(link.exchange(Protocol::NextFile).contains(SecondVideo));
+    QCOMPARE(link.exchange(Protocol::NextFile), QLatin1String(Protocol::AckCamFileFinish));
+    const QString only = link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypeLock);
+    QVERIFY2(only.startsWith(lockedEntry) && only.endsWith(QLatin1String("COUNT:1")), qPrintable(only));
+    QCOMPARE(link.exchange(Protocol::NextFile), QLatin1String(Protocol::AckCamFileFinish));
+
+    const HttpResult served = fetch(camsim.httpPort(), QStringLiteral("/VIDEO/") + locked, QByteArray());
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.body, testBytes(77));
+
+    // Deleted only as what it is.
+    const auto remove = [&](const char* type) {
+        return link.exchange(QByteArray(Protocol::DeleteFileName) + locked.toLatin1() + Protocol::DeleteTypeKey +
+                             type + Protocol::DeleteFormTail);
+    };
+    QCOMPARE(remove(Protocol::FileTypeNormal), QLatin1String(Protocol::DeleteFault));
+    QVERIFY(m_Card.exists(QStringLiteral("LOCK/") + locked));
+    QCOMPARE(remove(Protocol::FileTypeLock), QLatin1String(Protocol::DeleteSuccess));
+    QVERIFY(!m_Card.exists(QStringLiteral("LOCK/") + locked));
+}
+
+void TestCamsim::lockMuteLeavesTheProtectedRequestUnanswered()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first"), QStringLiteral("--fault"), QStringLiteral("lock-mute")});
+    QVERIFY(camsim.start());
+    QVERIFY(camsim.control(QStringLiteral("state")).value(QStringLiteral("faults")).toVariant().toStringList()
+                .contains(QStringLiteral("lock-mute")));
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    // The clock request behind it is answered first: nothing came for the other.
+    link.send(QByteArray(Protocol::GetFileType) + Protocol::FileTypeLock);
+    QVERIFY(link.exchange(Protocol::GetCurrentDateTime).startsWith(QLatin1String(Protocol::AckCurrentDateTime)));
+    QCOMPARE(link.messages().size(), 1);
+    QVERIFY(link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypePicture).contains(Picture));
 }
 
 void TestCamsim::httpGet_data()

@@ -109,6 +109,8 @@ bool Faults::set(const QString& setting, bool on)
         http.oversize = on;
     else if (name == QLatin1String("endless-listing"))
         endlessListing = on;
+    else if (name == QLatin1String("lock-mute"))
+        lockMute = on;
     else if (name == QLatin1String("format-error"))
         formatError = on;
     else if (name == QLatin1String("format-mute"))
@@ -147,6 +149,8 @@ QStringList Faults::active() const
         names << QStringLiteral("http-oversize");
     if (endlessListing)
         names << QStringLiteral("endless-listing");
+    if (lockMute)
+        names << QStringLiteral("lock-mute");
     if (pushBurstBytes > 0)
         names << PushBurst + QLatin1Char(':') + QString::number(pushBurstBytes);
     if (dropAfterEntries >= 0)

@@ -32,6 +32,7 @@ struct Faults {
     int dropAfterEntries = -1;   // drop the link after this many listing entries; -1 is off
     int entriesSinceArmed = 0;
     bool endlessListing = false; // every listing step answers a new made-up entry, never the end
+    bool lockMute = false;       // the request for the protected list goes unanswered
     qint64 pushBurstBytes = -1;  // a burst of this many bytes greets every client; -1 is off
     bool formatError = false;    // a format fails: the status answers ERR and the card stays as it was
     bool formatMute = false;     // status queries go unanswered while a format runs
