@@ -142,6 +142,8 @@ private:
     void StartDownloads();
     void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
     void ShowDownloadProgress(int row, qint64 received, qint64 total);
+    // The Download % cell: how much of the file is in the folder.
+    static QString ProgressCellText(qint64 received, qint64 total);
     void FinishDownloads();
     void StopDownloads();
     void DoOnlinePlayer();

@@ -15,6 +15,7 @@
 #include "files/SelectedFile.h"
 #include "link/CameraSession.h"
 #include "protocol/CameraUrls.h"
+#include "sync/SyncPlan.h"
 #include "ui_TavrixCamera.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ void TavrixCamera::WireDownloadQueue()
     connect(m_DownloadQueue, &DownloadQueue::RowStatus, this,
             [this](int row, const QString& text) { m_FileModel->SetCell(row, FileTable::Status, text); });
     connect(m_DownloadQueue, &DownloadQueue::RowProgress, this, &TavrixCamera::ShowDownloadProgress);
+    connect(m_DownloadQueue, &DownloadQueue::RowQueued, this, [this](int row, qint64 received, qint64 total) {
+        m_FileModel->SetCell(row, FileTable::Progress, ProgressCellText(received, total));
+    });
     connect(m_DownloadQueue, &DownloadQueue::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
     connect(m_DownloadQueue, &DownloadQueue::Finished, this, &TavrixCamera::FinishDownloads);
     // A problem is told before the queue moves on, so the user reads it
@@ -57,7 +61,7 @@ bool TavrixCamera::CollectSelectedFiles()
         }
         bool sized = false;
         const qint64 size = FileRecordSize(records.at(record)).toLongLong(&sized);
-        m_SelectedFiles.append(QueuedFile{name, index.row(), sized ? size : -1});
+        m_SelectedFiles.append(QueuedFile{name, index.row(), sized ? size : -1, RecordedAt(records.at(record))});
     }
     if (!refused.isEmpty())
         ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(refused.join(QLatin1Char('\n'))));
@@ -107,13 +111,20 @@ void TavrixCamera::StartDownloads()
     m_DownloadQueue->Start(m_SelectedFiles, m_LocalSetting.VideoPath());
 }
 
-void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
+QString TavrixCamera::ProgressCellText(qint64 received, qint64 total)
 {
+    // Nothing in the folder yet: as the listing shows it.
+    if (received <= 0)
+        return QStringLiteral("...");
     // A server that announces no size gets the bytes so far instead of a
     // percentage that cannot be computed.
-    const QString text = total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
-                                   : FileSizeText(QString::number(received));
-    m_FileModel->SetCell(row, FileTable::Progress, text);
+    return total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
+                     : FileSizeText(QString::number(received));
+}
+
+void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
+{
+    m_FileModel->SetCell(row, FileTable::Progress, ProgressCellText(received, total));
 
     if (!m_DownloadClock.isValid())
         return;

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "files/CardOperations.h"
+#include "files/ResumableDownload.h"
 #include "link/CameraSession.h"
-#include "sync/PartFileDownload.h"
 #include "sync/SyncOptions.h"
 #include "sync/SyncPlan.h"
 #include "sync/SyncTimings.h"
@@ -74,7 +74,7 @@ private:
     void ListingFinished(bool complete, bool stoppedAtLimit);
     void ListingFailed(const QString& why);
     void FetchCurrent();
-    void TransferFinished(bool ok, const QString& error);
+    void TransferFinished(DownloadOutcome outcome, const QString& error);
     void NextFile();
     void Pause();
     void Finish(int status, const QString& message);
@@ -88,7 +88,7 @@ private:
     // Declared before the download, which holds its replies, so that it
     // outlives it.
     QNetworkAccessManager m_Network;
-    PartFileDownload m_Download;
+    ResumableDownload m_Download;
     QTimer m_IdentifyTimer;
     QTimer m_PauseTimer;
     QTimer m_ClockTimer;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void downloadsGoOnAfterAFailure();
     void stopDownloads();
     void failedDownloadKeepsTheOldFile();
+    void interruptedDownloadResumes();
     void closingTheWindowMidDownload();
     void deleteAnswersSuccessThenFault();
     void deleteNeedsLogin();
@@ -228,7 +230,8 @@ void FileWorkflowTest::stopDownloads()
         QCOMPARE(cell(rowOf(name), 0), QString("Cancel"));
     QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
     QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_GET_FILE_STOP"), Timeout(5000));
-    // Nothing half-written stays in the video folder.
+    // No half-written file under a visible name: what arrived waits in a
+    // hidden part for the next download.
     const QStringList left = QDir::current().entryList(QDir::Files);
     QCOMPARE(left, QStringList{"Setting.txt"});
 }
@@ -244,6 +247,40 @@ void FileWorkflowTest::failedDownloadKeepsTheOldFile()
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Fail"), Timeout(10000));
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
     QCOMPARE(QDir::current().entryList(QDir::Files), (QStringList{kNewVideo, "Setting.txt"}));
+}
+
+void FileWorkflowTest::interruptedDownloadResumes()
+{
+    const qint64 cut = 500000;
+    QVERIFY(startCamera({"--fault", QStringLiteral("http-drop-after:%1").arg(cut)}));
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Fail"), Timeout(10000));
+    QCOMPARE(answerer.texts(), QStringList{"File download fail. Please check connection!!!"});
+    const QString part = QDir::current().filePath(QStringLiteral(".") + kNewVideo + ".part");
+    QCOMPARE(QFileInfo(part).size(), cut);
+    QVERIFY(!QFile::exists(QDir::current().filePath(kNewVideo)));
+
+    // A new listing shows what is there already.
+    QVERIFY(m_Camsim->control(QStringLiteral("fault http-drop-after:%1 off").arg(cut)).value("ok").toBool());
+    QVERIFY(listFiles());
+    QCOMPARE(cell(rowOf(kNewVideo), 5), QString("33.3%"));
+
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Completed"), Timeout(10000));
+    QCOMPARE(cell(rowOf(kNewVideo), 5), QString("100.0%"));
+    QVERIFY(m_Camsim->stderrText().contains(QStringLiteral("serving %1 from byte %2").arg(kNewVideo).arg(cut)));
+    const QString saved = QDir::current().filePath(kNewVideo);
+    QCOMPARE(ReadFile(saved), QByteArray(1500000, 'n'));
+    QVERIFY(!QFile::exists(part));
+    const QDateTime recorded = QDateTime::fromString(cell(rowOf(kNewVideo), 2) + ' ' + cell(rowOf(kNewVideo), 3),
+                                                     "yyyy/MM/dd hh:mm:ss");
+    QVERIFY(recorded.isValid());
+    QCOMPARE(QFileInfo(saved).lastModified(), recorded);
+    QCOMPARE(answerer.texts().size(), 1);
 }
 
 void FileWorkflowTest::closingTheWindowMidDownload()

@@ -1,41 +1,24 @@
-#include "sync/PartFileDownload.h"
+#include "files/ResumableDownload.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include <cerrno>
-#include <cstring>
+#include "files/CameraFileName.h"
+#include "files/PlatformFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcPartDownload, "norva.sync.download")
+Q_LOGGING_CATEGORY(lcDownload, "norva.download")
 
 namespace {
 
 // What the reply may hold before it stops reading the socket: memory stays
-// the same whatever the size of the file.
+// the same whatever the size of the file, and a slow disk throttles the
+// transfer instead of growing memory.
 constexpr qint64 ReplyBufferBytes = 4 << 20;
 constexpr size_t ChunkBytes = 1 << 20;
-
-QByteArray NativePath(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-bool IsSymlink(const QString& path)
-{
-    struct stat info;
-    return ::lstat(NativePath(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-QString SystemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
+constexpr qint64 ProgressIntervalMs = 100;
 
 // "bytes first-last/total"; false for any other form.
 bool ParseContentRange(const QByteArray& header, qint64& first, qint64& last, qint64& total)
@@ -57,61 +40,83 @@ bool ParseContentRange(const QByteArray& header, qint64& first, qint64& last, qi
     return firstOk && lastOk && totalOk;
 }
 
-// A rename survives a power cut only once the folder is on disk as well.
-// The file itself is complete either way, so a failure here is not one of
-// the download.
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
-PartFileDownload::PartFileDownload(QNetworkAccessManager& manager, int stallTimeoutMs, QObject* parent)
-    : QObject(parent), m_Manager(manager), m_Buffer(ChunkBytes), m_StallTimeoutMs(stallTimeoutMs)
+ResumableDownload::ResumableDownload(QNetworkAccessManager& manager, QObject* parent)
+    : QObject(parent), m_Manager(manager), m_Buffer(ChunkBytes)
 {
+    qRegisterMetaType<DownloadOutcome>();
     m_StallTimer.setSingleShot(true);
     connect(&m_StallTimer, &QTimer::timeout, this, [this] {
         Fail(QStringLiteral("no data from the camera for %1 s").arg(m_StallTimeoutMs / 1000.0), false);
     });
 }
 
-PartFileDownload::~PartFileDownload()
+ResumableDownload::~ResumableDownload()
 {
     DropReply();
 }
 
-QString PartFileDownload::PartPath(const QString& folder, const QString& name)
+QString ResumableDownload::PartPath(const QString& folder, const QString& name)
 {
     return folder + QStringLiteral("/.") + name + QStringLiteral(".part");
 }
 
-void PartFileDownload::Start(const QUrl& url, const QString& folder, const QString& name, qint64 size,
-                             const QDateTime& modified)
+qint64 ResumableDownload::PartBytes(const QString& folder, const QString& name)
 {
+    const QFileInfo part(PartPath(folder, name));
+    return !part.isSymLink() && part.isFile() ? part.size() : 0;
+}
+
+void ResumableDownload::Start(const QUrl& url, const QString& folder, const QString& name, qint64 size,
+                              const QDateTime& modified)
+{
+    if (m_Running) {
+        qCDebug(lcDownload) << "A new download ends the running one";
+        Abort();
+    }
     m_Url = url;
     m_Folder = folder;
     m_Name = name;
-    m_Size = size;
+    m_Size = size < 0 ? -1 : size;
+    m_Announced = -1;
     m_Modified = modified;
     m_ResumedFrom = 0;
     m_Fetched = 0;
-    QMetaObject::invokeMethod(this, &PartFileDownload::Begin, Qt::QueuedConnection);
+    m_Running = true;
+    QMetaObject::invokeMethod(this, &ResumableDownload::Begin, Qt::QueuedConnection);
 }
 
-void PartFileDownload::Begin()
+void ResumableDownload::Abort()
 {
-    if (IsSymlink(m_Folder + QLatin1Char('/') + m_Name)) {
-        Fail(QStringLiteral("a symbolic link is in the way of %1").arg(m_Name), false);
+    if (!m_Running)
+        return;
+    End(DownloadOutcome::Canceled, QStringLiteral("stopped"));
+}
+
+void ResumableDownload::Begin()
+{
+    // Stopped (or started again) before it began.
+    if (!m_Running || m_File.isOpen() || m_Reply != nullptr)
+        return;
+    if (!IsSafeCameraFileName(m_Name)) {
+        End(DownloadOutcome::NoFileName, QStringLiteral("\"%1\" is not a file name that can be saved").arg(m_Name));
+        return;
+    }
+    if (!CheckFolder())
+        return;
+    const QString finalPath = m_Folder + QLatin1Char('/') + m_Name;
+    if (PlatformFile::IsSymbolicLink(finalPath)) {
+        Fail(QStringLiteral("a symbolic link is in the way of %1, and it is not replaced").arg(finalPath), false);
+        return;
+    }
+    if (QFileInfo::exists(finalPath) && !QFileInfo(finalPath).isFile()) {
+        Fail(QStringLiteral("something that is not a file has the name %1").arg(finalPath), false);
         return;
     }
     if (!OpenPart())
         return;
-    // A part as long as the file was complete when the last run stopped
+    // A part as long as the file was complete when the last try stopped
     // short of putting it in place.
     if (m_Size > 0 && m_Written == m_Size) {
         m_ResumedFrom = m_Written;
@@ -121,32 +126,45 @@ void PartFileDownload::Begin()
     Request();
 }
 
-bool PartFileDownload::OpenPart()
+bool ResumableDownload::CheckFolder()
+{
+    const QFileInfo folder(m_Folder);
+    QString reason;
+    if (!folder.exists())
+        reason = QStringLiteral("the folder \"%1\" does not exist").arg(m_Folder);
+    else if (!folder.isDir())
+        reason = QStringLiteral("\"%1\" is a file, not a folder").arg(m_Folder);
+    else if (!folder.isWritable())
+        reason = QStringLiteral("there is no permission to write in the folder \"%1\"").arg(m_Folder);
+    if (reason.isEmpty())
+        return true;
+    End(DownloadOutcome::FolderUnusable, QStringLiteral("cannot save %1: %2").arg(m_Name, reason));
+    return false;
+}
+
+bool ResumableDownload::OpenPart()
 {
     const QString path = PartPath(m_Folder, m_Name);
-    // No following a link planted at the part's name; non-blocking so that
-    // a pipe there cannot hang the run (it is refused below).
-    const int fd = ::open(NativePath(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Fail(errno == ELOOP ? QStringLiteral("a symbolic link is in the way of %1").arg(path)
-                            : QStringLiteral("cannot write %1: %2").arg(path, SystemError()),
-             false);
+    QString error;
+    switch (PlatformFile::OpenForWriting(path, m_File, &error)) {
+    case PlatformFile::OpenResult::Opened:
+        break;
+    case PlatformFile::OpenResult::SymbolicLink:
+        Fail(QStringLiteral("a symbolic link is in the way of %1").arg(path), false);
         return false;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    case PlatformFile::OpenResult::NotRegularFile:
         Fail(QStringLiteral("%1 is not a regular file").arg(path), false);
         return false;
-    }
-    if (!m_File.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        Fail(QStringLiteral("cannot write %1: %2").arg(path, m_File.errorString()), false);
+    case PlatformFile::OpenResult::Failed:
+        Fail(QStringLiteral("cannot write %1: %2").arg(path, error), false);
         return false;
     }
-    m_Written = info.st_size;
-    // Longer than the listed file: not a part of this file.
-    if (m_Written > m_Size) {
+    m_Written = m_File.size();
+    // Longer than the listed file it is not a part of this file; without a
+    // listed size nothing says what it is a part of.
+    if (m_Size < 0 || m_Written > m_Size) {
+        if (m_Written > 0)
+            qCDebug(lcDownload) << "The part of" << m_Name << "holds" << m_Written << "bytes; starting over";
         if (!m_File.resize(0)) {
             Fail(QStringLiteral("cannot truncate %1: %2").arg(path, m_File.errorString()), false);
             return false;
@@ -160,31 +178,33 @@ bool PartFileDownload::OpenPart()
     return true;
 }
 
-void PartFileDownload::Request()
+void ResumableDownload::Request()
 {
     m_RequestedFrom = m_Written;
     m_ResumedFrom = m_Written;
     m_AnswerChecked = false;
     QNetworkRequest request(m_Url);
     // The listed size counts the file's own bytes; a compressed answer
-    // could not be checked against it.
+    // could inflate to any size and could not be checked against it.
     request.setRawHeader("Accept-Encoding", "identity");
+    // What a redirect carries is not the file.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (m_RequestedFrom > 0)
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_RequestedFrom) + '-');
-    qCDebug(lcPartDownload) << "GET" << m_Url.toString() << "from byte" << m_RequestedFrom;
+    qCDebug(lcDownload) << "GET" << m_Url.toString() << "from byte" << m_RequestedFrom;
     m_Reply = m_Manager.get(request);
     m_Reply->setReadBufferSize(ReplyBufferBytes);
     connect(m_Reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (!m_AnswerChecked)
             AcceptAnswer();
     });
-    connect(m_Reply, &QNetworkReply::readyRead, this, &PartFileDownload::ReadBody);
-    connect(m_Reply, &QNetworkReply::finished, this, &PartFileDownload::ReplyFinished);
+    connect(m_Reply, &QNetworkReply::readyRead, this, &ResumableDownload::ReadBody);
+    connect(m_Reply, &QNetworkReply::finished, this, &ResumableDownload::ReplyFinished);
+    m_SinceProgress.invalidate();
     m_StallTimer.start(m_StallTimeoutMs);
 }
 
-bool PartFileDownload::AcceptAnswer()
+bool ResumableDownload::AcceptAnswer()
 {
     m_AnswerChecked = true;
     const int status = m_Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -208,14 +228,18 @@ bool PartFileDownload::AcceptAnswer()
     // Checked before the part is touched: a wrong answer must not cost the
     // bytes already there.
     const qint64 from = partial ? m_RequestedFrom : 0;
-    const QVariant length = m_Reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() != m_Size - from) {
-        Fail(QStringLiteral("the camera announced %1 bytes where %2 were expected")
-                 .arg(length.toLongLong())
-                 .arg(m_Size - from),
+    const QVariant lengthHeader = m_Reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 length = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;
+    if (m_Size >= 0 && length >= 0 && length != m_Size - from) {
+        Fail(QStringLiteral("the camera announced %1 bytes where %2 were expected").arg(length).arg(m_Size - from),
              false);
         return false;
     }
+    if (length > MaxUnlistedBytes) {
+        Fail(QStringLiteral("the camera announced %1 bytes, more than any file it holds").arg(length), false);
+        return false;
+    }
+    m_Announced = length >= 0 ? from + length : -1;
     // The server ignored the range and sends the whole file.
     if (from == 0 && m_Written > 0) {
         if (!m_File.resize(0) || !m_File.seek(0)) {
@@ -228,7 +252,7 @@ bool PartFileDownload::AcceptAnswer()
     return true;
 }
 
-bool PartFileDownload::AcceptPartialAnswer()
+bool ResumableDownload::AcceptPartialAnswer()
 {
     qint64 first = -1;
     qint64 last = -1;
@@ -239,12 +263,12 @@ bool PartFileDownload::AcceptPartialAnswer()
         return true;
     // Bytes from anywhere else would be spliced into the part at the wrong
     // place: the part is read again from its start.
-    qCDebug(lcPartDownload) << "Range answered with" << range.left(80) << "; starting" << m_Name << "over";
+    qCDebug(lcDownload) << "Range answered with" << range.left(80) << "; starting" << m_Name << "over";
     StartOver();
     return false;
 }
 
-void PartFileDownload::StartOver()
+void ResumableDownload::StartOver()
 {
     DropReply();
     if (!m_File.resize(0) || !m_File.seek(0)) {
@@ -255,17 +279,24 @@ void PartFileDownload::StartOver()
     Request();
 }
 
-void PartFileDownload::ReadBody()
+qint64 ResumableDownload::Limit() const
+{
+    return m_Size >= 0 ? m_Size : MaxUnlistedBytes;
+}
+
+void ResumableDownload::ReadBody()
 {
     if (!m_AnswerChecked && !AcceptAnswer())
         return;
     m_StallTimer.start(m_StallTimeoutMs);
+    const qint64 limit = Limit();
     while (m_Reply->bytesAvailable() > 0) {
         const qint64 count = m_Reply->read(m_Buffer.data(), qint64(m_Buffer.size()));
         if (count <= 0)
             break;
-        if (count > m_Size - m_Written) {
-            Fail(QStringLiteral("the camera sent more than the listed %1 bytes").arg(m_Size), true);
+        if (count > limit - m_Written) {
+            // Not the listed file: its bytes are no part of it either.
+            Fail(QStringLiteral("the camera sent more than the %1 bytes listed").arg(limit), true);
             return;
         }
         if (m_File.write(m_Buffer.data(), count) != count) {
@@ -275,10 +306,18 @@ void PartFileDownload::ReadBody()
         m_Written += count;
         m_Fetched += count;
     }
-    Q_EMIT Progress(m_Written, m_Size);
+    ReportProgress(false);
 }
 
-void PartFileDownload::ReplyFinished()
+void ResumableDownload::ReportProgress(bool force)
+{
+    if (!force && m_SinceProgress.isValid() && m_SinceProgress.elapsed() < ProgressIntervalMs)
+        return;
+    m_SinceProgress.start();
+    Q_EMIT Progress(m_Written, m_Size >= 0 ? m_Size : m_Announced);
+}
+
+void ResumableDownload::ReplyFinished()
 {
     if (!m_AnswerChecked) {
         // No answer at all: refused, reset or timed out before the headers.
@@ -296,58 +335,67 @@ void PartFileDownload::ReplyFinished()
         Fail(m_Reply->errorString(), false);
         return;
     }
-    if (m_Written != m_Size) {
-        Fail(QStringLiteral("the camera sent %1 of %2 bytes").arg(m_Written).arg(m_Size), false);
+    const qint64 expected = m_Size >= 0 ? m_Size : m_Announced;
+    if (expected >= 0 && m_Written != expected) {
+        Fail(QStringLiteral("the camera sent %1 of %2 bytes").arg(m_Written).arg(expected), false);
         return;
     }
     DropReply();
+    ReportProgress(true);
     Complete();
 }
 
-void PartFileDownload::Complete()
+void ResumableDownload::Complete()
 {
     m_StallTimer.stop();
     const QString partPath = PartPath(m_Folder, m_Name);
-    if (!m_File.flush()) {
-        Fail(QStringLiteral("cannot write %1: %2").arg(partPath, m_File.errorString()), false);
+    QString error;
+    if (!m_File.flush() || !PlatformFile::FlushToDisk(m_File, &error)) {
+        Fail(QStringLiteral("cannot write %1: %2").arg(partPath, error.isEmpty() ? m_File.errorString() : error),
+             false);
         return;
     }
     // The camera's recording time, so that the folder sorts and ages like the
     // card; a stamp that does not take leaves the download time, no harm.
     if (m_Modified.isValid())
         m_File.setFileTime(m_Modified, QFileDevice::FileModificationTime);
-    if (::fsync(m_File.handle()) != 0) {
-        Fail(QStringLiteral("cannot flush %1: %2").arg(partPath, SystemError()), false);
-        return;
-    }
     m_File.close();
     const QString finalPath = m_Folder + QLatin1Char('/') + m_Name;
-    if (IsSymlink(finalPath)) {
-        Fail(QStringLiteral("a symbolic link is in the way of %1").arg(m_Name), false);
+    if (PlatformFile::IsSymbolicLink(finalPath)) {
+        Fail(QStringLiteral("a symbolic link is in the way of %1, and it is not replaced").arg(finalPath), false);
         return;
     }
-    if (::rename(NativePath(partPath).constData(), NativePath(finalPath).constData()) != 0) {
-        Fail(QStringLiteral("cannot rename %1 to %2: %3").arg(partPath, m_Name, SystemError()), false);
+    if (!PlatformFile::ReplaceFile(partPath, finalPath, &error)) {
+        Fail(QStringLiteral("cannot rename %1 to %2: %3").arg(partPath, m_Name, error), false);
         return;
     }
-    SyncFolder(m_Folder);
-    Q_EMIT Finished(true, QString());
+    PlatformFile::SyncFolder(m_Folder);
+    End(DownloadOutcome::Saved, QString());
 }
 
-void PartFileDownload::Fail(const QString& error, bool discardPart)
+void ResumableDownload::Fail(const QString& error, bool discardPart)
+{
+    End(DownloadOutcome::Failed, error, discardPart);
+}
+
+void ResumableDownload::End(DownloadOutcome outcome, const QString& error, bool discardPart)
 {
     m_StallTimer.stop();
     DropReply();
     if (m_File.isOpen()) {
         m_File.close();
-        // Its bytes may belong to some other file: the next try starts clean.
-        if (discardPart)
-            ::unlink(NativePath(PartPath(m_Folder, m_Name)).constData());
+        // Bytes that may belong to some other file go, so that the next try
+        // starts clean; an empty part would only litter the folder.
+        if (discardPart || m_Written == 0)
+            QFile::remove(PartPath(m_Folder, m_Name));
     }
-    Q_EMIT Finished(false, error);
+    m_Running = false;
+    if (!error.isEmpty())
+        qCDebug(lcDownload).noquote() << error;
+    Q_EMIT Finished(outcome, error);
 }
 
-void PartFileDownload::DropReply()
+void ResumableDownload::DropReply()
 {
     if (m_Reply == nullptr)
         return;
