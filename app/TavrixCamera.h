@@ -26,6 +26,7 @@ class CardOperations;
 class FileTable;
 class JpgViewer;
 class QStatusBar;
+class QToolButton;
 
 namespace Ui {
 class TavrixCamera;
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void on_actionLocal_Setting_triggered();
     void on_actionAbout_triggered();
     void on_actionOpenDownloadFolder_triggered();
+    void on_actionDownloadNew_triggered();
     void on_actionChinese_triggered();
     void on_actionEnglish_triggered();
     void on_actionJapanese_triggered();
@@ -139,6 +141,13 @@ private:
 
     // Download, online play and delete.
     bool CollectSelectedFiles();
+    // Takes the selected files already in the video folder out of the
+    // queue, unless the user asks to download them again.
+    void LeaveOutLocalCopies();
+    void RunDownloadQueue();
+    // The status line after a queue: what was saved, failed and skipped,
+    // and where.
+    void ShowQueueSummary(int saved, int failed);
     void StartDownloads();
     void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
     void ShowDownloadProgress(int row, qint64 received, qint64 total);
@@ -182,6 +191,9 @@ private:
     FilePlayer* m_OnlinePlayer = nullptr;
     bool m_GpsOn = false;
     QList<QueuedFile> m_SelectedFiles;
+    // Files of the queue being started that were already in the folder.
+    int m_SkippedDownloads = 0;
+    QToolButton* m_OpenFolderButton = nullptr;
     // The running queue's account in the status line; the clock is valid
     // only while a queue runs.
     DownloadProgress m_DownloadProgress;

@@ -48,3 +48,9 @@ QVector<QPair<int, qint64>> PartialDownloadsInFolder(const QList<FileRecord>& re
     }
     return partial;
 }
+
+bool HasLocalCopy(const QString& folder, const QString& name, qint64 size)
+{
+    const QFileInfo local(folder + QLatin1Char('/') + name);
+    return size >= 0 && !local.isSymLink() && local.isFile() && local.size() == size;
+}

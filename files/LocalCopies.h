@@ -13,6 +13,10 @@
 // Returns the indexes into records, in order.
 QVector<int> ListedFilesInFolder(const QList<FileRecord>& records, const QString& folder);
 
+// A regular file (not a link to one) of that name and exactly that size is
+// in the folder.
+bool HasLocalCopy(const QString& folder, const QString& name, qint64 size);
+
 // The listed files whose download stopped part-way: a part beside the
 // folder's files (not a link) holding fewer bytes than listed. Returns the
 // indexes into records with the bytes already there, in order.

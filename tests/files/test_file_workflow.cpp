@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QAction>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +59,10 @@ private Q_SLOTS:
     void stopDownloads();
     void failedDownloadKeepsTheOldFile();
     void interruptedDownloadResumes();
+    void localCopyIsNotFetchedAgainUnlessAsked_data();
+    void localCopyIsNotFetchedAgainUnlessAsked();
+    void downloadNewFetchesWhatIsMissing();
+    void queuedAgainShowsNoOldPercentage();
     void closingTheWindowMidDownload();
     void deleteAnswersSuccessThenFault();
     void deleteNeedsLogin();
@@ -281,6 +287,85 @@ void FileWorkflowTest::interruptedDownloadResumes()
     QVERIFY(recorded.isValid());
     QCOMPARE(QFileInfo(saved).lastModified(), recorded);
     QCOMPARE(answerer.texts().size(), 1);
+}
+
+void FileWorkflowTest::localCopyIsNotFetchedAgainUnlessAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("copyAfter");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("kept") << int(QMessageBox::No) << QByteArray(999, 'x') << "Saved 1, failed 0, skipped 1";
+    QTest::newRow("fetched again") << int(QMessageBox::Yes) << QByteArray(999, 'o') << "Saved 2, failed 0, skipped 0";
+}
+
+void FileWorkflowTest::localCopyIsNotFetchedAgainUnlessAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, copyAfter);
+    QFETCH(QString, summary);
+
+    // Same name and size as listed, other bytes: a fetch would show.
+    QVERIFY(WriteFile(QDir::current().filePath(kOldVideo), QByteArray(999, 'x')));
+    QVERIFY(startCamera());
+    ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
+    QVERIFY(listFiles());
+    select({rowOf(kOldVideo), rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QCOMPARE(answerer.texts().size(), 1);
+    QVERIFY(answerer.texts().first().contains(kOldVideo));
+    QVERIFY(!answerer.texts().first().contains(kNewVideo));
+    QTRY_VERIFY_WITH_TIMEOUT(StatusLine(*m_Window).contains(summary), Timeout(10000));
+    QVERIFY(StatusLine(*m_Window).contains(QDir::toNativeSeparators(QDir::currentPath())));
+    QVERIFY(m_Window->findChild<QToolButton*>("toolButton_OpenDownloadFolder")->isVisible());
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Completed"));
+    QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Completed"));
+    QCOMPARE(ReadFile(QDir::current().filePath(kOldVideo)), copyAfter);
+    QCOMPARE(answerer.texts().size(), 1);
+}
+
+void FileWorkflowTest::downloadNewFetchesWhatIsMissing()
+{
+    QVERIFY(WriteFile(QDir::current().filePath(kOldVideo), QByteArray(999, 'x')));
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    auto* downloadNew = m_Window->findChild<QAction*>("actionDownloadNew");
+    QVERIFY(m_Window->findChild<QTableView*>("tableView")->actions().contains(downloadNew));
+    QVERIFY(!downloadNew->shortcut().isEmpty());
+    // Nothing is selected: the action needs no selection.
+    m_Window->findChild<QTableView*>("tableView")->clearSelection();
+    downloadNew->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(StatusLine(*m_Window).contains("Saved 2, failed 0, skipped 1"), Timeout(10000));
+    QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray(1500000, 'n'));
+    QCOMPARE(ReadFile(QDir::current().filePath(kPicture)), ReadFile(cardPath("PHOTO", kPicture)));
+    QCOMPARE(ReadFile(QDir::current().filePath(kOldVideo)), QByteArray(999, 'x'));
+    QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Completed"));
+    QCOMPARE(cell(rowOf(kPicture), 0), QString("Completed"));
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString(" "));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void FileWorkflowTest::queuedAgainShowsNoOldPercentage()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer(QMessageBox::Yes);
+    QVERIFY(listFiles());
+    select({rowOf(kOldVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kOldVideo), 5), QString("100.0%"), Timeout(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"),
+                              Timeout(5000));
+
+    // Queued again behind a file the camera holds back, it waits with
+    // nothing to show yet.
+    QVERIFY(m_Camsim->control("fault http-stall on").value("ok").toBool());
+    select({rowOf(kNewVideo), rowOf(kOldVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Downloading"), Timeout(5000));
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Waiting"));
+    QCOMPARE(cell(rowOf(kOldVideo), 5), QString("..."));
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Cancel"));
 }
 
 void FileWorkflowTest::closingTheWindowMidDownload()
