@@ -79,6 +79,21 @@ void SyncJob::Start()
     Connect();
 }
 
+void SyncJob::Stop()
+{
+    if (m_State == State::Done)
+        return;
+    const bool fetching = m_State == State::Fetching;
+    // Not Fetching any more, so the cancellation is not taken for a failure
+    // to try again.
+    m_State = State::Pausing;
+    if (fetching) {
+        m_Download.Abort();
+        m_Tally.bytes += m_Download.BytesFetched();
+    }
+    Finish(SYNC_INTERRUPTED, QStringLiteral("stopped by a signal; the file being fetched is kept as its part"));
+}
+
 QString SyncJob::CameraAddress() const
 {
     return QStringLiteral("%1:%2").arg(m_Options.endpoint.host).arg(m_Options.endpoint.commandPort);

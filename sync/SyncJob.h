@@ -37,6 +37,9 @@ public:
             QObject* parent = nullptr);
 
     void Start();
+    // Ends the run at once with SYNC_INTERRUPTED; the file being fetched
+    // keeps its part for the next run.
+    void Stop();
     const SyncPlan& Plan() const { return m_Plan; }
     const SyncTally& Tally() const { return m_Tally; }
     // Now by the camera's clock, which dated its recordings; by this
