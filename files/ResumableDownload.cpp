@@ -17,7 +17,6 @@ namespace {
 // the same whatever the size of the file, and a slow disk throttles the
 // transfer instead of growing memory.
 constexpr qint64 ReplyBufferBytes = 4 << 20;
-constexpr size_t ChunkBytes = 1 << 20;
 constexpr qint64 ProgressIntervalMs = 100;
 
 // "bytes first-last/total"; false for any other form.
@@ -43,13 +42,9 @@ bool ParseContentRange(const QByteArray& header, qint64& first, qint64& last, qi
 }  // namespace
 
 ResumableDownload::ResumableDownload(QNetworkAccessManager& manager, QObject* parent)
-    : QObject(parent), m_Manager(manager), m_Buffer(ChunkBytes)
+    : QObject(parent), m_Manager(manager)
 {
     qRegisterMetaType<DownloadOutcome>();
-    m_StallTimer.setSingleShot(true);
-    connect(&m_StallTimer, &QTimer::timeout, this, [this] {
-        Fail(QStringLiteral("no data from the camera for %1 s").arg(m_StallTimeoutMs / 1000.0), false);
-    });
 }
 
 ResumableDownload::~ResumableDownload()
@@ -191,6 +186,9 @@ void ResumableDownload::Request()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (m_RequestedFrom > 0)
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_RequestedFrom) + '-');
+    // Ends the transfer once no byte has come, header or body, for so long;
+    // kept by the network stack, it costs nothing per chunk.
+    request.setTransferTimeout(m_StallTimeoutMs);
     qCDebug(lcDownload) << "GET" << m_Url.toString() << "from byte" << m_RequestedFrom;
     m_Reply = m_Manager.get(request);
     m_Reply->setReadBufferSize(ReplyBufferBytes);
@@ -201,7 +199,6 @@ void ResumableDownload::Request()
     connect(m_Reply, &QNetworkReply::readyRead, this, &ResumableDownload::ReadBody);
     connect(m_Reply, &QNetworkReply::finished, this, &ResumableDownload::ReplyFinished);
     m_SinceProgress.invalidate();
-    m_StallTimer.start(m_StallTimeoutMs);
 }
 
 bool ResumableDownload::AcceptAnswer()
@@ -288,10 +285,11 @@ void ResumableDownload::ReadBody()
 {
     if (!m_AnswerChecked && !AcceptAnswer())
         return;
-    m_StallTimer.start(m_StallTimeoutMs);
     const qint64 limit = Limit();
     while (m_Reply->bytesAvailable() > 0) {
-        const qint64 count = m_Reply->read(m_Buffer.data(), qint64(m_Buffer.size()));
+        // The reply hands over its buffered pieces whole, without a copy.
+        const QByteArray piece = m_Reply->readAll();
+        const qint64 count = piece.size();
         if (count <= 0)
             break;
         if (count > limit - m_Written) {
@@ -299,7 +297,7 @@ void ResumableDownload::ReadBody()
             Fail(QStringLiteral("the camera sent more than the %1 bytes listed").arg(limit), true);
             return;
         }
-        if (m_File.write(m_Buffer.data(), count) != count) {
+        if (m_File.write(piece.constData(), count) != count) {
             Fail(QStringLiteral("cannot write the part of %1: %2").arg(m_Name, m_File.errorString()), false);
             return;
         }
@@ -322,7 +320,10 @@ void ResumableDownload::ReplyFinished()
     if (!m_AnswerChecked) {
         // No answer at all: refused, reset or timed out before the headers.
         if (!m_Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-            Fail(m_Reply->errorString(), false);
+            Fail(m_Reply->error() == QNetworkReply::OperationCanceledError
+                     ? QStringLiteral("no data from the camera for %1 s").arg(m_StallTimeoutMs / 1000.0)
+                     : m_Reply->errorString(),
+                 false);
             return;
         }
         if (!AcceptAnswer())
@@ -331,6 +332,11 @@ void ResumableDownload::ReplyFinished()
     ReadBody();
     if (m_Reply == nullptr)
         return;
+    if (m_Reply->error() == QNetworkReply::OperationCanceledError) {
+        // Only the transfer time-out cancels a reply that is still ours.
+        Fail(QStringLiteral("no data from the camera for %1 s").arg(m_StallTimeoutMs / 1000.0), false);
+        return;
+    }
     if (m_Reply->error() != QNetworkReply::NoError) {
         Fail(m_Reply->errorString(), false);
         return;
@@ -347,7 +353,6 @@ void ResumableDownload::ReplyFinished()
 
 void ResumableDownload::Complete()
 {
-    m_StallTimer.stop();
     const QString partPath = PartPath(m_Folder, m_Name);
     QString error;
     if (!m_File.flush() || !PlatformFile::FlushToDisk(m_File, &error)) {
@@ -380,7 +385,6 @@ void ResumableDownload::Fail(const QString& error, bool discardPart)
 
 void ResumableDownload::End(DownloadOutcome outcome, const QString& error, bool discardPart)
 {
-    m_StallTimer.stop();
     DropReply();
     if (m_File.isOpen()) {
         m_File.close();

@@ -6,10 +6,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
-
-#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -99,9 +96,7 @@ private:
     QNetworkAccessManager& m_Manager;
     QNetworkReply* m_Reply = nullptr;
     QFile m_File;
-    QTimer m_StallTimer;
     QElapsedTimer m_SinceProgress;
-    std::vector<char> m_Buffer;
     int m_StallTimeoutMs = DefaultStallTimeoutMs;
 
     QUrl m_Url;
