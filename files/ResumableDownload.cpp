@@ -16,7 +16,7 @@ namespace {
 // What the reply may hold before it stops reading the socket: memory stays
 // the same whatever the size of the file, and a slow disk throttles the
 // transfer instead of growing memory.
-constexpr qint64 ReplyBufferBytes = 4 << 20;
+constexpr qint64 ReplyBufferBytes = 1 << 20;
 constexpr qint64 ProgressIntervalMs = 100;
 
 // "bytes first-last/total"; false for any other form.
