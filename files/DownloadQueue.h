@@ -45,7 +45,6 @@ public:
     int FailedCount() const { return m_Failed; }
     // Where StartPicture puts a picture; the caller removes it.
     static QString TemporaryPicturePath(const QString& folder, const QString& name);
-    ResumableDownload& Engine() { return m_Engine; }
 
 Q_SIGNALS:
     void RowStatus(int row, const QString& text);

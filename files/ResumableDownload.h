@@ -56,7 +56,6 @@ public:
     // Ends the running download; Finished(Canceled) is emitted before this
     // returns. The part stays for the next Start.
     void Abort();
-    bool IsRunning() const { return m_Running; }
 
     static QString PartPath(const QString& folder, const QString& name);
     // How many bytes of name a part in folder already holds (0 when none,
