@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Downloads a 1 GiB recording from the camera emulator on 127.0.0.1, once with
 # the client's engine (bench_download) and once with curl, and compares the
-# throughputs. The last line is "download ratio=X target=0.9", X being the
+# throughputs. The last line is "download ratio=X target=1.0", X being the
 # client's throughput over curl's. The engine's memory growth must stay below
 # 64 MiB: it streams to disk and bounds its read buffer.
 #
@@ -69,5 +69,5 @@ awk -v size="$size" -v c="$client_seconds" -v r="$curl_seconds" -v g="$growth_mi
   printf "download client throughput=%.1f MiB/s (%.3f s)\n", mib / c, c
   printf "download curl throughput=%.1f MiB/s (%.3f s)\n", mib / r, r
   printf "download memory growth=%.1f MiB target<%d MiB %s\n", g, t, (g < t ? "ok" : "over")
-  printf "download ratio=%.2f target=0.9\n", r / c
+  printf "download ratio=%.2f target=1.0\n", r / c
 }'
