@@ -206,6 +206,7 @@ private Q_SLOTS:
     void deleteFile();
     void httpGet_data();
     void httpGet();
+    void httpThrottleHoldsBodiesToItsRate();
     void sdErrorFaultSwitchesOnAndOff();
     void httpErrorFaultSwitchesOnAndOff();
     void httpGzipSendsABodyThatInflatesHuge();
@@ -534,6 +535,31 @@ void TestCamsim::httpGet()
     QCOMPARE(result.contentRange, contentRange);
     if (status < 300)
         QCOMPARE(result.body, testBytes(FirstVideoSize).mid(first, length));
+    // Each request ends with a line that tells what it cost.
+    const QString logged = QStringLiteral("camsim: http %1 range=%2 status=%3 sent=%4")
+                               .arg(path, range.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(range))
+                               .arg(status)
+                               .arg(status < 300 ? length : 0);
+    if (status != 404 || !path.contains(QLatin1String("%2F")))
+        QTRY_VERIFY2(camsim.stderrText().contains(logged), qPrintable(logged));
+}
+
+void TestCamsim::httpThrottleHoldsBodiesToItsRate()
+{
+    const QByteArray bytes = testBytes(200000);
+    writeCardFile(cardPath(QStringLiteral("VIDEO"), SecondVideo), bytes, m_FirstModified);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--fault"),
+                          QStringLiteral("http-throttle:400000")});
+    QVERIFY(camsim.start());
+    QVERIFY(camsim.control(QStringLiteral("state")).value(QStringLiteral("faults")).toArray().contains(
+        QStringLiteral("http-throttle:400000")));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(fetch(camsim.httpPort(), QStringLiteral("/VIDEO/") + SecondVideo).body, bytes);
+    // Half a second at that rate; one slot may go ahead of time.
+    QVERIFY2(clock.elapsed() >= 450, QByteArray::number(clock.elapsed()));
+    QVERIFY(controlOk(camsim, QStringLiteral("fault http-throttle:400000 off")));
+    QVERIFY(!controlOk(camsim, QStringLiteral("fault http-throttle:0 on")));
 }
 
 void TestCamsim::sdErrorFaultSwitchesOnAndOff()

@@ -142,7 +142,9 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "Faults: mute, sd-error, no-photo-notice, delete-refuse:<file>, http-error, http-break, http-stall,\n"
         "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, lock-mute\n"
         "(the request for protected recordings goes unanswered), push-burst:<BYTES>, http-drop-after:<N>,\n"
-        "format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>."));
+        "format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>,\n"
+        "http-throttle:<bytes per second> (all HTTP bodies together, as over Wi-Fi).\n"
+        "Every HTTP request is logged on stderr when it ends: \"camsim: http <path> <range> status=N sent=BYTES\"."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // The emulator's passwords are no secrets: the help names the defaults

@@ -7,6 +7,7 @@ const QString DropAfterEntries = QStringLiteral("drop-after-entries");
 const QString PushBurst = QStringLiteral("push-burst");
 const QString HttpDropAfter = QStringLiteral("http-drop-after");
 const QString UploadThrottle = QStringLiteral("upload-throttle");
+const QString HttpThrottle = QStringLiteral("http-throttle");
 
 }  // namespace
 
@@ -60,6 +61,18 @@ bool Faults::set(const QString& setting, bool on)
         if (!isNumber || bytes < 0)
             return false;
         http.dropAfterBytes = bytes;
+        return true;
+    }
+    if (name == HttpThrottle) {
+        if (!on) {
+            http.throttle = 0;
+            return true;
+        }
+        bool isNumber = false;
+        const qint64 rate = argument.toLongLong(&isNumber);
+        if (!isNumber || rate <= 0)
+            return false;
+        http.throttle = rate;
         return true;
     }
     if (name == UploadThrottle) {
@@ -150,6 +163,8 @@ QStringList Faults::active() const
         names << QStringLiteral("format-mute");
     if (otaNoVerdict)
         names << QStringLiteral("ota-no-verdict");
+    if (http.throttle > 0)
+        names << HttpThrottle + QLatin1Char(':') + QString::number(http.throttle);
     if (uploadThrottle > 0)
         names << UploadThrottle + QLatin1Char(':') + QString::number(uploadThrottle);
     return names;

@@ -15,6 +15,7 @@ struct HttpFaults {
     std::atomic<bool> gzip{false};        // a small gzip body that inflates to a gibibyte
     std::atomic<bool> oversize{false};    // the file, then more bytes in chunks without end
     std::atomic<qint64> dropAfterBytes{-1}; // every body is cut after this many bytes; -1 is off
+    std::atomic<qint64> throttle{0};      // bytes per second of all bodies together, as over Wi-Fi; 0 is off
 };
 
 // Named ways in which the emulated camera misbehaves on purpose, so that a
