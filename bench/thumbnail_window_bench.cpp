@@ -4,7 +4,9 @@
 // longest time it could not turn while the pictures came.
 //   bench_thumbnail_window COMMAND_PORT UPLOAD_PORT HTTP_PORT RTSP_PORT FILES CACHE_DIR
 // The camera is camsim on 127.0.0.1 at those ports; FILES is how many files
-// it lists. Prints "window-block ms=", "window-all ms=" and "window-pictures=".
+// it lists. Prints "window-block ms=", "window-steady-block ms=" (the same once
+// the first recording's picture is in, past the one-time loading of
+// GStreamer's plug-ins), "window-all ms=" and "window-pictures=".
 
 #include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
@@ -56,16 +58,22 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     QElapsedTimer sinceBeat;
     qint64 longestBlockMs = 0;
+    qint64 steadyBlockMs = 0;
+    bool steady = false;
     int pictures = 0;
     int done = 0;
     QTimer heartbeat;
     heartbeat.setInterval(BeatMs);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestBlockMs = qMax(longestBlockMs, sinceBeat.restart() - BeatMs);
+        const qint64 block = sinceBeat.restart() - BeatMs;
+        longestBlockMs = qMax(longestBlockMs, block);
+        if (steady)
+            steadyBlockMs = qMax(steadyBlockMs, block);
     });
     QObject::connect(&thumbnails->Queue(), &ThumbnailQueue::ThumbnailDone,
-                     [&](const QString&, const QImage& image, qint64) {
+                     [&](const QString& name, const QImage& image, qint64) {
                          pictures += image.isNull() ? 0 : 1;
+                         steady = steady || name.endsWith(QLatin1String(".mp4"));
                          if (++done == files)
                              app.quit();
                      });
@@ -86,8 +94,8 @@ int main(int argc, char* argv[])
     const int status = QApplication::exec();
     heartbeat.stop();
     window.DisconnectFromCamera();
-    std::printf("window-block ms=%lld\nwindow-all ms=%lld\nwindow-pictures=%d\n",
-                static_cast<long long>(longestBlockMs), static_cast<long long>(clock.isValid() ? clock.elapsed() : -1),
-                pictures);
+    std::printf("window-block ms=%lld\nwindow-steady-block ms=%lld\nwindow-all ms=%lld\nwindow-pictures=%d\n",
+                static_cast<long long>(longestBlockMs), static_cast<long long>(steadyBlockMs),
+                static_cast<long long>(clock.isValid() ? clock.elapsed() : -1), pictures);
     return status;
 }

@@ -10,7 +10,8 @@
 # queue's thread went without its event loop turning, then the same card
 # listed by the main window with thumbnails on (bench_thumbnail_window, its
 # own camsim and an empty cache): the longest time the window's event loop
-# was blocked while the pictures came (a 5 ms timer, target <= 50 ms), and last
+# was blocked while the pictures came (a 5 ms timer, target <= 50 ms; also
+# once the first recording is in), and last
 # "thumbnails ratio=X target=0.05", X = all bytes sent for thumbnails / bytes
 # of the files.
 #
@@ -101,6 +102,7 @@ awk -v pb="$photo_bytes" -v vb="$video_bytes" -v ib="$index_bytes" -v kb="$keyfr
     else if ($1 == "longest-block") { split($2, b, "="); block = b[2] }
     else if ($1 == "steady-block") { split($2, b, "="); steadyBlock = b[2] }
     else if ($1 == "window-block") { split($2, b, "="); windowBlock = b[2] }
+    else if ($1 == "window-steady-block") { split($2, b, "="); windowSteady = b[2] }
     else if ($1 == "window-all") { split($2, b, "="); windowAll = b[2] }
     else if ($1 ~ /^window-pictures=/) { split($1, b, "="); windowPictures = b[2] }
     next
@@ -118,8 +120,8 @@ awk -v pb="$photo_bytes" -v vb="$video_bytes" -v ib="$index_bytes" -v kb="$keyfr
     printf "thumbnails %s: %.2f s target<=3 s\n", firstName, first / 1000
     printf "thumbnails failed: %d\n", failed
     printf "thumbnails longest event-loop block: %d ms (%d ms after the first recording)\n", block, steadyBlock
-    printf "thumbnails window: longest event-loop block %d ms target<=50 ms; %d of %d pictures in %.1f s\n", \
-      windowBlock, windowPictures, photos + videos, windowAll / 1000
+    printf "thumbnails window: longest event-loop block %d ms (%d ms after the first recording) target<=50 ms; %d of %d pictures in %.1f s\n", \
+      windowBlock, windowSteady, windowPictures, photos + videos, windowAll / 1000
     printf "thumbnails bytes: client took %d, camsim sent %d\n", client, served
     printf "thumbnails ratio=%.4f target=0.05\n", served / (photos * pb + videos * vb)
   }' <(cat "$work/client.out" "$work/window.out") "$work/camsim-client.err"
