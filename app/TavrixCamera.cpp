@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTextCodec>
 
 #include "app/FilePlayer.h"
@@ -72,6 +73,7 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     m_Thumbnails = new FileThumbnails(m_FileModel, m_FileView, ui->tableView, this);
     m_Thumbnails->SetEnabled(m_LocalSetting.Thumbnail());
     ui->tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->tableView->addAction(ui->actionDownloadNew);
     ui->tableView->addAction(ui->actionOpenDownloadFolder);
     WireFileTable();
 
@@ -85,11 +87,17 @@ void TavrixCamera::InitWindow()
     connect(&m_CameraSettingDlg, &CameraSettingDlg::QuitRequested, this, &TavrixCamera::QuitRequested);
     // A hidden menu bar takes its actions' shortcuts with it; held by the
     // window itself, Ctrl+O, Ctrl+I and Ctrl+L still work.
-    addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionCamera_Setting, ui->actionLive_video,
+    addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionDownloadNew, ui->actionCamera_Setting, ui->actionLive_video,
                 ui->actionLocal_Setting, ui->actionAbout});
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(CardOperations::ListingRequest());
     m_StatusBar = statusBar();
+    // Where the files of a finished queue went, one click away.
+    m_OpenFolderButton = new QToolButton(this);
+    m_OpenFolderButton->setObjectName(QStringLiteral("toolButton_OpenDownloadFolder"));
+    m_OpenFolderButton->setDefaultAction(ui->actionOpenDownloadFolder);
+    m_StatusBar->addPermanentWidget(m_OpenFolderButton);
+    m_OpenFolderButton->hide();
 
     ui->lineEdit_Message->hide();
     ui->pushButton_Send->hide();
@@ -156,6 +164,7 @@ void TavrixCamera::UpdateControls()
     ui->pushButton_Send->setEnabled(controls.send);
     ui->pushButton_FileList->setEnabled(controls.fileList);
     ui->pushButton_DownloadFile->setEnabled(controls.download);
+    ui->actionDownloadNew->setEnabled(controls.download && !controls.downloadStops);
     ui->pushButton_OnlinePlayer->setEnabled(controls.onlinePlay);
     ui->pushButton_DeleteFile->setEnabled(controls.deleteFiles);
     if (m_DeleteAction != nullptr)

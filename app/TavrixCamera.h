@@ -31,6 +31,7 @@ class QAction;
 class QLabel;
 class JpgViewer;
 class QStatusBar;
+class QToolButton;
 
 namespace Ui {
 class TavrixCamera;
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void on_actionLocal_Setting_triggered();
     void on_actionAbout_triggered();
     void on_actionOpenDownloadFolder_triggered();
+    void on_actionDownloadNew_triggered();
     void on_actionChinese_triggered();
     void on_actionEnglish_triggered();
     void on_actionJapanese_triggered();
@@ -148,9 +150,18 @@ private:
 
     // Download, online play and delete.
     bool CollectSelectedFiles();
+    // Takes the selected files already in the video folder out of the
+    // queue, unless the user asks to download them again.
+    void LeaveOutLocalCopies();
+    void RunDownloadQueue();
+    // The status line after a queue: what was saved, failed and skipped,
+    // and where.
+    void ShowQueueSummary(int saved, int failed);
     void StartDownloads();
     void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
     void ShowDownloadProgress(int row, qint64 received, qint64 total);
+    // The Download % cell: how much of the file is in the folder.
+    static QString ProgressCellText(qint64 received, qint64 total);
     void FinishDownloads();
     void StopDownloads();
     void DoOnlinePlayer();
@@ -203,6 +214,9 @@ private:
     QList<QueuedFile> m_SelectedFiles;
     // The listed type of each selected file, in the same order.
     QList<CameraFileType> m_SelectedTypes;
+    // Files of the queue being started that were already in the folder.
+    int m_SkippedDownloads = 0;
+    QToolButton* m_OpenFolderButton = nullptr;
     // The running queue's account in the status line; the clock is valid
     // only while a queue runs.
     DownloadProgress m_DownloadProgress;

@@ -110,6 +110,10 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
     UpdateShownSummary();
     // Row i shows record i right after filling.
     m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath()));
+    for (const auto& partial : PartialDownloadsInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath())) {
+        const qint64 size = FileRecordSize(m_CardOperations->Files().at(partial.first)).toLongLong();
+        m_FileModel->SetCellText(partial.first, FileTable::Progress, ProgressCellText(partial.second, size));
+    }
     m_FileModel->ApplyColumnWidths(ui->tableView);
     StartThumbnails();
     UnlockWindow();

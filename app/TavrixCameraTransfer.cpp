@@ -2,6 +2,9 @@
 // video folder, online play (pictures in the viewer), delete on the camera.
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QHash>
+#include <QToolButton>
 #include <QFile>
 #include <QUrl>
 #include <QLoggingCategory>
@@ -13,9 +16,11 @@
 #include "app/TavrixCamera.h"
 #include "files/CameraFileName.h"
 #include "files/CardOperations.h"
+#include "files/LocalCopies.h"
 #include "files/SelectedFile.h"
 #include "link/CameraSession.h"
 #include "protocol/CameraUrls.h"
+#include "sync/SyncPlan.h"
 #include "ui_TavrixCamera.h"
 
 #include <algorithm>
@@ -30,6 +35,9 @@ void TavrixCamera::WireDownloadQueue()
             m_FileModel->SetCellText(row, FileTable::Status, text);
     });
     connect(m_DownloadQueue, &DownloadQueue::RowProgress, this, &TavrixCamera::ShowDownloadProgress);
+    connect(m_DownloadQueue, &DownloadQueue::RowQueued, this, [this](int row, qint64 received, qint64 total) {
+        m_FileModel->SetCellText(row, FileTable::Progress, ProgressCellText(received, total));
+    });
     connect(m_DownloadQueue, &DownloadQueue::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
     connect(m_DownloadQueue, &DownloadQueue::Finished, this, &TavrixCamera::FinishDownloads);
     // A problem is told before the queue moves on, so the user reads it
@@ -64,7 +72,7 @@ bool TavrixCamera::CollectSelectedFiles()
         }
         bool sized = false;
         const qint64 size = FileRecordSize(records.at(record)).toLongLong(&sized);
-        m_SelectedFiles.append(QueuedFile{name, row, sized ? size : -1});
+        m_SelectedFiles.append(QueuedFile{name, row, sized ? size : -1, RecordedAt(records.at(record))});
         m_SelectedTypes.append(records.at(record).type);
     }
     if (!refused.isEmpty())
@@ -78,8 +86,89 @@ void TavrixCamera::on_pushButton_DownloadFile_clicked()
         StopDownloads();
         return;
     }
-    if (CollectSelectedFiles() && !m_CardOperations->CheckSdStatus(ACT_DOWNLOAD))
+    if (!CollectSelectedFiles())
+        return;
+    LeaveOutLocalCopies();
+    RunDownloadQueue();
+}
+
+void TavrixCamera::LeaveOutLocalCopies()
+{
+    m_SkippedDownloads = 0;
+    const QString folder = m_LocalSetting.VideoPath();
+    QStringList present;
+    for (const QueuedFile& file : m_SelectedFiles) {
+        if (HasLocalCopy(folder, file.name, file.size))
+            present << file.name;
+    }
+    if (present.isEmpty())
+        return;
+    // One question for the whole selection: a user who picked a hundred rows
+    // is not asked a hundred times.
+    const int shown = 10;
+    QStringList names = present.mid(0, shown);
+    if (present.size() > shown)
+        names << QStringLiteral("...");
+    if (ShowMessage(this,
+                    tr("These files are already in the video folder with the size the camera lists:\n%1\n\n"
+                       "Download them again?")
+                        .arg(names.join(QLatin1Char('\n'))),
+                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        return;
+    QList<QueuedFile> missing;
+    for (const QueuedFile& file : m_SelectedFiles) {
+        if (!present.contains(file.name)) {
+            missing << file;
+            continue;
+        }
+        m_FileModel->SetCellText(file.row, FileTable::Status, QStringLiteral("Completed"));
+        m_SkippedDownloads += 1;
+    }
+    m_SelectedFiles = missing;
+}
+
+void TavrixCamera::RunDownloadQueue()
+{
+    if (m_SelectedFiles.isEmpty()) {
+        ShowQueueSummary(0, 0);
+        return;
+    }
+    if (!m_CardOperations->CheckSdStatus(ACT_DOWNLOAD))
         RequireConnection();
+}
+
+void TavrixCamera::on_actionDownloadNew_triggered()
+{
+    if (m_DownloadQueue->IsRunning() || !ui->actionDownloadNew->isEnabled())
+        return;
+    // The order sync fetches in, so the window and sync agree on what
+    // comes first.
+    const QList<FileRecord>& records = m_CardOperations->Files();
+    const SyncPlan plan = PlanSync(records, m_LocalSetting.VideoPath(), FileSelection::All, QDateTime());
+    QHash<QString, int> rows;
+    for (int row = 0; row < m_FileModel->rowCount(); ++row) {
+        const int record = m_FileModel->RecordIndex(row);
+        if (record >= 0 && record < records.size())
+            rows.insert(FileRecordName(records.at(record)), row);
+    }
+    m_SelectedFiles.clear();
+    for (const PlannedFile& file : plan.fetch) {
+        const auto row = rows.constFind(file.name);
+        if (row != rows.constEnd())
+            m_SelectedFiles.append(QueuedFile{file.name, row.value(), file.size, file.recorded});
+    }
+    m_SkippedDownloads = plan.present;
+    RunDownloadQueue();
+}
+
+void TavrixCamera::ShowQueueSummary(int saved, int failed)
+{
+    UpdateStatusLine(tr("Saved %1, failed %2, skipped %3 (already there) in %4")
+                         .arg(saved)
+                         .arg(failed)
+                         .arg(m_SkippedDownloads)
+                         .arg(QDir::toNativeSeparators(m_LocalSetting.VideoPath())));
+    m_OpenFolderButton->show();
 }
 
 void TavrixCamera::on_pushButton_OnlinePlayer_clicked()
@@ -115,13 +204,20 @@ void TavrixCamera::StartDownloads()
     m_DownloadQueue->Start(m_SelectedFiles, m_LocalSetting.VideoPath());
 }
 
-void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
+QString TavrixCamera::ProgressCellText(qint64 received, qint64 total)
 {
+    // Nothing in the folder yet: as the listing shows it.
+    if (received <= 0)
+        return QStringLiteral("...");
     // A server that announces no size gets the bytes so far instead of a
     // percentage that cannot be computed.
-    const QString text = total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
-                                   : FileSizeText(QString::number(received));
-    m_FileModel->SetCell(row, FileTable::Progress, text);
+    return total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
+                     : FileSizeText(QString::number(received));
+}
+
+void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
+{
+    m_FileModel->SetCellText(row, FileTable::Progress, ProgressCellText(received, total));
 
     if (!m_DownloadClock.isValid())
         return;
@@ -162,7 +258,7 @@ void TavrixCamera::FinishDownloads()
     if (m_DownloadClock.isValid()) {
         m_DownloadClock.invalidate();
         m_DownloadStatusText.clear();
-        UpdateStatusLine(QString());
+        ShowQueueSummary(m_DownloadQueue->SavedCount(), m_DownloadQueue->FailedCount());
     }
     // A picture that could not be fetched never opens the viewer, whose
     // closing would otherwise unlock the window.

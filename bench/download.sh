@@ -45,7 +45,7 @@ now() { date +%s.%N; }
 
 mkdir "$work/client"
 start=$(now)
-client_line=$(timeout 900 "$client" "$url" "$work/client") || {
+client_line=$(timeout 900 "$client" "$url" "$work/client" "$size") || {
   echo "download: the client failed: $client_line" >&2
   exit 1
 }

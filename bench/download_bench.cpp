@@ -5,12 +5,14 @@
 // file, M how far the peak resident memory rose above where it stood before
 // the download. bench/download.sh compares it with curl.
 
-#include "files/HttpDownload.h"
+#include "files/ResumableDownload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUrl>
 
@@ -40,33 +42,38 @@ qint64 ProcessStatusKiB(const char* name)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s URL FOLDER\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s URL FOLDER LISTED_SIZE\n", argv[0]);
         return 2;
     }
     const QUrl url(QString::fromLocal8Bit(argv[1]), QUrl::TolerantMode);
     const QString folder = QString::fromLocal8Bit(argv[2]);
+    const qint64 listedSize = QByteArray(argv[3]).toLongLong();
 
-    HttpDownload engine;
-    int status = 0;
-    QObject::connect(&engine, &HttpDownload::SendStatusSignal, &app, [&status](int result) {
-        status = result;
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    ResumableDownload engine(network);
+    bool finished = false;
+    DownloadOutcome outcome = DownloadOutcome::Failed;
+    QObject::connect(&engine, &ResumableDownload::Finished, &app, [&](DownloadOutcome result, const QString&) {
+        outcome = result;
+        finished = true;
         QCoreApplication::quit();
     });
-    QTimer::singleShot(TimeLimitMs, &engine, &HttpDownload::Abort);
+    QTimer::singleShot(TimeLimitMs, &engine, &ResumableDownload::Abort);
 
     const qint64 rssBeforeKiB = ProcessStatusKiB("VmRSS");
     QElapsedTimer clock;
     clock.start();
-    engine.SetUrl(url);
-    engine.StartDownload(folder, HttpDownload::DL_MODE_SAVE);
-    if (status == 0)
+    // As the window's queue asks: the listed size is the file's.
+    engine.Start(url, folder, url.fileName(), listedSize);
+    if (!finished)
         QCoreApplication::exec();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     const qint64 peakKiB = ProcessStatusKiB("VmHWM");
 
     const qint64 bytes = QFileInfo(folder + QLatin1Char('/') + url.fileName()).size();
     std::printf("seconds=%.3f bytes=%lld rss_growth_mib=%.1f status=%d\n", seconds, static_cast<long long>(bytes),
-                double(peakKiB - rssBeforeKiB) / 1024.0, status);
-    return status == HttpDownload::DL_SAVED ? 0 : 1;
+                double(peakKiB - rssBeforeKiB) / 1024.0, int(outcome));
+    return outcome == DownloadOutcome::Saved ? 0 : 1;
 }

@@ -1,51 +1,63 @@
 #include "files/DownloadQueue.h"
 
 #include <QLoggingCategory>
+#include <QNetworkProxy>
 
-#include "files/HttpDownload.h"
 #include "protocol/CameraUrls.h"
 
 Q_LOGGING_CATEGORY(lcQueue, "norva.queue")
 
 DownloadQueue::DownloadQueue(const CameraEndpoint& endpoint, QObject* parent)
-    : QObject(parent), m_Endpoint(endpoint), m_Engine(new HttpDownload(this))
+    : QObject(parent), m_Endpoint(endpoint), m_Engine(m_Network)
 {
-    connect(m_Engine, &HttpDownload::SendStatusSignal, this, &DownloadQueue::EngineStatus);
-    connect(m_Engine, &HttpDownload::SendDownloadProgress, this,
-            [this](qint64 received, qint64 total, int) { EngineProgress(received, total); });
+    // The camera is on the local network; a proxy from the environment
+    // would only stand in the way.
+    m_Network.setProxy(QNetworkProxy::NoProxy);
+    connect(&m_Engine, &ResumableDownload::Finished, this, &DownloadQueue::EngineFinished);
+    connect(&m_Engine, &ResumableDownload::Progress, this, &DownloadQueue::EngineProgress);
 }
 
 DownloadQueue::~DownloadQueue()
 {
-    // Deleting the engine ends a running download without a partial file and
-    // without a status for a queue that is going away.
-    m_Engine->disconnect(this);
+    // A queue that is going away reports nothing more; the engine's part
+    // stays for the next download.
+    m_Engine.disconnect(this);
+}
+
+void DownloadQueue::Begin(const QList<QueuedFile>& files, const QString& folder)
+{
+    m_Files = files;
+    m_Folder = folder;
+    m_Index = 0;
+    m_Saved = 0;
+    m_Failed = 0;
+    m_Running = true;
+    // What a row showed from an earlier queue no longer holds: it shows what
+    // is in the folder now.
+    for (const QueuedFile& file : m_Files)
+        Q_EMIT RowQueued(file.row, ResumableDownload::PartBytes(folder, file.name), file.size);
 }
 
 void DownloadQueue::Start(const QList<QueuedFile>& files, const QString& folder)
 {
     if (files.isEmpty())
         return;
-    m_Files = files;
-    m_Folder = folder;
-    m_Index = 0;
-    m_Running = true;
+    Begin(files, folder);
+    m_Picture = false;
     for (int i = 1; i < m_Files.size(); ++i)
         Q_EMIT RowStatus(m_Files.at(i).row, QStringLiteral("Waiting"));
-    StartCurrent(HttpDownload::DL_MODE_SAVE);
+    StartCurrent();
 }
 
 void DownloadQueue::StartPicture(const QList<QueuedFile>& files, const QString& folder)
 {
     if (files.isEmpty())
         return;
-    m_Files = files;
-    m_Folder = folder;
-    m_Index = 0;
-    m_Running = true;
+    Begin(files, folder);
+    m_Picture = true;
     m_TempPath = TemporaryPicturePath(folder, files.first().name);
     Q_EMIT RowStatus(files.first().row, QStringLiteral("Reading"));
-    StartCurrent(HttpDownload::DL_MODE_TEMP);
+    StartCurrent();
 }
 
 QString DownloadQueue::TemporaryPicturePath(const QString& folder, const QString& name)
@@ -53,66 +65,68 @@ QString DownloadQueue::TemporaryPicturePath(const QString& folder, const QString
     return folder + QLatin1Char('/') + QLatin1String(TempFilePrefix) + name;
 }
 
-void DownloadQueue::StartCurrent(int mode)
+void DownloadQueue::StartCurrent()
 {
     const QueuedFile& file = m_Files.at(m_Index);
-    m_Engine->SetUrl(CameraFileUrl(m_Endpoint, file.name));
-    m_Engine->SetExpectedSize(file.size);
-    if (mode == HttpDownload::DL_MODE_SAVE)
+    if (!m_Picture)
         Q_EMIT RowStatus(file.row, QStringLiteral("Downloading"));
-    m_Engine->StartDownload(m_Folder, mode);
+    const QString localName = m_Picture ? QLatin1String(TempFilePrefix) + file.name : file.name;
+    m_Engine.Start(CameraFileUrl(m_Endpoint, file.name), m_Folder, localName, file.size,
+                   m_Picture ? QDateTime() : file.recorded);
 }
 
 void DownloadQueue::Stop()
 {
     if (m_Running)
-        m_Engine->Abort();
+        m_Engine.Abort();
 }
 
 void DownloadQueue::EngineProgress(qint64 received, qint64 total)
 {
-    if (m_Running && m_Index < m_Files.size())
+    if (m_Running && !m_Picture && m_Index < m_Files.size())
         Q_EMIT RowProgress(m_Files.at(m_Index).row, received, total);
 }
 
-void DownloadQueue::EngineStatus(int status)
+void DownloadQueue::EngineFinished(DownloadOutcome outcome, const QString& error)
 {
     if (!m_Running || m_Index >= m_Files.size())
         return;
     const int row = m_Files.at(m_Index).row;
-    switch (status) {
-    case HttpDownload::DL_SAVED:
+    if (outcome != DownloadOutcome::Saved && outcome != DownloadOutcome::Canceled)
+        m_Failed += 1;
+    switch (outcome) {
+    case DownloadOutcome::Saved:
+        if (m_Picture)
+            Q_EMIT PictureReady(m_TempPath);
+        else
+            m_Saved += 1;
         Q_EMIT RowStatus(row, QStringLiteral("Completed"));
         break;
-    case HttpDownload::DL_TEMP_SAVED:
-        Q_EMIT PictureReady(m_TempPath);
-        Q_EMIT RowStatus(row, QStringLiteral("Completed"));
-        break;
-    case HttpDownload::DL_NO_FILE_NAME:
+    case DownloadOutcome::NoFileName:
         Q_EMIT ProblemReported(Problem::NoFileName, QString());
         Q_EMIT RowStatus(row, QStringLiteral("X"));
         break;
-    case HttpDownload::DL_NETWORK_ERROR:
+    case DownloadOutcome::Failed:
+        qCDebug(lcQueue).noquote() << m_Files.at(m_Index).name << error;
         Q_EMIT ProblemReported(Problem::NetworkError, QString());
         Q_EMIT RowStatus(row, QStringLiteral("Fail"));
         break;
-    case HttpDownload::DL_CANCELED:
+    case DownloadOutcome::Canceled:
         Q_EMIT ProblemReported(Problem::Canceled, QString());
         for (int i = m_Index; i < m_Files.size(); ++i)
             Q_EMIT RowStatus(m_Files.at(i).row, QStringLiteral("Cancel"));
         Finish(true);
         return;
-    case HttpDownload::DL_OPEN_FAILED:
+    case DownloadOutcome::FolderUnusable:
         // Every other file would fail the same way: say why once and stop.
-        qCDebug(lcQueue) << "Cannot write into" << m_Folder << m_Engine->ErrorText();
+        qCDebug(lcQueue).noquote() << m_Files.at(m_Index).name << error;
+        m_Failed += m_Files.size() - m_Index - 1;
         Q_EMIT RowStatus(row, QStringLiteral("Fail"));
         for (int i = m_Index + 1; i < m_Files.size(); ++i)
             Q_EMIT RowStatus(m_Files.at(i).row, QStringLiteral("Cancel"));
         Q_EMIT ProblemReported(Problem::FolderUnusable, m_Folder);
         Finish(false);
         return;
-    default:
-        break;
     }
     Next();
 }
@@ -120,8 +134,9 @@ void DownloadQueue::EngineStatus(int status)
 void DownloadQueue::Next()
 {
     m_Index += 1;
+    m_Picture = false;
     if (m_Index < m_Files.size())
-        StartCurrent(HttpDownload::DL_MODE_SAVE);
+        StartCurrent();
     else
         Finish(false);
 }

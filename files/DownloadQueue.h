@@ -1,24 +1,26 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 
+#include "files/ResumableDownload.h"
 #include "protocol/CameraEndpoint.h"
 
-class HttpDownload;
-
-// One camera file of a queue: its listed name and size, and the table row
-// that shows it.
+// One camera file of a queue: its listed name, size and recording time, and
+// the table row that shows it.
 struct QueuedFile
 {
     QString name;
     int row = -1;
-    qint64 size = -1;  // as listed; -1 when unknown
+    qint64 size = -1;     // as listed; -1 when unknown
+    QDateTime recorded;  // invalid when the listing's date does not read
 };
 
 // Fetches camera files into the video folder one after another over the
-// HTTP engine, and fetches a picture into a temporary file to be shown.
+// resumable engine, and fetches a picture into a temporary file to be shown.
 // Row texts are the ones the table shows ("Downloading", "Completed", ...);
 // what needs a message is reported as a problem for the window to word.
 class DownloadQueue : public QObject
@@ -38,30 +40,43 @@ public:
     // Stops the queue: the current and the waiting files are cancelled.
     void Stop();
     bool IsRunning() const { return m_Running; }
+    // What the last queue saved and what failed or was cancelled.
+    int SavedCount() const { return m_Saved; }
+    int FailedCount() const { return m_Failed; }
     // Where StartPicture puts a picture; the caller removes it.
     static QString TemporaryPicturePath(const QString& folder, const QString& name);
-    HttpDownload& Engine() { return *m_Engine; }
 
 Q_SIGNALS:
     void RowStatus(int row, const QString& text);
+    // received counts the whole file, what an earlier try left included;
+    // total <= 0 when the size is unknown.
     void RowProgress(int row, qint64 received, qint64 total);
+    // A file was queued: what of it is in the folder already (0: nothing).
+    void RowQueued(int row, qint64 received, qint64 total);
     // detail names the folder for FolderUnusable.
     void ProblemReported(DownloadQueue::Problem problem, const QString& detail);
     void PictureReady(const QString& path);
     void Finished(bool canceled);
 
 private:
-    void StartCurrent(int mode);
-    void EngineStatus(int status);
+    void Begin(const QList<QueuedFile>& files, const QString& folder);
+    void StartCurrent();
+    void EngineFinished(DownloadOutcome outcome, const QString& error);
     void EngineProgress(qint64 received, qint64 total);
     void Next();
     void Finish(bool canceled);
 
     CameraEndpoint m_Endpoint;
-    HttpDownload* m_Engine = nullptr;
+    // Declared before the engine, which holds its replies, so that it
+    // outlives it.
+    QNetworkAccessManager m_Network;
+    ResumableDownload m_Engine;
     QList<QueuedFile> m_Files;
     QString m_Folder;
     QString m_TempPath;
     int m_Index = 0;
+    bool m_Picture = false;  // the current file is the picture to be shown
     bool m_Running = false;
+    int m_Saved = 0;
+    int m_Failed = 0;
 };

@@ -1,7 +1,25 @@
 #pragma once
 
 #include <QByteArray>
-#include <string.h>
+
+#include <cstring>
+
+// Where the next "CMD_" at or after from begins, -1 when none. memchr is
+// vectorised everywhere; memmem would do the same but is not on every
+// platform.
+inline int FindCommandStart(const char* data, int from, int size)
+{
+    while (from + 4 <= size) {
+        const void* c = std::memchr(data + from, 'C', size_t(size - from - 3));
+        if (c == nullptr)
+            return -1;
+        const int at = int(static_cast<const char*>(c) - data);
+        if (data[at + 1] == 'M' && data[at + 2] == 'D' && data[at + 3] == '_')
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
 
 // The camera sends its messages with no terminator and no length: a burst
 // is cut before every "CMD_" that is not among its first four bytes, and
@@ -15,10 +33,9 @@ void FrameMessages(const QByteArray& burst, Deliver&& deliver)
     const int size = burst.size();
     int start = 0;
     while (start + 4 < size) {
-        const void* hit = memmem(data + start + 4, size_t(size - start - 4), "CMD_", 4);
-        if (hit == nullptr)
+        const int cut = FindCommandStart(data, start + 4, size);
+        if (cut < 0)
             break;
-        const int cut = int(static_cast<const char*>(hit) - data);
         deliver(QByteArray(data + start, cut - start));
         start = cut;
     }

@@ -17,6 +17,7 @@
 #include "sync/SyncManifest.h"
 #include "sync/SyncReport.h"
 #include "sync/SyncStatus.h"
+#include "sync/StopSignals.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int SweepExpired(const SyncOptions& options, const QDateTime& now, SyncManifest&
 }  // namespace
 
 int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevice& out, QIODevice& err,
-                bool terminal)
+                bool terminal, bool stopOnSignals)
 {
     QElapsedTimer clock;
     clock.start();
@@ -120,6 +121,11 @@ int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevic
             report.Problem(message);
         loop.quit();
     });
+    std::unique_ptr<StopSignals> stopSignals;
+    if (stopOnSignals) {
+        stopSignals = std::make_unique<StopSignals>();
+        QObject::connect(stopSignals.get(), &StopSignals::StopRequested, &job, &SyncJob::Stop);
+    }
     job.Start();
     if (!finished)
         loop.exec();
@@ -153,5 +159,5 @@ int RunSync(const QStringList& arguments)
     // for, they show even where the system's logging rules hide debug output.
     const QString debug = command.options.verbose ? QStringLiteral("true") : QStringLiteral("false");
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=%1\nnorva.*.debug=%1").arg(debug));
-    return ExecuteSync(command.options, SyncTimings(), out, err, ::isatty(STDOUT_FILENO) == 1);
+    return ExecuteSync(command.options, SyncTimings(), out, err, ::isatty(STDOUT_FILENO) == 1, true);
 }

@@ -16,5 +16,7 @@ int RunSync(const QStringList& arguments);
 
 // One run with its options read: the folder's lock, the job, keep-days and
 // the closing summary. terminal: out is a terminal, so progress is drawn.
+// stopOnSignals: SIGINT and SIGTERM end the run as SYNC_INTERRUPTED, with
+// its summary, and the lock released.
 int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevice& out, QIODevice& err,
-                bool terminal);
+                bool terminal, bool stopOnSignals = false);

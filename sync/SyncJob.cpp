@@ -35,11 +35,12 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
       m_Manifest(manifest),
       m_Session(options.endpoint, timings.session),
       m_Cards(m_Session),
-      m_Download(m_Network, timings.stallTimeoutMs)
+      m_Download(m_Network)
 {
     // The camera is on the local network; a proxy from the environment
     // would only stand in the way.
     m_Network.setProxy(QNetworkProxy::NoProxy);
+    m_Download.SetStallTimeout(timings.stallTimeoutMs);
     m_IdentifyTimer.setSingleShot(true);
     m_PauseTimer.setSingleShot(true);
     m_ClockTimer.setSingleShot(true);
@@ -67,8 +68,8 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
         Finish(SYNC_SOME_FAILED, QStringLiteral("the camera reports an SD card error"));
     });
     connect(&m_Cards, &CardOperations::ListingFinished, this, &SyncJob::ListingFinished);
-    connect(&m_Download, &PartFileDownload::Progress, this, &SyncJob::FileProgress);
-    connect(&m_Download, &PartFileDownload::Finished, this, &SyncJob::TransferFinished);
+    connect(&m_Download, &ResumableDownload::Progress, this, &SyncJob::FileProgress);
+    connect(&m_Download, &ResumableDownload::Finished, this, &SyncJob::TransferFinished);
     connect(&m_PauseTimer, &QTimer::timeout, this, &SyncJob::Continue);
     connect(&m_Session, &CameraSession::CameraClockReported, this, &SyncJob::ClockReported);
     connect(&m_ClockTimer, &QTimer::timeout, this,
@@ -78,6 +79,21 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
 void SyncJob::Start()
 {
     Connect();
+}
+
+void SyncJob::Stop()
+{
+    if (m_State == State::Done)
+        return;
+    const bool fetching = m_State == State::Fetching;
+    // Not Fetching any more, so the cancellation is not taken for a failure
+    // to try again.
+    m_State = State::Pausing;
+    if (fetching) {
+        m_Download.Abort();
+        m_Tally.bytes += m_Download.BytesFetched();
+    }
+    Finish(SYNC_INTERRUPTED, QStringLiteral("stopped by a signal; the file being fetched is kept as its part"));
 }
 
 QString SyncJob::CameraAddress() const
@@ -286,8 +302,9 @@ void SyncJob::FetchCurrent()
                      file.recorded);
 }
 
-void SyncJob::TransferFinished(bool ok, const QString& error)
+void SyncJob::TransferFinished(DownloadOutcome outcome, const QString& error)
 {
+    const bool ok = outcome == DownloadOutcome::Saved;
     if (m_State != State::Fetching)
         return;
     const PlannedFile& file = m_Plan.fetch.at(m_Index);

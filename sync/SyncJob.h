@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "files/CardOperations.h"
+#include "files/ResumableDownload.h"
 #include "link/CameraSession.h"
-#include "sync/PartFileDownload.h"
 #include "sync/SyncOptions.h"
 #include "sync/SyncPlan.h"
 #include "sync/SyncTimings.h"
@@ -37,6 +37,9 @@ public:
             QObject* parent = nullptr);
 
     void Start();
+    // Ends the run at once with SYNC_INTERRUPTED; the file being fetched
+    // keeps its part for the next run.
+    void Stop();
     const SyncPlan& Plan() const { return m_Plan; }
     const SyncTally& Tally() const { return m_Tally; }
     // Now by the camera's clock, which dated its recordings; by this
@@ -75,7 +78,7 @@ private:
     void ListingFinished(bool complete, bool stoppedAtLimit);
     void ListingFailed(const QString& why);
     void FetchCurrent();
-    void TransferFinished(bool ok, const QString& error);
+    void TransferFinished(DownloadOutcome outcome, const QString& error);
     void NextFile();
     void Pause();
     void Finish(int status, const QString& message);
@@ -89,7 +92,7 @@ private:
     // Declared before the download, which holds its replies, so that it
     // outlives it.
     QNetworkAccessManager m_Network;
-    PartFileDownload m_Download;
+    ResumableDownload m_Download;
     QTimer m_IdentifyTimer;
     QTimer m_PauseTimer;
     QTimer m_ClockTimer;

@@ -1057,5 +1057,27 @@ Please choose another folder in Local Setup.</translation>
         <source>%1 files, %2, %3 protected</source>
         <translation>%1 files, %2, %3 protected</translation>
     </message>
+    <message>
+        <source>Download new files</source>
+        <translation>Download new files</translation>
+    </message>
+    <message>
+        <source>Download every listed file that is not yet in the video folder</source>
+        <translation>Download every listed file that is not yet in the video folder</translation>
+    </message>
+    <message>
+        <source>These files are already in the video folder with the size the camera lists:
+%1
+
+Download them again?</source>
+        <translation>These files are already in the video folder with the size the camera lists:
+%1
+
+Download them again?</translation>
+    </message>
+    <message>
+        <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
+        <translation>Saved %1, failed %2, skipped %3 (already there) in %4</translation>
+    </message>
 </context>
 </TS>

@@ -1057,5 +1057,27 @@ Please choose another folder in Local Setup.</source>
         <source>%1 files, %2, %3 protected</source>
         <translation>%1 件、%2、うち保護 %3 件</translation>
     </message>
+    <message>
+        <source>Download new files</source>
+        <translation>新しいファイルをダウンロード</translation>
+    </message>
+    <message>
+        <source>Download every listed file that is not yet in the video folder</source>
+        <translation>一覧にあり、まだビデオフォルダーにないファイルをすべてダウンロードします</translation>
+    </message>
+    <message>
+        <source>These files are already in the video folder with the size the camera lists:
+%1
+
+Download them again?</source>
+        <translation>次のファイルは、カメラが示すサイズのままビデオフォルダーに保存済みです:
+%1
+
+もう一度ダウンロードしますか?</translation>
+    </message>
+    <message>
+        <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
+        <translation>%4 に保存 %1 件、失敗 %2 件、スキップ %3 件（保存済み）</translation>
+    </message>
 </context>
 </TS>

@@ -242,9 +242,9 @@ void DesktopTest::downloadProgressInTheStatusLine()
         texts << message.at(0).toString();
     QVERIFY2(!texts.filter(QStringLiteral("  |  File 1 of 2")).isEmpty(), qPrintable(texts.join('\n')));
     QVERIFY2(!texts.filter(QStringLiteral("  |  File 2 of 2")).isEmpty(), qPrintable(texts.join('\n')));
-    // Once the queue is done the third field is empty again.
+    // Once the queue is done the third field gives its account.
     QVERIFY2(StatusLine(*m_Window).startsWith("WLAN : Connected...  |  Camera : ") &&
-                 StatusLine(*m_Window).endsWith("...  |  "),
+                 StatusLine(*m_Window).contains("...  |  Saved 2, failed 0, skipped 0"),
              qPrintable(StatusLine(*m_Window)));
     QVERIFY(answerer.texts().isEmpty());
 }

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QAction>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +58,11 @@ private Q_SLOTS:
     void downloadsGoOnAfterAFailure();
     void stopDownloads();
     void failedDownloadKeepsTheOldFile();
+    void interruptedDownloadResumes();
+    void localCopyIsNotFetchedAgainUnlessAsked_data();
+    void localCopyIsNotFetchedAgainUnlessAsked();
+    void downloadNewFetchesWhatIsMissing();
+    void queuedAgainShowsNoOldPercentage();
     void closingTheWindowMidDownload();
     void deleteAnswersSuccessThenFault();
     void deleteNeedsLogin();
@@ -228,7 +236,8 @@ void FileWorkflowTest::stopDownloads()
         QCOMPARE(cell(rowOf(name), 0), QString("Cancel"));
     QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
     QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_GET_FILE_STOP"), Timeout(5000));
-    // Nothing half-written stays in the video folder.
+    // No half-written file under a visible name: what arrived waits in a
+    // hidden part for the next download.
     const QStringList left = QDir::current().entryList(QDir::Files);
     QCOMPARE(left, QStringList{"Setting.txt"});
 }
@@ -244,6 +253,119 @@ void FileWorkflowTest::failedDownloadKeepsTheOldFile()
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Fail"), Timeout(10000));
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray("the user's own copy"));
     QCOMPARE(QDir::current().entryList(QDir::Files), (QStringList{kNewVideo, "Setting.txt"}));
+}
+
+void FileWorkflowTest::interruptedDownloadResumes()
+{
+    const qint64 cut = 500000;
+    QVERIFY(startCamera({"--fault", QStringLiteral("http-drop-after:%1").arg(cut)}));
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Fail"), Timeout(10000));
+    QCOMPARE(answerer.texts(), QStringList{"File download fail. Please check connection!!!"});
+    const QString part = QDir::current().filePath(QStringLiteral(".") + kNewVideo + ".part");
+    QCOMPARE(QFileInfo(part).size(), cut);
+    QVERIFY(!QFile::exists(QDir::current().filePath(kNewVideo)));
+
+    // A new listing shows what is there already.
+    QVERIFY(m_Camsim->control(QStringLiteral("fault http-drop-after:%1 off").arg(cut)).value("ok").toBool());
+    QVERIFY(listFiles());
+    QCOMPARE(cell(rowOf(kNewVideo), 5), QString("33.3%"));
+
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Completed"), Timeout(10000));
+    QCOMPARE(cell(rowOf(kNewVideo), 5), QString("100.0%"));
+    QVERIFY(m_Camsim->stderrText().contains(QStringLiteral("serving %1 from byte %2").arg(kNewVideo).arg(cut)));
+    const QString saved = QDir::current().filePath(kNewVideo);
+    QCOMPARE(ReadFile(saved), QByteArray(1500000, 'n'));
+    QVERIFY(!QFile::exists(part));
+    const QDateTime recorded = QDateTime::fromString(cell(rowOf(kNewVideo), 2) + ' ' + cell(rowOf(kNewVideo), 3),
+                                                     "yyyy/MM/dd hh:mm:ss");
+    QVERIFY(recorded.isValid());
+    QCOMPARE(QFileInfo(saved).lastModified(), recorded);
+    QCOMPARE(answerer.texts().size(), 1);
+}
+
+void FileWorkflowTest::localCopyIsNotFetchedAgainUnlessAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("copyAfter");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("kept") << int(QMessageBox::No) << QByteArray(999, 'x') << "Saved 1, failed 0, skipped 1";
+    QTest::newRow("fetched again") << int(QMessageBox::Yes) << QByteArray(999, 'o') << "Saved 2, failed 0, skipped 0";
+}
+
+void FileWorkflowTest::localCopyIsNotFetchedAgainUnlessAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, copyAfter);
+    QFETCH(QString, summary);
+
+    // Same name and size as listed, other bytes: a fetch would show.
+    QVERIFY(WriteFile(QDir::current().filePath(kOldVideo), QByteArray(999, 'x')));
+    QVERIFY(startCamera());
+    ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
+    QVERIFY(listFiles());
+    select({rowOf(kOldVideo), rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QCOMPARE(answerer.texts().size(), 1);
+    QVERIFY(answerer.texts().first().contains(kOldVideo));
+    QVERIFY(!answerer.texts().first().contains(kNewVideo));
+    QTRY_VERIFY_WITH_TIMEOUT(StatusLine(*m_Window).contains(summary), Timeout(10000));
+    QVERIFY(StatusLine(*m_Window).contains(QDir::toNativeSeparators(QDir::currentPath())));
+    QVERIFY(m_Window->findChild<QToolButton*>("toolButton_OpenDownloadFolder")->isVisible());
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Completed"));
+    QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Completed"));
+    QCOMPARE(ReadFile(QDir::current().filePath(kOldVideo)), copyAfter);
+    QCOMPARE(answerer.texts().size(), 1);
+}
+
+void FileWorkflowTest::downloadNewFetchesWhatIsMissing()
+{
+    QVERIFY(WriteFile(QDir::current().filePath(kOldVideo), QByteArray(999, 'x')));
+    QVERIFY(startCamera());
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    auto* downloadNew = m_Window->findChild<QAction*>("actionDownloadNew");
+    QVERIFY(m_Window->findChild<QTableView*>("tableView")->actions().contains(downloadNew));
+    QVERIFY(!downloadNew->shortcut().isEmpty());
+    // Nothing is selected: the action needs no selection.
+    m_Window->findChild<QTableView*>("tableView")->clearSelection();
+    downloadNew->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(StatusLine(*m_Window).contains("Saved 2, failed 0, skipped 1"), Timeout(10000));
+    QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray(1500000, 'n'));
+    QCOMPARE(ReadFile(QDir::current().filePath(kPicture)), ReadFile(cardPath("PHOTO", kPicture)));
+    QCOMPARE(ReadFile(QDir::current().filePath(kOldVideo)), QByteArray(999, 'x'));
+    QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Completed"));
+    QCOMPARE(cell(rowOf(kPicture), 0), QString("Completed"));
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString(" "));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void FileWorkflowTest::queuedAgainShowsNoOldPercentage()
+{
+    QVERIFY(startCamera());
+    ModalAnswerer answerer(QMessageBox::Yes);
+    QVERIFY(listFiles());
+    select({rowOf(kOldVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kOldVideo), 5), QString("100.0%"), Timeout(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"),
+                              Timeout(5000));
+
+    // Queued again behind a file the camera holds back, it waits with
+    // nothing to show yet.
+    QVERIFY(m_Camsim->control("fault http-stall on").value("ok").toBool());
+    select({rowOf(kNewVideo), rowOf(kOldVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Downloading"), Timeout(5000));
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Waiting"));
+    QCOMPARE(cell(rowOf(kOldVideo), 5), QString("..."));
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Cancel"));
 }
 
 void FileWorkflowTest::closingTheWindowMidDownload()

@@ -3,11 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/HttpDownload.h"
+#include "files/ResumableDownload.h"
 #include "protocol/CameraUrls.h"
 #include "tests/common/CamsimProcess.h"
 
@@ -125,14 +126,14 @@ void TestCameraUrls::oddNamesFetchTheListedFile()
     CamsimProcess camsim({QStringLiteral("--sd"), card.path()});
     QVERIFY(camsim.start());
 
-    HttpDownload engine;
-    QSignalSpy statuses(&engine, &HttpDownload::SendStatusSignal);
+    QNetworkAccessManager network;
+    ResumableDownload engine(network);
+    QSignalSpy finished(&engine, &ResumableDownload::Finished);
     for (const QString& name : names) {
-        statuses.clear();
-        engine.SetUrl(CameraFileUrl(Loopback(camsim.httpPort()), name));
-        engine.StartDownload(local.path(), HttpDownload::DL_MODE_SAVE);
-        QVERIFY(statuses.wait(CamsimProcess::scaledTimeout(10000)));
-        QCOMPARE(statuses.first().at(0).toInt(), int(HttpDownload::DL_SAVED));
+        finished.clear();
+        engine.Start(CameraFileUrl(Loopback(camsim.httpPort()), name), local.path(), name, -1);
+        QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
+        QCOMPARE(finished.first().at(0).value<DownloadOutcome>(), DownloadOutcome::Saved);
         QCOMPARE(ReadFile(local.filePath(name)), "content of " + name.toUtf8());
     }
     QCOMPARE(QDir(local.path()).entryList(QDir::Files).size(), names.size());

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void commandRunsWithoutDisplayAndHidesPasswords();
     void badUsageExitsWith2();
     void heldLockStopsTheSecondRun();
+    void terminationEndsTheRunCleanly();
 };
 
 namespace {
@@ -176,6 +177,41 @@ void TestSyncExitCodes::heldLockStopsTheSecondRun()
     QVERIFY2(run.err.contains(QLatin1String("another sync")), qPrintable(run.err));
     // It stopped before it spoke to the camera.
     QCOMPARE(camsim.sentCommands(), QStringList());
+    QVERIFY(!QFileInfo::exists(target.filePath(Recording)));
+}
+
+void TestSyncExitCodes::terminationEndsTheRunCleanly()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    const int size = 2 * 1024 * 1024;
+    card.AddFile(Recording, size);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    // The camera sends half of the file and then holds the rest back.
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"), QStringLiteral("http-stall")});
+    QVERIFY(camsim.start());
+
+    QProcess process;
+    process.start(QStringLiteral(NORVA_DVR_PATH),
+                  QStringList{QStringLiteral("sync"), QStringLiteral("--to"), target.path()} +
+                      CameraArguments(camsim.commandPort(), camsim.httpPort()));
+    QVERIFY(process.waitForStarted());
+    const QString part = target.filePath(QStringLiteral(".") + Recording + QStringLiteral(".part"));
+    const QString lock = target.filePath(QLatin1String(SyncLockFileName));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() == size / 2, CamsimProcess::scaledTimeout(10000));
+    QVERIFY(QFileInfo::exists(lock));
+
+    process.terminate();  // SIGTERM, to this process only
+    QVERIFY(process.waitForFinished(CamsimProcess::scaledTimeout(10000)));
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == SYNC_INTERRUPTED, qPrintable(out + err));
+    QVERIFY2(out.contains(QLatin1String("sync: 0 new, 0 skipped, 1 failed")), qPrintable(out));
+    QVERIFY2(err.contains(QLatin1String("stopped by a signal")), qPrintable(err));
+    QCOMPARE(QFileInfo(part).size(), qint64(size / 2));
+    QVERIFY(!QFileInfo::exists(lock));
     QVERIFY(!QFileInfo::exists(target.filePath(Recording)));
 }
 

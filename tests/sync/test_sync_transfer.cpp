@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "sync/PartFileDownload.h"
+#include "files/ResumableDownload.h"
 #include "sync/SyncJob.h"
 #include "sync/SyncManifest.h"
 #include "sync/SyncStatus.h"
@@ -121,7 +121,7 @@ void TestSyncTransfer::resumesAnInterruptedFileOnTheNextRun()
     const SyncOptions options = OptionsFor(camsim, target.path());
     SyncTimings oneTry = FastTimings();
     oneTry.attemptsPerFile = 1;
-    const QString part = PartFileDownload::PartPath(target.path(), First);
+    const QString part = ResumableDownload::PartPath(target.path(), First);
 
     SyncRunResult run = RunSyncOnce(options, oneTry);
     QCOMPARE(run.status, int(SYNC_SOME_FAILED));

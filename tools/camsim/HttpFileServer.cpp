@@ -266,6 +266,7 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
         response.set_header("Content-Range", "bytes */" + std::to_string(file.size));
         return;
     case RangeRequest::Part:
+        qDebug().noquote() << "camsim: serving" << name << "from byte" << range.first;
         response.status = body->status = 206;
         response.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
                                                  std::to_string(range.last) + "/" + std::to_string(file.size));

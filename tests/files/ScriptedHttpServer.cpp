@@ -1,4 +1,4 @@
-#include "tests/sync/ScriptedHttpServer.h"
+#include "tests/files/ScriptedHttpServer.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

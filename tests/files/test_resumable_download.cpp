@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "sync/PartFileDownload.h"
+#include "files/ResumableDownload.h"
 #include "tests/common/CamsimProcess.h"
-#include "tests/sync/ScriptedHttpServer.h"
+#include "tests/files/ScriptedHttpServer.h"
 
 // The downloader against a scripted server: which answers continue a part,
 // which start it over, which are refused, and what stays on disk after each.
-class TestPartFileDownload : public QObject
+class TestResumableDownload : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -56,7 +56,7 @@ void Write(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-void TestPartFileDownload::answers_data()
+void TestResumableDownload::answers_data()
 {
     QTest::addColumn<bool>("hasPart");
     QTest::addColumn<QByteArray>("part");
@@ -82,6 +82,20 @@ void TestPartFileDownload::answers_data()
     QTest::newRow("range of another total")
         << true << QByteArray("0123") << QByteArrayList{Partial("4-9/99", "456789"), Ok(Body)} << true
         << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+    QTest::newRow("range starting after the part")
+        << true << QByteArray("0123") << QByteArrayList{Partial("6-9/10", "6789"), Ok(Body)} << true
+        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+    QTest::newRow("range without a total")
+        << true << QByteArray("0123") << QByteArrayList{Partial("4-9/*", "456789"), Ok(Body)} << true
+        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+    QTest::newRow("206 without a range")
+        << true << QByteArray("0123")
+        << QByteArrayList{ScriptedHttpServer::Answer("206 Partial Content", "456789"), Ok(Body)} << true
+        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+    QTest::newRow("lying range, then the camera fails")
+        << true << QByteArray("0123")
+        << QByteArrayList{Partial("0-9/10", Body), ScriptedHttpServer::Answer("500 Internal Server Error", "")}
+        << false << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
     QTest::newRow("range not satisfiable") << true << QByteArray("0123") << QByteArrayList{notSatisfiable, Ok(Body)}
                                            << true << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
     QTest::newRow("part longer than the file") << true << QByteArray("0123456789AB") << QByteArrayList{Ok(Body)}
@@ -89,7 +103,7 @@ void TestPartFileDownload::answers_data()
     QTest::newRow("part already complete") << true << Body << QByteArrayList{} << true << QByteArrayList{} << false
                                            << QByteArray();
     QTest::newRow("encoded answer") << false << QByteArray() << QByteArrayList{Ok(Body, "Content-Encoding: gzip\r\n")}
-                                    << false << QByteArrayList{""} << true << QByteArray();
+                                    << false << QByteArrayList{""} << false << QByteArray();
     QTest::newRow("longer body announced") << true << QByteArray("0123") << QByteArrayList{Ok("0123456789A")}
                                            << false << QByteArrayList{"bytes=4-"} << true << QByteArray("0123");
     QTest::newRow("longer body unannounced")
@@ -104,7 +118,7 @@ void TestPartFileDownload::answers_data()
                                            << QByteArrayList{"bytes=4-"} << true << QByteArray("0123");
 }
 
-void TestPartFileDownload::answers()
+void TestResumableDownload::answers()
 {
     QFETCH(bool, hasPart);
     QFETCH(QByteArray, part);
@@ -116,7 +130,7 @@ void TestPartFileDownload::answers()
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString partPath = PartFileDownload::PartPath(folder.path(), Name);
+    const QString partPath = ResumableDownload::PartPath(folder.path(), Name);
     const QString finalPath = folder.filePath(Name);
     if (hasPart)
         Write(partPath, part);
@@ -125,12 +139,13 @@ void TestPartFileDownload::answers()
     server.SetAnswers(answers);
 
     QNetworkAccessManager manager;
-    PartFileDownload download(manager, StallTimeoutMs);
-    QSignalSpy finished(&download, &PartFileDownload::Finished);
+    ResumableDownload download(manager);
+    download.SetStallTimeout(StallTimeoutMs);
+    QSignalSpy finished(&download, &ResumableDownload::Finished);
     const QDateTime recorded(QDate(2024, 1, 1), QTime(12, 0, 0));
     download.Start(server.Url(Path), folder.path(), Name, Body.size(), recorded);
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
-    QCOMPARE(finished.first().at(0).toBool(), ok);
+    QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), ok);
 
     QCOMPARE(server.Requests().size(), ranges.size());
     for (int i = 0; i < ranges.size(); ++i) {
@@ -150,7 +165,7 @@ void TestPartFileDownload::answers()
     }
 }
 
-void TestPartFileDownload::stalledTransferEnds()
+void TestResumableDownload::stalledTransferEnds()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -160,23 +175,24 @@ void TestPartFileDownload::stalledTransferEnds()
     server.SetHoldOpen(true);
 
     QNetworkAccessManager manager;
-    PartFileDownload download(manager, 200);
-    QSignalSpy finished(&download, &PartFileDownload::Finished);
+    ResumableDownload download(manager);
+    download.SetStallTimeout(200);
+    QSignalSpy finished(&download, &ResumableDownload::Finished);
     download.Start(server.Url(Path), folder.path(), Name, Body.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(5000)));
-    QCOMPARE(finished.first().at(0).toBool(), false);
+    QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), false);
     QVERIFY(finished.first().at(1).toString().contains(QLatin1String("no data")));
-    QCOMPARE(Contents(PartFileDownload::PartPath(folder.path(), Name)), QByteArray("01"));
+    QCOMPARE(Contents(ResumableDownload::PartPath(folder.path(), Name)), QByteArray("01"));
 }
 
-void TestPartFileDownload::symlinksAreNeverFollowed_data()
+void TestResumableDownload::symlinksAreNeverFollowed_data()
 {
     QTest::addColumn<bool>("atPart");
     QTest::newRow("at the file's name") << false;
     QTest::newRow("at the part's name") << true;
 }
 
-void TestPartFileDownload::symlinksAreNeverFollowed()
+void TestResumableDownload::symlinksAreNeverFollowed()
 {
     QFETCH(bool, atPart);
     QTemporaryDir folder;
@@ -184,23 +200,24 @@ void TestPartFileDownload::symlinksAreNeverFollowed()
     QVERIFY(folder.isValid() && elsewhere.isValid());
     const QString precious = elsewhere.filePath(QStringLiteral("precious"));
     Write(precious, "keep me");
-    const QString linkPath = atPart ? PartFileDownload::PartPath(folder.path(), Name) : folder.filePath(Name);
+    const QString linkPath = atPart ? ResumableDownload::PartPath(folder.path(), Name) : folder.filePath(Name);
     QVERIFY(QFile::link(precious, linkPath));
     ScriptedHttpServer server;
     QVERIFY(server.Listen());
     server.SetAnswers({Ok(Body)});
 
     QNetworkAccessManager manager;
-    PartFileDownload download(manager, StallTimeoutMs);
-    QSignalSpy finished(&download, &PartFileDownload::Finished);
+    ResumableDownload download(manager);
+    download.SetStallTimeout(StallTimeoutMs);
+    QSignalSpy finished(&download, &ResumableDownload::Finished);
     download.Start(server.Url(Path), folder.path(), Name, Body.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
-    QCOMPARE(finished.first().at(0).toBool(), false);
+    QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), false);
     QVERIFY(finished.first().at(1).toString().contains(QLatin1String("symbolic link")));
     QVERIFY(server.Requests().isEmpty());
     QCOMPARE(Contents(precious), QByteArray("keep me"));
     QVERIFY(QFileInfo(linkPath).isSymLink());
 }
 
-QTEST_GUILESS_MAIN(TestPartFileDownload)
-#include "test_part_file_download.moc"
+QTEST_GUILESS_MAIN(TestResumableDownload)
+#include "test_resumable_download.moc"
