@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPixmap>
 #include <QTableView>
 #include <functional>
 
@@ -154,6 +155,31 @@ void FileTable::MarkAlreadyDownloaded(const QVector<int>& rows)
         }
     }
     Q_EMIT dataChanged(index(0, Status), index(rowCount() - 1, Status));
+}
+
+void FileTable::SetThumbnail(int row, const QImage& image, const QSize& small)
+{
+    QStandardItem* name = item(row, Filename);
+    if (name == nullptr || image.isNull())
+        return;
+    name->setData(image, ThumbnailRole);
+    name->setData(QPixmap::fromImage(image.scaled(small, Qt::KeepAspectRatio, Qt::SmoothTransformation)),
+                  SmallThumbnailRole);
+}
+
+void FileTable::ClearThumbnails()
+{
+    {
+        const QSignalBlocker silent(this);
+        for (int row = 0; row < rowCount(); ++row) {
+            if (QStandardItem* name = item(row, Filename)) {
+                name->setData(QVariant(), ThumbnailRole);
+                name->setData(QVariant(), SmallThumbnailRole);
+            }
+        }
+    }
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, Filename), index(rowCount() - 1, Filename));
 }
 
 void FileTable::SetCell(int row, Column column, const QString& text)

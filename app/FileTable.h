@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QStandardItemModel>
 #include <QString>
 #include <QVector>
@@ -17,6 +19,9 @@ class FileTable : public QStandardItemModel
     Q_OBJECT
 public:
     enum Column { Status = 0, Filename, Date, Time, Size, Progress, ColumnCount };
+    // On the Filename cell: the thumbnail as made (a QImage) and the small
+    // picture the row shows (a QPixmap), both absent until it arrives.
+    enum Role { ThumbnailRole = Qt::UserRole + 2, SmallThumbnailRole };
 
     explicit FileTable(QObject* parent = nullptr);
 
@@ -38,6 +43,9 @@ public:
     // Marks rows whose files are already in the video folder: an icon in the
     // Status cell, whose text stays as it is.
     void MarkAlreadyDownloaded(const QVector<int>& rows);
+    // The row's picture, scaled once to fit `small`; a null image changes nothing.
+    void SetThumbnail(int row, const QImage& image, const QSize& small);
+    void ClearThumbnails();
     // The record a row shows, -1 when none.
     int RecordIndex(int row) const;
     // The record itself, nullptr when none.

@@ -10,6 +10,7 @@
 #include "app/FilePlayer.h"
 #include "app/FileTable.h"
 #include "app/FileTableFilter.h"
+#include "app/FileThumbnails.h"
 #include "app/JpgViewer.h"
 #include "widgets/MessageBox.h"
 #include "app/TranslationCatalogue.h"
@@ -69,6 +70,8 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui->tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_FileModel->FollowViewWidth(ui->tableView);
+    m_Thumbnails = new FileThumbnails(m_FileModel, m_FileView, ui->tableView, this);
+    m_Thumbnails->SetEnabled(m_LocalSetting.Thumbnail());
     ui->tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->tableView->addAction(ui->actionDownloadNew);
     ui->tableView->addAction(ui->actionOpenDownloadFolder);
@@ -132,6 +135,8 @@ TavrixCamera::~TavrixCamera()
     delete m_DownloadQueue;
     delete m_CardOperations;
     delete m_Session;
+    delete m_Thumbnails;
+    m_Thumbnails = nullptr;
     delete m_FileView;
     delete m_FileModel;
     delete m_JpgViewer;
@@ -172,6 +177,10 @@ void TavrixCamera::UpdateControls()
     ui->actionFilePlayer->setEnabled(controls.filePlayer);
     ui->actionCamera_Setting->setEnabled(controls.cameraSetupAction);
     ui->actionLive_video->setEnabled(controls.liveVideoAction);
+    // Thumbnails wait while anything else fetches from the camera or shows
+    // what it sends: downloads, online play, the picture viewer, live view.
+    if (m_Thumbnails != nullptr)
+        m_Thumbnails->SetHeld(m_Busy || m_Downloading || m_LiveWindow != nullptr || m_OnlinePlayer != nullptr);
     ui->tableView->setSelectionMode(controls.rowsSelectable ? QAbstractItemView::ExtendedSelection
                                                             : QAbstractItemView::NoSelection);
     setCursor(controls.waitCursor ? Qt::WaitCursor : Qt::ArrowCursor);
@@ -287,6 +296,7 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
     if (m_CameraSettingDlg.IsOpen())
         m_CameraSettingDlg.close();
     m_WarnOnDisconnect = false;
+    m_Thumbnails->Cancel();
     WindowPlacement::Save(*this);
     event->accept();
 }
@@ -306,6 +316,10 @@ void TavrixCamera::on_pushButton_LocalSetup_clicked()
 {
     m_LocalSetting.exec();
     ApplyLanguageSetting();
+    if (m_LocalSetting.Thumbnail() != m_Thumbnails->IsEnabled()) {
+        m_Thumbnails->SetEnabled(m_LocalSetting.Thumbnail());
+        StartThumbnails();
+    }
 }
 
 void TavrixCamera::on_actionLocal_Setting_triggered()

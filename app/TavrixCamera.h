@@ -25,6 +25,7 @@ class CameraSession;
 class FilePlayer;
 class CardOperations;
 class FileTable;
+class FileThumbnails;
 class FileTableFilter;
 class QAction;
 class QLabel;
@@ -145,6 +146,7 @@ private:
     void WireFileTable();
     void SortByColumn(int column);
     void UpdateShownSummary();
+    void StartThumbnails();
 
     // Download, online play and delete.
     bool CollectSelectedFiles();
@@ -197,6 +199,7 @@ private:
     // What the table shows of m_FileModel: selected rows are mapped back
     // through it, and every cell is written into m_FileModel by its row.
     FileTableFilter* m_FileView = nullptr;
+    FileThumbnails* m_Thumbnails = nullptr;
     QAction* m_DeleteAction = nullptr;
     QLabel* m_ShownLabel = nullptr;
     int m_ViewedRow = -1;

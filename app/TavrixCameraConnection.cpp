@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
 #include "link/SecretMask.h"
@@ -89,6 +90,7 @@ void TavrixCamera::Disconnected(bool operationWasPending)
     m_WlanStatusText = tr("Disonnected...");
     m_CameraStatusText = tr("Unknown...");
     UpdateStatusLine(QString());
+    m_Thumbnails->Cancel();
     if (m_LiveWindow != nullptr)
         LiveWindowClosed();
 

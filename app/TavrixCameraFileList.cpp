@@ -10,6 +10,7 @@
 
 #include "app/FileTable.h"
 #include "app/FileTableFilter.h"
+#include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
 #include "files/CardOperations.h"
 #include "files/LocalCopies.h"
@@ -66,6 +67,7 @@ void TavrixCamera::on_pushButton_FileList_clicked()
     }
     if (!RequireConnection())
         return;
+    m_Thumbnails->Cancel();
     m_FileModel->ApplyColumnWidths(ui->tableView);
     m_FileModel->Clear();
     ui->tableView->repaint();
@@ -113,6 +115,7 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
         m_FileModel->SetCellText(partial.first, FileTable::Progress, ProgressCellText(partial.second, size));
     }
     m_FileModel->ApplyColumnWidths(ui->tableView);
+    StartThumbnails();
     UnlockWindow();
     UpdateStatusLine(QString());
     if (stoppedAtLimit)
@@ -163,4 +166,12 @@ void TavrixCamera::UpdateShownSummary()
                               .arg(shown.files)
                               .arg(FileSizeText(QString::number(shown.bytes)))
                               .arg(shown.protectedFiles));
+}
+
+void TavrixCamera::StartThumbnails()
+{
+    // The cache tells cameras apart by their product id.
+    if (m_Session->IsConnected() && m_FileModel->rowCount() > 0)
+        m_Thumbnails->Start(m_Session->Endpoint(), m_Session->ProductId(), m_LocalSetting.VideoPath(),
+                            m_CardOperations->Files());
 }

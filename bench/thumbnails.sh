@@ -7,16 +7,24 @@
 # Prints the bytes per photo thumbnail (target <= 80 KB) and per video (against
 # its index plus its first key frame, both printed), the time until the first
 # 20 thumbnails in table order are done (target <= 3 s), the longest time the
-# queue's thread went without its event loop turning, and last
+# queue's thread went without its event loop turning, then the same card
+# listed by the main window with thumbnails on (bench_thumbnail_window, its
+# own camsim and an empty cache): the longest time the window's event loop
+# was blocked while the pictures came (a 5 ms timer, target <= 50 ms; also
+# once the first recording is in), and last
 # "thumbnails ratio=X target=0.05", X = all bytes sent for thumbnails / bytes
 # of the files.
 #
-# NORVA_BUILD names the build directory (bin/camsim, bin/bench_thumbnails).
+# NORVA_BUILD names the build directory (bin/camsim, bin/bench_thumbnails,
+# bin/bench_thumbnail_window).
 set -euo pipefail
 
 build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
 client="$build/bin/bench_thumbnails"
-[ -x "$client" ] || { echo "thumbnails: $client is missing (build first)" >&2; exit 2; }
+window="$build/bin/bench_thumbnail_window"
+for program in "$client" "$window"; do
+  [ -x "$program" ] || { echo "thumbnails: $program is missing (build first)" >&2; exit 2; }
+done
 for tool in ffmpeg ffprobe exiv2; do
   command -v "$tool" >/dev/null || { echo "thumbnails: $tool is missing (scripts/deps installs it)" >&2; exit 2; }
 done
@@ -32,7 +40,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/norva-thumbnails.XXXXXX")
 source "$(dirname "$0")/../scripts/lib/camsim.sh"
 trap 'stop_camsim; rm -rf "$work"' EXIT
-mkdir -p "$work/card/PHOTO" "$work/card/VIDEO" "$work/cache"
+mkdir -p "$work/card/PHOTO" "$work/card/VIDEO" "$work/cache" "$work/window/cache" "$work/window/config"
 
 # One photo and one recording, copied under every name.
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=$photo_size:rate=1:duration=1,noise=alls=12:allf=t" \
@@ -70,6 +78,16 @@ port=$(camsim_port http)
 QT_LOGGING_RULES="norva.*.debug=false" timeout 900 "$client" "http://127.0.0.1:$port" "$work/list" "$work/cache" \
   >"$work/client.out" || { cat "$work/client.out"; echo "thumbnails: the client failed" >&2; exit 1; }
 stop_camsim
+mv "$work/camsim.err" "$work/camsim-client.err"
+
+# The window: its settings, cache and placement in its own folder, in English.
+printf 'Language\t0\nThumbnail\t1\n' >"$work/window/Setting.txt"
+start_camsim "$work" --sd "$work/card" --fault "http-throttle:$rate"
+(cd "$work/window" && QT_LOGGING_RULES="norva.*.debug=false" XDG_CACHE_HOME="$work/window/cache" \
+  XDG_CONFIG_HOME="$work/window/config" timeout 900 "$window" "$(camsim_port command)" "$(camsim_port upload)" \
+  "$(camsim_port http)" "$(camsim_port rtsp)" "$((photos + videos))" "$work/window/cache/thumbnails") \
+  >"$work/window.out" || { cat "$work/window.out"; echo "thumbnails: the window failed" >&2; exit 1; }
+stop_camsim
 
 awk -v pb="$photo_bytes" -v vb="$video_bytes" -v ib="$index_bytes" -v kb="$keyframe_bytes" \
     -v photos="$photos" -v videos="$videos" -v rate="$rate" '
@@ -83,6 +101,10 @@ awk -v pb="$photo_bytes" -v vb="$video_bytes" -v ib="$index_bytes" -v kb="$keyfr
     else if ($1 ~ /^first/) { split($2, f, "="); first = f[2]; firstName = $1 }
     else if ($1 == "longest-block") { split($2, b, "="); block = b[2] }
     else if ($1 == "steady-block") { split($2, b, "="); steadyBlock = b[2] }
+    else if ($1 == "window-block") { split($2, b, "="); windowBlock = b[2] }
+    else if ($1 == "window-steady-block") { split($2, b, "="); windowSteady = b[2] }
+    else if ($1 == "window-all") { split($2, b, "="); windowAll = b[2] }
+    else if ($1 ~ /^window-pictures=/) { split($1, b, "="); windowPictures = b[2] }
     next
   }
   /camsim: http / {
@@ -98,6 +120,8 @@ awk -v pb="$photo_bytes" -v vb="$video_bytes" -v ib="$index_bytes" -v kb="$keyfr
     printf "thumbnails %s: %.2f s target<=3 s\n", firstName, first / 1000
     printf "thumbnails failed: %d\n", failed
     printf "thumbnails longest event-loop block: %d ms (%d ms after the first recording)\n", block, steadyBlock
+    printf "thumbnails window: longest event-loop block %d ms (%d ms after the first recording) target<=50 ms; %d of %d pictures in %.1f s\n", \
+      windowBlock, windowSteady, windowPictures, photos + videos, windowAll / 1000
     printf "thumbnails bytes: client took %d, camsim sent %d\n", client, served
     printf "thumbnails ratio=%.4f target=0.05\n", served / (photos * pb + videos * vb)
-  }' "$work/client.out" "$work/camsim.err"
+  }' <(cat "$work/client.out" "$work/window.out") "$work/camsim-client.err"

@@ -33,13 +33,11 @@ LocalSetting::LocalSetting(QWidget* parent)
         ui->comboBox_Language->addItems({QStringLiteral("English"), QStringLiteral("Japanese")});
     const bool listed = m_Language == LAN_ENGLISH || m_Language == LAN_JAPANESE;
     ui->comboBox_Language->setCurrentIndex(listed ? m_Language : -1);
-    ui->checkBox_WithThumbnail->setChecked(m_Thumbnail);
 
     ui->label_CameraIP->hide();
     ui->lineEdit_CameraIp->hide();
     ui->label_ServerPort->hide();
     ui->lineEdit_CameraPort->hide();
-    ui->checkBox_WithThumbnail->hide();
     ui->lineEdit_MacAddr->hide();
 
     setWindowTitle(WindowTitle);
@@ -92,6 +90,7 @@ bool LocalSetting::SaveSettingFile(Tag_FileFormat format, Tag_SaveType type)
         m_VideoPath = values.videoPath;
         m_SettingIp = values.settingIp;
         m_SettingPort = values.settingPort;
+        m_Thumbnail = values.thumbnail;
     }
     return true;
 }
@@ -159,20 +158,16 @@ void LocalSetting::on_comboBox_Language_currentIndexChanged(int)
     // The choice is taken only by OK.
 }
 
-void LocalSetting::on_checkBox_WithThumbnail_stateChanged(int)
-{
-    // The thumbnail setting is carried through the file but not edited here.
-}
-
 void LocalSetting::ShowStoredTexts()
 {
     ui->lineEdit_VideoPath->setText(m_VideoPath);
     ui->lineEdit_CameraIp->setText(m_SettingIp);
     ui->lineEdit_CameraPort->setText(m_SettingPort);
+    ui->checkBox_WithThumbnail->setChecked(m_Thumbnail);
 }
 
 LocalSettingsValues LocalSetting::EditedValues() const
 {
     return {ui->lineEdit_VideoPath->text(), ui->lineEdit_CameraIp->text().trimmed(),
-            ui->lineEdit_CameraPort->text(), m_Language, m_Thumbnail};
+            ui->lineEdit_CameraPort->text(), m_Language, ui->checkBox_WithThumbnail->isChecked()};
 }

@@ -56,7 +56,6 @@ private Q_SLOTS:
     void on_pushButton_OK_clicked();
     void on_pushButton_Cancel_clicked();
     void on_comboBox_Language_currentIndexChanged(int index);
-    void on_checkBox_WithThumbnail_stateChanged(int arg1);
 
 private:
     void ShowStoredTexts();

@@ -542,9 +542,19 @@ void FileWorkflowTest::onlinePlayOfABadVideo()
     ModalAnswerer answerer;
     QVERIFY(listFiles());
     select({rowOf(kNewVideo)});
+    // With GStreamer's plug-ins already loaded (by a thumbnail) the player
+    // may fail before a poll would see the row playing: the change is caught as it happens.
+    bool playedLocked = false;
+    bool played = false;
+    connect(m_Window->findChild<QTableView*>("tableView")->model(), &QAbstractItemModel::dataChanged, this, [&] {
+        if (!played && cell(rowOf(kNewVideo), 0) == QLatin1String("Playing")) {
+            played = true;
+            playedLocked = !Button(*m_Window, "pushButton_LocalSetup")->isEnabled();
+        }
+    });
     QTest::mouseClick(Button(*m_Window, "pushButton_OnlinePlayer"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Playing"), Timeout(5000));
-    QVERIFY(!Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(played, Timeout(5000));
+    QVERIFY(playedLocked);
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Bad video file !!!"}, Timeout(15000));
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString(" "), Timeout(5000));
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());

@@ -45,6 +45,11 @@ QComboBox* LanguageList(const LocalSetting& dialog)
     return dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Language"));
 }
 
+QCheckBox* ThumbnailBox(const LocalSetting& dialog)
+{
+    return dialog.findChild<QCheckBox*>(QStringLiteral("checkBox_WithThumbnail"));
+}
+
 QPushButton* Button(const LocalSetting& dialog, const char* name)
 {
     return dialog.findChild<QPushButton*>(QLatin1String(name));
@@ -138,14 +143,17 @@ void TestLocalSettingDialog::okStoresAndWrites_data()
     QTest::addColumn<QString>("videoPath");
     QTest::addColumn<QString>("typedIp");
     QTest::addColumn<int>("languageIndex");
+    QTest::addColumn<bool>("thumbnail");
     QTest::addColumn<QString>("storedIp");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("folder") << QStringLiteral("/srv/dash videos") << QStringLiteral("192.168.100.1") << 1
+    QTest::newRow("folder") << QStringLiteral("/srv/dash videos") << QStringLiteral("192.168.100.1") << 1 << true
                             << QStringLiteral("192.168.100.1") << QStringList();
-    QTest::newRow("English") << QStringLiteral("/srv/v") << QStringLiteral("192.168.100.1") << 0
+    QTest::newRow("English") << QStringLiteral("/srv/v") << QStringLiteral("192.168.100.1") << 0 << true
                              << QStringLiteral("192.168.100.1") << QStringList();
     QTest::newRow("new address with blanks") << QStringLiteral("/srv/v") << QStringLiteral("  192.168.1.20 ") << 1
-                                             << QStringLiteral("192.168.1.20") << QStringList{NewAddressText};
+                                             << true << QStringLiteral("192.168.1.20") << QStringList{NewAddressText};
+    QTest::newRow("without thumbnails") << QStringLiteral("/srv/v") << QStringLiteral("192.168.100.1") << 1 << false
+                                        << QStringLiteral("192.168.100.1") << QStringList();
 }
 
 void TestLocalSettingDialog::okStoresAndWrites()
@@ -153,6 +161,7 @@ void TestLocalSettingDialog::okStoresAndWrites()
     QFETCH(QString, videoPath);
     QFETCH(QString, typedIp);
     QFETCH(int, languageIndex);
+    QFETCH(bool, thumbnail);
     QFETCH(QString, storedIp);
     ModalAnswerer answerer;
     LocalSetting dialog;
@@ -161,6 +170,8 @@ void TestLocalSettingDialog::okStoresAndWrites()
     Editor(dialog, "lineEdit_VideoPath")->setText(videoPath);
     Editor(dialog, "lineEdit_CameraIp")->setText(typedIp);
     LanguageList(dialog)->setCurrentIndex(languageIndex);
+    QVERIFY(ThumbnailBox(dialog)->isVisible());
+    ThumbnailBox(dialog)->setChecked(thumbnail);
     Button(dialog, "pushButton_OK")->click();
 
     QVERIFY(!dialog.isVisible());
@@ -169,7 +180,8 @@ void TestLocalSettingDialog::okStoresAndWrites()
     QCOMPARE(dialog.SettingIp(), storedIp);
     QCOMPARE(dialog.Language(), languageIndex);
     QCOMPARE(Editor(dialog, "lineEdit_VideoPath")->text(), videoPath);
-    const LocalSettingsValues expected{videoPath, storedIp, QStringLiteral("8888"), languageIndex, true};
+    QCOMPARE(dialog.Thumbnail(), thumbnail);
+    const LocalSettingsValues expected{videoPath, storedIp, QStringLiteral("8888"), languageIndex, thumbnail};
     QCOMPARE(ReadAll(SettingsFilePath()), FormatSettingsText(expected));
 }
 
@@ -191,6 +203,7 @@ void TestLocalSettingDialog::endingWithoutOkRestoresEditors()
     Editor(dialog, "lineEdit_CameraIp")->setText(QStringLiteral("192.168.9.9"));
     Editor(dialog, "lineEdit_CameraPort")->setText(QStringLiteral("1"));
     LanguageList(dialog)->setCurrentIndex(0);
+    ThumbnailBox(dialog)->setChecked(false);
 
     if (how == QLatin1String("cancel"))
         Button(dialog, "pushButton_Cancel")->click();
@@ -205,6 +218,8 @@ void TestLocalSettingDialog::endingWithoutOkRestoresEditors()
     QCOMPARE(Editor(dialog, "lineEdit_CameraPort")->text(), QStringLiteral("8888"));
     QCOMPARE(dialog.VideoPath(), m_Dir->path());
     QCOMPARE(dialog.Language(), int(LocalSetting::LAN_JAPANESE));
+    QVERIFY(ThumbnailBox(dialog)->isChecked());
+    QVERIFY(dialog.Thumbnail());
     // The list is not reset: it shows the last choice the next time the dialog opens.
     QCOMPARE(LanguageList(dialog)->currentIndex(), 0);
     QCOMPARE(ReadAll(SettingsFilePath()), fileBefore);
