@@ -467,6 +467,9 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
     QVERIFY(send("CMD_GETCAMFILENAME:20240101_000000_009.avi" + tail));
     QVERIFY(send("CMD_GETCAMFILENAME:broken entry"));
     QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
+    // The protected list is answered too: left alone, its time-out would race the wait below.
+    QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_GETFCAMFILETYPE:lock"), Timeout(3000));
+    QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
     QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_PICTURE_LIST), Timeout(3000));
     QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
     QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_IDLE), Timeout(3000));
