@@ -3,7 +3,12 @@
 #include "media/GstMediaPlayer.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QLoggingCategory>
+#include <QShortcut>
+
+#include <functional>
 
 #include "ui_FilePlayer.h"
 
@@ -16,6 +21,8 @@ namespace {
 // only the last frame's duration or a rounding of the length.
 constexpr qint64 LostShortfallMs = 2000;
 constexpr qint64 LostShortfallPercent = 10;
+constexpr qint64 ShortJumpMs = 5000;
+constexpr qint64 LongJumpMs = 60000;
 
 }  // namespace
 
@@ -30,6 +37,10 @@ FilePlayer::FilePlayer(MediaPlayer* player)
     connect(m_Player, &MediaPlayer::Ended, this, &FilePlayer::PlayToEnd);
     connect(m_Player, &MediaPlayer::Failed, this, &FilePlayer::PlayError);
     connect(m_Player, &MediaPlayer::FirstFrame, this, &FilePlayer::VideoShown);
+    connect(ui->pushButton_Slower, &QPushButton::clicked, this, [this] { ChangeSpeed(-1); });
+    connect(ui->pushButton_Faster, &QPushButton::clicked, this, [this] { ChangeSpeed(1); });
+    AddKeys();
+    ShowPlayState();
 }
 
 FilePlayer::~FilePlayer()
@@ -109,6 +120,72 @@ void FilePlayer::ReportPlayError(const QString& reason)
     Q_EMIT Error();
 }
 
+const QVector<double>& FilePlayer::Speeds()
+{
+    static const QVector<double> speeds{0.25, 0.5, 1.0, 2.0, 4.0};
+    return speeds;
+}
+
+void FilePlayer::AddKeys()
+{
+    const struct {
+        QKeySequence key;
+        std::function<void()> action;
+    } keys[] = {
+        {QKeySequence(Qt::Key_Space), [this] { TogglePause(); }},
+        {QKeySequence(Qt::Key_Left), [this] { SeekBy(-ShortJumpMs); }},
+        {QKeySequence(Qt::Key_Right), [this] { SeekBy(ShortJumpMs); }},
+        {QKeySequence(Qt::SHIFT + Qt::Key_Left), [this] { SeekBy(-LongJumpMs); }},
+        {QKeySequence(Qt::SHIFT + Qt::Key_Right), [this] { SeekBy(LongJumpMs); }},
+        {QKeySequence(Qt::Key_Home), [this] { m_Player->Seek(0); }},
+        // The last picture, not the end itself: that would end the recording.
+        {QKeySequence(Qt::Key_End), [this] { m_Player->Seek(qMax<qint64>(0, m_Player->Length() - 1)); }},
+        {QKeySequence(Qt::Key_Period), [this] { StepFrame(true); }},
+        {QKeySequence(Qt::Key_Comma), [this] { StepFrame(false); }},
+        {QKeySequence(Qt::Key_BracketLeft), [this] { ChangeSpeed(-1); }},
+        {QKeySequence(Qt::Key_BracketRight), [this] { ChangeSpeed(1); }},
+    };
+    for (const auto& key : keys) {
+        auto* shortcut = new QShortcut(key.key, this);
+        connect(shortcut, &QShortcut::activated, this, key.action);
+    }
+}
+
+void FilePlayer::TogglePause()
+{
+    if (m_Stopped)
+        on_pushButton_StopPlay_clicked();
+    else
+        on_pushButton_PauseContinue_clicked();
+}
+
+void FilePlayer::SeekBy(qint64 deltaMs)
+{
+    const qint64 position = qMax<qint64>(0, m_Player->Position());
+    qint64 target = qMax<qint64>(0, position + deltaMs);
+    if (m_Player->Length() > 0)
+        target = qMin(target, m_Player->Length() - 1);
+    m_Player->Seek(target);
+}
+
+void FilePlayer::StepFrame(bool forward)
+{
+    // A step needs a still picture: while playing the next one is moments away.
+    if (m_Player->CurrentState() == MediaPlayer::State::Paused)
+        m_Player->StepFrame(forward);
+}
+
+void FilePlayer::ChangeSpeed(int steps)
+{
+    const QVector<double>& speeds = Speeds();
+    int index = 0;
+    while (index + 1 < speeds.size() && speeds[index] < m_Player->Rate())
+        ++index;
+    index = qBound(0, index + steps, speeds.size() - 1);
+    m_Player->SetRate(speeds[index]);
+    ShowPlayState();
+}
+
 void FilePlayer::on_pushButton_PauseContinue_clicked()
 {
     if (m_Paused)
@@ -122,17 +199,30 @@ void FilePlayer::on_pushButton_PauseContinue_clicked()
 void FilePlayer::on_pushButton_StopPlay_clicked()
 {
     if (!m_Stopped) {
-        // Paused, not stopped: the picture stays where it was.
+        // The picture of the start waits for Play, as the bar shows.
         m_Player->Pause();
+        m_Player->Seek(0);
         m_Stopped = true;
     } else {
-        m_ErrorReported = false;
-        m_VideoSeen = false;
-        m_SourceLost = false;
-        m_Player->Restart();
+        const MediaPlayer::State state = m_Player->CurrentState();
+        if (state == MediaPlayer::State::Failed || state == MediaPlayer::State::Idle) {
+            // Only a new pipeline brings a failed source back; it is judged anew.
+            const qint64 from = qMax<qint64>(0, m_Player->Position());
+            m_ErrorReported = false;
+            m_VideoSeen = false;
+            m_SourceLost = false;
+            m_Player->Restart();
+            if (from > 0)
+                m_Player->Seek(from);
+        } else {
+            // After the end the bar stands at the end: play from the start.
+            if (state == MediaPlayer::State::Ended)
+                m_Player->Seek(0);
+            m_Player->Resume();
+        }
         m_Stopped = false;
-        m_Paused = false;
     }
+    m_Paused = false;
     ShowPlayState();
 }
 
@@ -141,6 +231,7 @@ void FilePlayer::ShowPlayState()
     ui->pushButton_StopPlay->setText(m_Stopped ? tr("Play") : tr("Stop"));
     ui->pushButton_PauseContinue->setText(m_Paused ? tr("Continue") : tr("Pause"));
     ui->pushButton_PauseContinue->setEnabled(!m_Stopped);
+    ui->label_Speed->setText(tr("Speed %1x").arg(m_Player->Rate()));
 }
 
 void FilePlayer::closeEvent(QCloseEvent* event)

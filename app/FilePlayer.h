@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVector>
 #include <QWidget>
 
 class MediaPlayer;
@@ -9,8 +10,9 @@ class FilePlayer;
 }
 
 // Plays one recording, from the local disk or from the camera's web server,
-// with Pause/Continue and Stop/Play. It reports its close, the end of the
-// recording and a failure to its owner, which decides what the user sees.
+// with Pause/Continue and Stop/Play, keys to move through it, frame steps
+// and speeds. It reports its close, the end of the recording and a failure
+// to its owner, which decides what the user sees.
 class FilePlayer : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     // HTTP error status): the file may be fine, the camera would not give it.
     bool SourceRefused() const;
 
+    // The speeds offered, slowest first.
+    static const QVector<double>& Speeds();
+
 Q_SIGNALS:
     void WindowClose();
     void PlayFinished();
@@ -46,12 +51,18 @@ private Q_SLOTS:
     void VideoShown();
     void on_pushButton_PauseContinue_clicked();
     void on_pushButton_StopPlay_clicked();
+    // Space: pause and go on, or play after a stop or the end.
+    void TogglePause();
+    void SeekBy(qint64 deltaMs);
+    void StepFrame(bool forward);
+    void ChangeSpeed(int steps);
 
 private:
     void ReportPlayError(const QString& reason);
     bool IsNetwork() const { return m_Kind != PLAY_LOCAL_FILE; }
     bool StoppedBeforeEnd() const;
     void ShowPlayState();
+    void AddKeys();
 
     Ui::FilePlayer* ui;
     bool m_ErrorReported = false;

@@ -10,6 +10,7 @@
 #include "app/FileTable.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
+#include "media/VideoFileKinds.h"
 #include "ui_TavrixCamera.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
@@ -35,9 +36,10 @@ void TavrixCamera::on_pushButton_FilePlayer_clicked()
 
 void TavrixCamera::DoFilePlayer()
 {
+    // Every container GStreamer plays, not only the camera's own MP4.
+    const QString patterns = VideoFilePatterns().join(QLatin1Char(' ')).mid(1);
     const QString path = QFileDialog::getOpenFileName(this, tr("Open file"), QDir::currentPath(),
-                                                      tr("Video files(*") + QStringLiteral(".mp4") +
-                                                          QStringLiteral(")"));
+                                                      tr("Video files(*") + patterns + QStringLiteral(")"));
     if (path.isEmpty())
         return;
     FilePlayer* player = OpenPlayerWindow(m_FilePlayer, &TavrixCamera::FilePlayerWindowClosed,

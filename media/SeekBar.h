@@ -23,7 +23,8 @@ public:
     void SetPlayer(MediaPlayer* player);
 
     // "mm:ss", or "hh:mm:ss" from one hour on; "--:--" for an unknown time.
-    static QString TimeText(qint64 ms);
+    // With milliseconds "mm:ss.zzz", as a paused picture is told to the frame.
+    static QString TimeText(qint64 ms, bool withMilliseconds = false);
 
 private:
     void FollowState(MediaPlayer::State state);

@@ -530,6 +530,18 @@
         <source>Continue</source>
         <translation>Continue</translation>
     </message>
+    <message>
+        <source>Slower</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>Speed %1x</source>
+        <translation>Speed %1x</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -530,6 +530,18 @@
         <source>Continue</source>
         <translation>再開</translation>
     </message>
+    <message>
+        <source>Slower</source>
+        <translation>遅く</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>速く</translation>
+    </message>
+    <message>
+        <source>Speed %1x</source>
+        <translation>速度 %1x</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -71,7 +71,17 @@ public:
     }
     qint64 Position() const override { return m_Position; }
     qint64 Length() const override { return m_Length; }
-    void Seek(qint64 positionMs) override { m_Seeks << positionMs; }
+    void Seek(qint64 positionMs) override
+    {
+        m_Seeks << positionMs;
+        m_Position = positionMs;
+        if (CurrentState() == State::Ended)
+            SetState(State::Paused);
+        Q_EMIT PositionJumped();
+    }
+    void StepFrame(bool forward) override { m_Steps << (forward ? 1 : -1); }
+    void SetRate(double rate) override { m_Rate = rate; }
+    double Rate() const override { return m_Rate; }
 
     void SetTimes(qint64 positionMs, qint64 lengthMs)
     {
@@ -103,6 +113,8 @@ public:
     bool IsStopped() const { return m_Stopped; }
     int Restarts() const { return m_Restarts; }
     const QVector<qint64>& Seeks() const { return m_Seeks; }
+    // +1 for each step forward, -1 for each step back.
+    const QVector<int>& Steps() const { return m_Steps; }
 
 private:
     FakePlayerLog* m_Log;
@@ -115,6 +127,8 @@ private:
     qint64 m_Length = -1;
     int m_Restarts = 0;
     QVector<qint64> m_Seeks;
+    QVector<int> m_Steps;
+    double m_Rate = 1.0;
 };
 
 void FakePlayerLog::NoteBuilt(FakeMediaPlayer* player)

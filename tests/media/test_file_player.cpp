@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,7 +46,11 @@ private Q_SLOTS:
     void badMediaFailsOnce_data();
     void badMediaFailsOnce();
     void pauseThenContinueResumes();
-    void stopThenPlayRestartsFromTheBeginning();
+    void stopRewindsAndPlayGoesOnFromTheBar();
+    void playAfterTheEndStartsFromTheBeginning();
+    void keysMoveThroughTheRecording_data();
+    void keysMoveThroughTheRecording();
+    void speedButtonsStepThroughTheSpeeds();
     void endOfANetworkSource_data();
     void endOfANetworkSource();
     void failureOfANetworkSource_data();
@@ -171,32 +176,140 @@ void TestFilePlayer::pauseThenContinueResumes()
     QVERIFY(player->Position() >= pausedAt);
 }
 
-void TestFilePlayer::stopThenPlayRestartsFromTheBeginning()
+void TestFilePlayer::stopRewindsAndPlayGoesOnFromTheBar()
 {
     auto* player = new GstMediaPlayer;
     FilePlayer window(player);
     PlayerControls controls(window);
+    auto* slider = window.findChild<QSlider*>();
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(player, &MediaPlayer::FrameReady);
     window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
     QVERIFY(first.wait(PlayMs));
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 800, PlayMs);
 
-    controls.pauseContinue->click();
     controls.stopPlay->click();
     QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
     QVERIFY(!controls.pauseContinue->isEnabled());
     QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
+    QTRY_COMPARE_WITH_TIMEOUT(player->Position(), qint64(0), PlayMs);
+    QCOMPARE(slider->value(), 0);
+
+    // Stopped, a seek shows the picture at the new place.
+    frames.clear();
+    player->Seek(1200);
+    QVERIFY(frames.wait(PlayMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player->Position(), qint64(1200), PlayMs);
+    QCOMPARE(slider->value(), 1200);
 
     controls.stopPlay->click();
     QCOMPARE(controls.stopPlay->text(), QStringLiteral("Stop"));
     QCOMPARE(controls.pauseContinue->text(), QStringLiteral("Pause"));
     QVERIFY(controls.pauseContinue->isEnabled());
-    QVERIFY(first.wait(PlayMs));
-    QVERIFY(player->Position() < 500);
-
-    // The restarted recording is judged anew: it ends with pictures.
+    QTRY_COMPARE_WITH_TIMEOUT(player->CurrentState(), MediaPlayer::State::Playing, PlayMs);
+    QVERIFY(player->Position() >= 1200);
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QVERIFY(finished.wait(PlayMs));
+    QCOMPARE(first.count(), 1);
+}
+
+void TestFilePlayer::playAfterTheEndStartsFromTheBeginning()
+{
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    PlayerControls controls(window);
+    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+    player->SetTimes(2000, 2000);
+    player->Finish();
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
+
+    // Space after the end, as the Play button does.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Space);
+    QCOMPARE(player->Seeks(), QVector<qint64>{0});
+    QCOMPARE(player->CurrentState(), MediaPlayer::State::Playing);
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Stop"));
+    QCOMPARE(player->Restarts(), 0);
+}
+
+void TestFilePlayer::keysMoveThroughTheRecording_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("paused");
+    // -1: no seek; 0: no step.
+    QTest::addColumn<qint64>("seek");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<int>("state");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int playing = int(MediaPlayer::State::Playing);
+    const int paused = int(MediaPlayer::State::Paused);
+    // At 20 s of 120 s.
+    QTest::newRow("Space pauses") << int(Qt::Key_Space) << none << false << qint64(-1) << 0 << 1.0 << paused;
+    QTest::newRow("Space goes on") << int(Qt::Key_Space) << none << true << qint64(-1) << 0 << 1.0 << playing;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << false << qint64(15000) << 0 << 1.0 << playing;
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << false << qint64(25000) << 0 << 1.0 << playing;
+    QTest::newRow("Shift+Left, held at the start") << int(Qt::Key_Left) << shift << false << qint64(0) << 0 << 1.0
+                                                   << playing;
+    QTest::newRow("Shift+Right") << int(Qt::Key_Right) << shift << true << qint64(80000) << 0 << 1.0 << paused;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << false << qint64(0) << 0 << 1.0 << playing;
+    QTest::newRow("End, the last picture") << int(Qt::Key_End) << none << false << qint64(119999) << 0 << 1.0
+                                           << playing;
+    QTest::newRow("period, paused") << int(Qt::Key_Period) << none << true << qint64(-1) << 1 << 1.0 << paused;
+    QTest::newRow("comma, paused") << int(Qt::Key_Comma) << none << true << qint64(-1) << -1 << 1.0 << paused;
+    QTest::newRow("period, playing") << int(Qt::Key_Period) << none << false << qint64(-1) << 0 << 1.0 << playing;
+    QTest::newRow("faster") << int(Qt::Key_BracketRight) << none << false << qint64(-1) << 0 << 2.0 << playing;
+    QTest::newRow("slower") << int(Qt::Key_BracketLeft) << none << false << qint64(-1) << 0 << 0.5 << playing;
+}
+
+void TestFilePlayer::keysMoveThroughTheRecording()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, paused);
+    QFETCH(qint64, seek);
+    QFETCH(int, step);
+    QFETCH(double, rate);
+    QFETCH(int, state);
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+    player->SetTimes(20000, 120000);
+    if (paused)
+        PlayerControls(window).pauseContinue->click();
+    // The buttons keep the focus they would have: the keys are the window's.
+    PlayerControls(window).stopPlay->setFocus();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(player->Seeks(), seek < 0 ? QVector<qint64>() : QVector<qint64>{seek});
+    QCOMPARE(player->Steps(), step == 0 ? QVector<int>() : QVector<int>{step});
+    QCOMPARE(player->Rate(), rate);
+    QCOMPARE(int(player->CurrentState()), state);
+}
+
+void TestFilePlayer::speedButtonsStepThroughTheSpeeds()
+{
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    auto* slower = window.findChild<QPushButton*>(QStringLiteral("pushButton_Slower"));
+    auto* faster = window.findChild<QPushButton*>(QStringLiteral("pushButton_Faster"));
+    const struct {
+        QPushButton* button;
+        double rate;
+    } clicks[] = {{faster, 2.0}, {faster, 4.0}, {faster, 4.0}, {slower, 2.0}, {slower, 1.0},
+                  {slower, 0.5}, {slower, 0.25}, {slower, 0.25}};
+    for (const auto& click : clicks) {
+        click.button->click();
+        QCOMPARE(player->Rate(), click.rate);
+    }
+    QCOMPARE(FilePlayer::Speeds(), (QVector<double>{0.25, 0.5, 1.0, 2.0, 4.0}));
 }
 
 void TestFilePlayer::endOfANetworkSource_data()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void framesOfTheClipArrive();
     void pauseHoldsThePositionAndResumeGoesOn();
     void seekMovesThePosition();
+    void seekAfterTheEndShowsThePicture();
+    void frameStepsMoveByOneFrame();
     void restartPlaysFromTheBeginning();
     void bytesThatAreNoVideoFailOnce();
     void stopSilencesThePlayer();
@@ -103,6 +105,56 @@ void TestGstMediaPlayer::seekMovesThePosition()
     // Paused, the picture at the new position still comes.
     QVERIFY(frames.wait(OpenMs));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(player.Position() - 1500) < 100, OpenMs);
+}
+
+void TestGstMediaPlayer::seekAfterTheEndShowsThePicture()
+{
+    GstMediaPlayer player;
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(ended.wait(OpenMs));
+    frames.clear();
+
+    player.Seek(600);
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
+    QVERIFY(frames.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.Position(), qint64(600), OpenMs);
+
+    player.Resume();
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 800, OpenMs);
+    QVERIFY(ended.wait(OpenMs));
+}
+
+void TestGstMediaPlayer::frameStepsMoveByOneFrame()
+{
+    // 25 pictures a second, a key frame at each second: 960 ms lies in the
+    // group before the one of 1000 ms.
+    GstMediaPlayer player;
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(first.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), MediaPlayer::State::Playing, OpenMs);
+    player.Pause();
+    // Pictures decoded before the pause took hold may still come.
+    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+        frames.clear();
+    player.Seek(1000);
+    QVERIFY(frames.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.Position(), qint64(1000), OpenMs);
+
+    const struct {
+        bool forward;
+        qint64 expectedMs;
+    } steps[] = {{true, 1040}, {true, 1080}, {false, 1040}, {false, 1000}, {false, 960}, {true, 1000}};
+    for (const auto& step : steps) {
+        frames.clear();
+        player.StepFrame(step.forward);
+        QVERIFY(frames.wait(OpenMs));
+        QTRY_COMPARE_WITH_TIMEOUT(player.Position(), step.expectedMs, OpenMs);
+        QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
+    }
 }
 
 void TestGstMediaPlayer::restartPlaysFromTheBeginning()

@@ -42,20 +42,25 @@ private Q_SLOTS:
 void TestMediaWidgets::timeText_data()
 {
     QTest::addColumn<qint64>("ms");
+    QTest::addColumn<bool>("withMilliseconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("start") << qint64(0) << QStringLiteral("00:00");
-    QTest::newRow("under a second") << qint64(999) << QStringLiteral("00:00");
-    QTest::newRow("last second of the hour") << qint64(3599999) << QStringLiteral("59:59");
-    QTest::newRow("one hour") << qint64(3600000) << QStringLiteral("01:00:00");
-    QTest::newRow("over a day") << qint64(90061000) << QStringLiteral("25:01:01");
-    QTest::newRow("unknown") << qint64(-1) << QStringLiteral("--:--");
+    QTest::newRow("start") << qint64(0) << false << QStringLiteral("00:00");
+    QTest::newRow("under a second") << qint64(999) << false << QStringLiteral("00:00");
+    QTest::newRow("last second of the hour") << qint64(3599999) << false << QStringLiteral("59:59");
+    QTest::newRow("one hour") << qint64(3600000) << false << QStringLiteral("01:00:00");
+    QTest::newRow("over a day") << qint64(90061000) << false << QStringLiteral("25:01:01");
+    QTest::newRow("unknown") << qint64(-1) << false << QStringLiteral("--:--");
+    QTest::newRow("a frame, to the millisecond") << qint64(83456) << true << QStringLiteral("01:23.456");
+    QTest::newRow("a frame past the hour") << qint64(3600040) << true << QStringLiteral("01:00:00.040");
+    QTest::newRow("unknown, paused") << qint64(-1) << true << QStringLiteral("--:--");
 }
 
 void TestMediaWidgets::timeText()
 {
     QFETCH(qint64, ms);
+    QFETCH(bool, withMilliseconds);
     QFETCH(QString, text);
-    QCOMPARE(SeekBar::TimeText(ms), text);
+    QCOMPARE(SeekBar::TimeText(ms, withMilliseconds), text);
 }
 
 void TestMediaWidgets::elapsedLabelComesFirst()
@@ -87,9 +92,16 @@ void TestMediaWidgets::seekBarFollowsAPlayingPlayer()
     QTRY_COMPARE_WITH_TIMEOUT(slider->value(), 4000, RefreshWaitMs);
     QCOMPARE(elapsed->text(), QStringLiteral("00:04"));
 
+    // Paused, the picture's time is told to the millisecond, and a seek
+    // moves the bar at once.
+    player.Pause();
+    player.Seek(6040);
+    QCOMPARE(slider->value(), 6040);
+    QCOMPARE(elapsed->text(), QStringLiteral("00:06.040"));
+
     // A live stream has no length: nothing to seek in.
     player.SetTimes(5000, -1);
-    player.Pause();
+    player.Play();
     QVERIFY(!slider->isEnabled());
     QCOMPARE(elapsed->text(), QStringLiteral("00:05"));
 }
