@@ -3,6 +3,7 @@
 #include "media/GstMediaPlayer.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QLoggingCategory>
@@ -37,6 +38,9 @@ FilePlayer::FilePlayer(MediaPlayer* player)
     connect(m_Player, &MediaPlayer::Ended, this, &FilePlayer::PlayToEnd);
     connect(m_Player, &MediaPlayer::Failed, this, &FilePlayer::PlayError);
     connect(m_Player, &MediaPlayer::FirstFrame, this, &FilePlayer::VideoShown);
+    connect(m_Player, &MediaPlayer::SourceChanged, this, &FilePlayer::FollowSource);
+    connect(ui->pushButton_Previous, &QPushButton::clicked, this, [this] { GoToFile(-1); });
+    connect(ui->pushButton_Next, &QPushButton::clicked, this, [this] { GoToFile(1); });
     connect(ui->pushButton_Slower, &QPushButton::clicked, this, [this] { ChangeSpeed(-1); });
     connect(ui->pushButton_Faster, &QPushButton::clicked, this, [this] { ChangeSpeed(1); });
     AddKeys();
@@ -51,19 +55,59 @@ FilePlayer::~FilePlayer()
 void FilePlayer::Play(const QString& location, int kind)
 {
     m_Kind = kind;
+    if (IsNetwork())
+        m_Drive.Build(m_Candidates, location);
+    else
+        m_Drive.Build(DrivePlaylist::FolderRecordings(QFileInfo(location).absolutePath()),
+                      QFileInfo(location).absoluteFilePath());
+    OpenCurrent();
+    show();
+}
+
+void FilePlayer::OpenCurrent()
+{
     MediaPlayer::Source source = MediaPlayer::Source::LocalFile;
-    if (kind == PLAY_LOCAL_FILE) {
-        setWindowTitle(tr("Norva_DVR - Video File Player"));
-    } else {
+    const QString location = m_Drive.Current().location;
+    if (IsNetwork())
         source = location.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive) ? MediaPlayer::Source::Rtsp
                                                                                       : MediaPlayer::Source::Http;
-        setWindowTitle(tr("Norva_DVR - Online Video Player"));
-    }
     m_ErrorReported = false;
     m_VideoSeen = false;
     m_SourceLost = false;
+    m_Stopped = false;
+    m_Paused = false;
     m_Player->Open(location, source);
-    show();
+    OfferNext();
+    ShowTitle();
+    ShowPlayState();
+}
+
+void FilePlayer::OfferNext()
+{
+    const DriveRecording* next = m_Drive.Neighbour(1);
+    m_Player->SetNext(next ? next->location : QString());
+}
+
+void FilePlayer::ShowTitle()
+{
+    const QString kind = IsNetwork() ? tr("Norva_DVR - Online Video Player") : tr("Norva_DVR - Video File Player");
+    setWindowTitle(kind + QStringLiteral(" - ") + m_Drive.Current().name);
+}
+
+void FilePlayer::GoToFile(int steps)
+{
+    if (const DriveRecording* recording = m_Drive.Neighbour(steps)) {
+        m_Drive.MoveTo(recording->location);
+        OpenCurrent();
+    }
+}
+
+void FilePlayer::FollowSource(const QString& location)
+{
+    m_Drive.MoveTo(location);
+    OfferNext();
+    ShowTitle();
+    ShowPlayState();
 }
 
 void FilePlayer::VideoShown()
@@ -144,6 +188,8 @@ void FilePlayer::AddKeys()
         {QKeySequence(Qt::Key_Comma), [this] { StepFrame(false); }},
         {QKeySequence(Qt::Key_BracketLeft), [this] { ChangeSpeed(-1); }},
         {QKeySequence(Qt::Key_BracketRight), [this] { ChangeSpeed(1); }},
+        {QKeySequence(Qt::Key_PageUp), [this] { GoToFile(-1); }},
+        {QKeySequence(Qt::Key_PageDown), [this] { GoToFile(1); }},
     };
     for (const auto& key : keys) {
         auto* shortcut = new QShortcut(key.key, this);
@@ -212,6 +258,7 @@ void FilePlayer::on_pushButton_StopPlay_clicked()
             m_VideoSeen = false;
             m_SourceLost = false;
             m_Player->Restart();
+            OfferNext();
             if (from > 0)
                 m_Player->Seek(from);
         } else {
@@ -232,6 +279,8 @@ void FilePlayer::ShowPlayState()
     ui->pushButton_PauseContinue->setText(m_Paused ? tr("Continue") : tr("Pause"));
     ui->pushButton_PauseContinue->setEnabled(!m_Stopped);
     ui->label_Speed->setText(tr("Speed %1x").arg(m_Player->Rate()));
+    ui->pushButton_Previous->setEnabled(m_Drive.Neighbour(-1) != nullptr);
+    ui->pushButton_Next->setEnabled(m_Drive.Neighbour(1) != nullptr);
 }
 
 void FilePlayer::closeEvent(QCloseEvent* event)

@@ -3,6 +3,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "media/DrivePlaylist.h"
+
 class MediaPlayer;
 
 namespace Ui {
@@ -24,7 +26,11 @@ public:
     ~FilePlayer() override;
 
     // kind is a Tag_PlayKind: a local file path, or any other value for a URL.
+    // The recordings of the file's folder (local) or of the drive given
+    // before (network) that belong to its drive play on after it.
     void Play(const QString& location, int kind);
+    // The camera's recordings a network location may belong to a drive of.
+    void SetDriveCandidates(const QVector<DriveRecording>& recordings) { m_Candidates = recordings; }
 
     // True after an Error() for a network source that stopped well before
     // its end, having shown pictures: the camera went away, the file is
@@ -56,6 +62,9 @@ private Q_SLOTS:
     void SeekBy(qint64 deltaMs);
     void StepFrame(bool forward);
     void ChangeSpeed(int steps);
+    // Previous or next recording of the drive: Page Up and Page Down.
+    void GoToFile(int steps);
+    void FollowSource(const QString& location);
 
 private:
     void ReportPlayError(const QString& reason);
@@ -63,6 +72,9 @@ private:
     bool StoppedBeforeEnd() const;
     void ShowPlayState();
     void AddKeys();
+    void OpenCurrent();
+    void OfferNext();
+    void ShowTitle();
 
     Ui::FilePlayer* ui;
     bool m_ErrorReported = false;
@@ -72,5 +84,7 @@ private:
     bool m_Stopped = false;
     bool m_Paused = false;
     int m_Kind = PLAY_LOCAL_FILE;
+    DrivePlaylist m_Drive;
+    QVector<DriveRecording> m_Candidates;
     MediaPlayer* m_Player;
 };

@@ -80,6 +80,11 @@ struct GstMediaPlayer::Link {
     MediaPlayer::Source source = MediaPlayer::Source::LocalFile;
     MediaPlayer::LiveOptions live;
     int networkTimeoutSeconds = 0;
+    // The source to go on with, and the one handed to playbin whose start
+    // is still to be reported.
+    QString nextLocation;
+    QByteArray nextUri;
+    QString switchedTo;
 };
 
 namespace {
@@ -110,6 +115,7 @@ struct GstPlayerCallbacks {
         case GST_MESSAGE_BUFFERING:
         case GST_MESSAGE_ASYNC_DONE:
         case GST_MESSAGE_DURATION_CHANGED:
+        case GST_MESSAGE_STREAM_START:
             break;
         case GST_MESSAGE_STATE_CHANGED:
             // Only the pipeline's own, the one element without a parent.
@@ -179,6 +185,18 @@ struct GstPlayerCallbacks {
             if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "retries"))
                 g_object_set(source, "retries", 0, nullptr);
         }
+    }
+
+    static void OnAboutToFinish(GstElement* playbin, gpointer data)
+    {
+        GstMediaPlayer::Link& link = LinkOf(data);
+        std::lock_guard<std::mutex> lock(link.mutex);
+        if (link.nextUri.isEmpty())
+            return;
+        g_object_set(playbin, "uri", link.nextUri.constData(), nullptr);
+        link.switchedTo = link.nextLocation;
+        link.nextUri.clear();
+        link.nextLocation.clear();
     }
 
     static void OnElementSetup(GstElement*, GstElement* element, gpointer)
@@ -260,6 +278,8 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     g_signal_connect_data(playbin, "source-setup", G_CALLBACK(&GstPlayerCallbacks::OnSourceSetup), GstPlayerCallbacks::NewShare(m_Link),
                           &GstPlayerCallbacks::DeleteShareClosure, GConnectFlags(0));
     g_signal_connect(playbin, "element-setup", G_CALLBACK(&GstPlayerCallbacks::OnElementSetup), nullptr);
+    g_signal_connect_data(playbin, "about-to-finish", G_CALLBACK(&GstPlayerCallbacks::OnAboutToFinish),
+                          GstPlayerCallbacks::NewShare(m_Link), &GstPlayerCallbacks::DeleteShareClosure, GConnectFlags(0));
 
     m_Pipeline = playbin;
     GstBus* bus = gst_element_get_bus(m_Pipeline);
@@ -424,6 +444,32 @@ void GstMediaPlayer::SendPendingSteps()
         qCDebug(lcMedia) << "frame step refused";
 }
 
+void GstMediaPlayer::SetNext(const QString& location)
+{
+    if (!m_Link)
+        return;
+    const QByteArray uri = location.isEmpty() ? QByteArray() : UriOf(location, m_Source);
+    std::lock_guard<std::mutex> lock(m_Link->mutex);
+    m_Link->nextLocation = uri.isEmpty() ? QString() : location;
+    m_Link->nextUri = uri;
+}
+
+void GstMediaPlayer::TakeOverNext()
+{
+    QString location;
+    {
+        std::lock_guard<std::mutex> lock(m_Link->mutex);
+        location.swap(m_Link->switchedTo);
+    }
+    if (location.isEmpty())
+        return;
+    m_Location = location;
+    m_LengthMs = -1;
+    m_FrameNs = -1;
+    UpdateLength();
+    Q_EMIT SourceChanged(location);
+}
+
 void GstMediaPlayer::SetRate(double rate)
 {
     if (rate <= 0 || qFuzzyCompare(rate, m_Rate))
@@ -533,6 +579,9 @@ void GstMediaPlayer::HandleMessage(const MessagePtr& held, quint64 generation)
     }
     case GST_MESSAGE_DURATION_CHANGED:
         UpdateLength();
+        break;
+    case GST_MESSAGE_STREAM_START:
+        TakeOverNext();
         break;
     case GST_MESSAGE_STATE_CHANGED: {
         GstState newState = GST_STATE_VOID_PENDING;

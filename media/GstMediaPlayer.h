@@ -43,6 +43,9 @@ public:
     void StepFrame(bool forward) override;
     void SetRate(double rate) override;
     double Rate() const override { return m_Rate; }
+    // Through playbin's about-to-finish: the next uri goes into the same
+    // pipeline, so its first picture follows the last one without a gap.
+    void SetNext(const QString& location) override;
 
     // How long an HTTP source may deliver nothing before it fails (no
     // retries); takes effect at the next Open.
@@ -75,6 +78,7 @@ private:
     void SeekNs(qint64 targetNs);
     void NoteFrameTime(GstSample* sample);
     void SendPendingSteps();
+    void TakeOverNext();
     void DeliverNewestFrame(quint64 generation);
     void KeepFrame(GstSample* sample);
 

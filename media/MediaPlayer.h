@@ -58,6 +58,10 @@ public:
     // Playback speed (1 = normal); sound is muted at any other speed.
     virtual void SetRate(double rate) = 0;
     virtual double Rate() const = 0;
+    // The source that follows the current one without a gap when it ends
+    // (of the same kind); empty for none. Reported by SourceChanged when it
+    // starts.
+    virtual void SetNext(const QString& location) = 0;
 
 Q_SIGNALS:
     void FrameReady(const QImage& frame);
@@ -70,6 +74,8 @@ Q_SIGNALS:
     void StateChanged(MediaPlayer::State state);
     // A seek or a frame step was asked for; the position now tells where.
     void PositionJumped();
+    // The source set by SetNext took over; position and length are now its own.
+    void SourceChanged(const QString& location);
 
 protected:
     void SetState(State state)

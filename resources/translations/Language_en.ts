@@ -542,6 +542,14 @@
         <source>Speed %1x</source>
         <translation>Speed %1x</translation>
     </message>
+    <message>
+        <source>Previous file</source>
+        <translation>Previous file</translation>
+    </message>
+    <message>
+        <source>Next file</source>
+        <translation>Next file</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

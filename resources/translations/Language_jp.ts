@@ -542,6 +542,14 @@
         <source>Speed %1x</source>
         <translation>速度 %1x</translation>
     </message>
+    <message>
+        <source>Previous file</source>
+        <translation>前のファイル</translation>
+    </message>
+    <message>
+        <source>Next file</source>
+        <translation>次のファイル</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -51,6 +51,7 @@ public:
     void StepFrame(bool) override {}
     void SetRate(double) override {}
     double Rate() const override { return 1.0; }
+    void SetNext(const QString&) override {}
 };
 
 void CaptureTrace(QtMsgType, const QMessageLogContext&, const QString& message)

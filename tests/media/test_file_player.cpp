@@ -51,6 +51,8 @@ private Q_SLOTS:
     void keysMoveThroughTheRecording_data();
     void keysMoveThroughTheRecording();
     void speedButtonsStepThroughTheSpeeds();
+    void aDriveOfTheFolderPlaysOn();
+    void anOnlineDriveMovesWithTheKeys();
     void endOfANetworkSource_data();
     void endOfANetworkSource();
     void failureOfANetworkSource_data();
@@ -90,12 +92,13 @@ void TestFilePlayer::titleFollowsTheKind_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("source");
     QTest::newRow("local file") << int(FilePlayer::PLAY_LOCAL_FILE) << QStringLiteral("/videos/a.mp4")
-                                << QStringLiteral("Norva_DVR - Video File Player") << int(MediaPlayer::Source::LocalFile);
+                                << QStringLiteral("Norva_DVR - Video File Player - a.mp4") << int(MediaPlayer::Source::LocalFile);
     QTest::newRow("camera recording") << int(FilePlayer::PLAY_NETWORK)
                                       << QStringLiteral("http://127.0.0.1:8080/VIDEO/a_001.mp4_1")
-                                      << QStringLiteral("Norva_DVR - Online Video Player") << int(MediaPlayer::Source::Http);
+                                      << QStringLiteral("Norva_DVR - Online Video Player - a_001.mp4_1")
+                                      << int(MediaPlayer::Source::Http);
     QTest::newRow("stream") << int(FilePlayer::PLAY_NETWORK) << QStringLiteral("rtsp://127.0.0.1:8554/stream0")
-                            << QStringLiteral("Norva_DVR - Online Video Player") << int(MediaPlayer::Source::Rtsp);
+                            << QStringLiteral("Norva_DVR - Online Video Player - stream0") << int(MediaPlayer::Source::Rtsp);
 }
 
 void TestFilePlayer::titleFollowsTheKind()
@@ -310,6 +313,62 @@ void TestFilePlayer::speedButtonsStepThroughTheSpeeds()
         QCOMPARE(player->Rate(), click.rate);
     }
     QCOMPARE(FilePlayer::Speeds(), (QVector<double>{0.25, 0.5, 1.0, 2.0, 4.0}));
+}
+
+void TestFilePlayer::aDriveOfTheFolderPlaysOn()
+{
+    const QString folder = MediaFixture("drive");
+    const QString first = folder + QStringLiteral("/20240506_070809_001.mp4");
+    const QString second = folder + QStringLiteral("/20240506_070811_002.mp4");
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    auto* previous = window.findChild<QPushButton*>(QStringLiteral("pushButton_Previous"));
+    auto* next = window.findChild<QPushButton*>(QStringLiteral("pushButton_Next"));
+    window.Play(first, FilePlayer::PLAY_LOCAL_FILE);
+    QCOMPARE(player->Next(), second);
+    QVERIFY(!previous->isEnabled() && next->isEnabled());
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070809_001.mp4")));
+
+    // The end of the first: the second took over in the same player.
+    player->GoOnToNext();
+    QCOMPARE(player->OpenCount(), 1);
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070811_002.mp4")));
+    // The third came after a pause: another drive.
+    QCOMPARE(player->Next(), QString());
+    QVERIFY(previous->isEnabled() && !next->isEnabled());
+
+    previous->click();
+    QCOMPARE(player->OpenCount(), 2);
+    QCOMPARE(player->Location(), first);
+    QCOMPARE(player->Next(), second);
+}
+
+void TestFilePlayer::anOnlineDriveMovesWithTheKeys()
+{
+    QVector<DriveRecording> card;
+    for (const char* name : {"20240506_070809_001.mp4", "20240506_071009_002.mp4", "20240506_071209_003.mp4"})
+        card.append({QStringLiteral("http://127.0.0.1:1/VIDEO/") + QLatin1String(name) + QStringLiteral("_1"),
+                     QLatin1String(name), DrivePlaylist::TimeFromName(QLatin1String(name))});
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetDriveCandidates(card);
+    window.Play(card[1].location, FilePlayer::PLAY_NETWORK);
+    QCOMPARE(player->Next(), card[2].location);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        Qt::Key key;
+        int expected;
+    } moves[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1}, {Qt::Key_PageUp, 0},
+                 {Qt::Key_PageUp, 0}};
+    for (const auto& move : moves) {
+        QTest::keyClick(&window, move.key);
+        QCOMPARE(player->Location(), card[move.expected].location);
+        QCOMPARE(int(player->OpenedSource()), int(MediaPlayer::Source::Http));
+        QVERIFY(window.windowTitle().endsWith(card[move.expected].name));
+    }
+    QCOMPARE(player->OpenCount(), 4);
 }
 
 void TestFilePlayer::endOfANetworkSource_data()

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void seekMovesThePosition();
     void seekAfterTheEndShowsThePicture();
     void frameStepsMoveByOneFrame();
+    void nextSourceFollowsInTheSamePipeline();
     void restartPlaysFromTheBeginning();
     void bytesThatAreNoVideoFailOnce();
     void stopSilencesThePlayer();
@@ -155,6 +156,30 @@ void TestGstMediaPlayer::frameStepsMoveByOneFrame()
         QTRY_COMPARE_WITH_TIMEOUT(player.Position(), step.expectedMs, OpenMs);
         QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
     }
+}
+
+void TestGstMediaPlayer::nextSourceFollowsInTheSamePipeline()
+{
+    const QString first = MediaFixture("drive/20240506_070809_001.mp4");
+    const QString second = MediaFixture("drive/20240506_070811_002.mp4");
+    GstMediaPlayer player;
+    QSignalSpy firstFrames(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    QSignalSpy changed(&player, &MediaPlayer::SourceChanged);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(first, MediaPlayer::Source::LocalFile);
+    player.SetNext(second);
+
+    QVERIFY(changed.wait(OpenMs));
+    QCOMPARE(changed.first().first().toString(), second);
+    QCOMPARE(ended.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() >= 0 && player.Position() < 1500, OpenMs);
+    QVERIFY(ended.wait(OpenMs));
+    // One pipeline went through both: its first picture came once.
+    QCOMPARE(firstFrames.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(frames.count() > 60);
+    QVERIFY(qAbs(player.Length() - 2000) < 100);
 }
 
 void TestGstMediaPlayer::restartPlaysFromTheBeginning()
