@@ -99,8 +99,18 @@ void FileTable::Clear()
 void FileTable::Fill(const QList<FileRecord>& records)
 {
     Clear();
+    m_Records = records;
+    m_Sizes.clear();
     if (records.isEmpty())
         return;
+    m_Sizes.reserve(records.size());
+    for (const FileRecord& record : records) {
+        bool sized = false;
+        const qint64 size = FileRecordSize(record).toLongLong(&sized);
+        m_Sizes.append(sized ? size : -1);
+    }
+    const QIcon protectedMark(QStringLiteral(":/Icon/Resource/protected.png"));
+    const QString protectedNote = tr("Protected recording: the camera does not record over it");
     // The rows are inserted at once and their cells filled silently, then
     // the view is told once that everything changed: a view that hears of
     // every one of tens of thousands of cells makes a long list slow.
@@ -113,6 +123,10 @@ void FileTable::Fill(const QList<FileRecord>& records)
             setItem(row, Status, CentredItem(QStringLiteral(" ")));
             QStandardItem* name = CentredItem(FileRecordName(record));
             name->setData(row, RecordRole);
+            if (record.type == CameraFileType::Lock) {
+                name->setIcon(protectedMark);
+                name->setToolTip(protectedNote);
+            }
             setItem(row, Filename, name);
             setItem(row, Date, CentredItem(FileRecordDate(record)));
             setItem(row, Time, CentredItem(FileRecordTime(record)));
@@ -147,6 +161,21 @@ void FileTable::SetCell(int row, Column column, const QString& text)
     setItem(row, column, CentredItem(text));
 }
 
+void FileTable::SetCellText(int row, Column column, const QString& text)
+{
+    QStandardItem* cell = item(row, column);
+    if (cell == nullptr)
+        SetCell(row, column, text);
+    else
+        cell->setText(text);
+}
+
+QString FileTable::CellText(int row, Column column) const
+{
+    const QStandardItem* cell = item(row, column);
+    return cell == nullptr ? QString() : cell->text();
+}
+
 int FileTable::RecordIndex(int row) const
 {
     const QStandardItem* name = item(row, Filename);
@@ -155,4 +184,16 @@ int FileTable::RecordIndex(int row) const
     bool ok = false;
     const int index = name->data(RecordRole).toInt(&ok);
     return ok ? index : -1;
+}
+
+const FileRecord* FileTable::Record(int row) const
+{
+    const int index = RecordIndex(row);
+    return index >= 0 && index < m_Records.size() ? &m_Records.at(index) : nullptr;
+}
+
+qint64 FileTable::RecordSize(int row) const
+{
+    const int index = RecordIndex(row);
+    return index >= 0 && index < m_Sizes.size() ? m_Sizes.at(index) : -1;
 }

@@ -28,12 +28,24 @@ public:
     // in the middle.
     void FollowViewWidth(QTableView* view);
     void Clear();
-    // One row per record, in list order.
+    // One row per record, in list order. Protected recordings carry a lock
+    // mark beside their name.
     void Fill(const QList<FileRecord>& records);
     void SetCell(int row, Column column, const QString& text);
+    // Changes only a cell's text: its mark and tooltip stay.
+    void SetCellText(int row, Column column, const QString& text);
+    QString CellText(int row, Column column) const;
     // Marks rows whose files are already in the video folder: an icon in the
     // Status cell, whose text stays as it is.
     void MarkAlreadyDownloaded(const QVector<int>& rows);
     // The record a row shows, -1 when none.
     int RecordIndex(int row) const;
+    // The record itself, nullptr when none.
+    const FileRecord* Record(int row) const;
+    // Its listed size in bytes, -1 when the listing's size does not read.
+    qint64 RecordSize(int row) const;
+
+private:
+    QList<FileRecord> m_Records;
+    QVector<qint64> m_Sizes;
 };

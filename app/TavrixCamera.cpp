@@ -8,6 +8,7 @@
 
 #include "app/FilePlayer.h"
 #include "app/FileTable.h"
+#include "app/FileTableFilter.h"
 #include "app/JpgViewer.h"
 #include "widgets/MessageBox.h"
 #include "app/TranslationCatalogue.h"
@@ -61,13 +62,15 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     WireDownloadQueue();
 
     m_FileModel = new FileTable(this);
-    ui->tableView->setModel(m_FileModel);
+    m_FileView = new FileTableFilter(m_FileModel, this);
+    ui->tableView->setModel(m_FileView);
     ui->tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui->tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_FileModel->FollowViewWidth(ui->tableView);
     ui->tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->tableView->addAction(ui->actionOpenDownloadFolder);
+    WireFileTable();
 
     setWindowTitle(QLatin1String(kApplicationName));
 }
@@ -121,6 +124,7 @@ TavrixCamera::~TavrixCamera()
     delete m_DownloadQueue;
     delete m_CardOperations;
     delete m_Session;
+    delete m_FileView;
     delete m_FileModel;
     delete m_JpgViewer;
     delete ui;
@@ -149,6 +153,8 @@ void TavrixCamera::UpdateControls()
     ui->pushButton_DownloadFile->setEnabled(controls.download);
     ui->pushButton_OnlinePlayer->setEnabled(controls.onlinePlay);
     ui->pushButton_DeleteFile->setEnabled(controls.deleteFiles);
+    if (m_DeleteAction != nullptr)
+        m_DeleteAction->setEnabled(controls.deleteFiles);
     ui->pushButton_CameraSetup->setEnabled(controls.cameraSetup);
     ui->pushButton_LiveVideo->setEnabled(controls.liveVideo);
     ui->pushButton_LocalSetup->setEnabled(controls.localSetup);
@@ -241,6 +247,9 @@ void TavrixCamera::RetranslateForm()
     // state take them from it again.
     ui->retranslateUi(this);
     setWindowTitle(QLatin1String(kApplicationName));
+    if (m_DeleteAction != nullptr)
+        m_DeleteAction->setText(tr("Delete File"));
+    UpdateShownSummary();
     UpdateControls();
 }
 

@@ -16,6 +16,7 @@
 #include "config/LoginDlg.h"
 #include "config/ReturnCode.h"
 #include "files/DownloadQueue.h"
+#include "files/FileRecord.h"
 #include "link/SessionTimings.h"
 #include "local/LocalSetting.h"
 #include "protocol/CameraEndpoint.h"
@@ -24,6 +25,9 @@ class CameraSession;
 class FilePlayer;
 class CardOperations;
 class FileTable;
+class FileTableFilter;
+class QAction;
+class QLabel;
 class JpgViewer;
 class QStatusBar;
 
@@ -136,6 +140,9 @@ private:
     void ListingStarted();
     void ListingFinished(bool complete, bool stoppedAtLimit);
     void RunCheckedAction(int action);
+    void WireFileTable();
+    void SortByColumn(int column);
+    void UpdateShownSummary();
 
     // Download, online play and delete.
     bool CollectSelectedFiles();
@@ -147,6 +154,10 @@ private:
     void DoOnlinePlayer();
     void AskToDelete();
     void RemoveDeletedRows();
+    // Online play and the picture viewer show a file without saving it: the
+    // row's status is put back as it was when the viewing ends.
+    void BeginViewing(int row);
+    void EndViewing();
 
     About m_About;
     LoginDlg m_LoginDlg;
@@ -172,6 +183,13 @@ private:
     CardOperations* m_CardOperations = nullptr;
     DownloadQueue* m_DownloadQueue = nullptr;
     FileTable* m_FileModel = nullptr;
+    // What the table shows of m_FileModel: selected rows are mapped back
+    // through it, and every cell is written into m_FileModel by its row.
+    FileTableFilter* m_FileView = nullptr;
+    QAction* m_DeleteAction = nullptr;
+    QLabel* m_ShownLabel = nullptr;
+    int m_ViewedRow = -1;
+    QString m_StatusBeforeViewing;
     JpgViewer* m_JpgViewer = nullptr;
     QString m_OnlineTempPath;
     LiveWindow::PlayerFactory m_MakePlayer;
@@ -180,6 +198,8 @@ private:
     FilePlayer* m_OnlinePlayer = nullptr;
     bool m_GpsOn = false;
     QList<QueuedFile> m_SelectedFiles;
+    // The listed type of each selected file, in the same order.
+    QList<CameraFileType> m_SelectedTypes;
     // The running queue's account in the status line; the clock is valid
     // only while a queue runs.
     DownloadProgress m_DownloadProgress;

@@ -1,9 +1,15 @@
 // The main window's file list: File List (and its Stop), the SD-card check
-// answer, and the table.
+// answer, and the table with its order, filter and summary.
 
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 
 #include "app/FileTable.h"
+#include "app/FileTableFilter.h"
 #include "app/TavrixCamera.h"
 #include "files/CardOperations.h"
 #include "files/LocalCopies.h"
@@ -37,14 +43,15 @@ void TavrixCamera::WireCardOperations()
         m_CardOperations, &CardOperations::FileDeleted, this,
         [this](int index, bool deleted) {
             if (index >= 0 && index < m_SelectedFiles.size())
-                m_FileModel->SetCell(m_SelectedFiles.at(index).row, FileTable::Status,
-                                     deleted ? QStringLiteral("X") : QStringLiteral("Fail"));
+                m_FileModel->SetCellText(m_SelectedFiles.at(index).row, FileTable::Status,
+                                         deleted ? QStringLiteral("X") : QStringLiteral("Fail"));
         },
         queued);
     connect(
         m_CardOperations, &CardOperations::DeleteFinished, this,
         [this] {
             RemoveDeletedRows();
+            UpdateShownSummary();
             UnlockWindow();
             UpdateStatusLine(QString());
         },
@@ -94,7 +101,11 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
 {
     Q_UNUSED(complete);
     UpdateStatusLine(tr("File listing ..."));
+    // A new listing shows in its own order, by the date and time in the names.
+    m_FileView->ResetOrder();
+    ui->tableView->horizontalHeader()->setSortIndicatorShown(false);
     m_FileModel->Fill(m_CardOperations->Files());
+    UpdateShownSummary();
     // Row i shows record i right after filling.
     m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath()));
     m_FileModel->ApplyColumnWidths(ui->tableView);
@@ -103,4 +114,49 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
     if (stoppedAtLimit)
         ShowMessage(this, tr("The camera listed more than %1 files; the listing was stopped there.")
                               .arg(CardOperations::DefaultListingLimit));
+}
+
+void TavrixCamera::WireFileTable()
+{
+    QHeaderView* header = ui->tableView->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &TavrixCamera::SortByColumn);
+    connect(ui->comboBox_Category, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int category) {
+        m_FileView->SetCategory(category);
+        UpdateShownSummary();
+    });
+    connect(ui->lineEdit_Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_FileView->SetText(text);
+        UpdateShownSummary();
+    });
+    // The Delete key asks as the Delete File button does, when it could.
+    m_DeleteAction = new QAction(tr("Delete File"), this);
+    m_DeleteAction->setShortcut(QKeySequence::Delete);
+    m_DeleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_DeleteAction, &QAction::triggered, this, &TavrixCamera::DeleteSelectedFiles);
+    ui->tableView->addAction(m_DeleteAction);
+    m_ShownLabel = new QLabel(this);
+    m_ShownLabel->setObjectName(QStringLiteral("label_ShownFiles"));
+    m_StatusBar->addPermanentWidget(m_ShownLabel);
+    UpdateShownSummary();
+    UpdateControls();
+}
+
+void TavrixCamera::SortByColumn(int column)
+{
+    m_FileView->ToggleSort(column);
+    QHeaderView* header = ui->tableView->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, m_FileView->SortedOrder());
+}
+
+void TavrixCamera::UpdateShownSummary()
+{
+    if (m_ShownLabel == nullptr)
+        return;
+    const FileTableFilter::Summary shown = m_FileView->Shown();
+    m_ShownLabel->setText(tr("%1 files, %2, %3 protected")
+                              .arg(shown.files)
+                              .arg(FileSizeText(QString::number(shown.bytes)))
+                              .arg(shown.protectedFiles));
 }

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "app/FilePlayer.h"
-#include "app/FileTable.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
 #include "media/VideoFileKinds.h"
@@ -79,8 +78,8 @@ void TavrixCamera::OnlinePlayerWindowClosed()
         player->close();
         player->deleteLater();
     }
-    if (!m_SelectedFiles.isEmpty())
-        m_FileModel->SetCell(m_SelectedFiles.first().row, FileTable::Status, QStringLiteral("Completed"));
+    // Played, not saved: "Completed" is for files in the video folder.
+    EndViewing();
     UnlockWindow();
     qCDebug(lcWindow) << "OnlinePlayerFinished------------------";
 }

@@ -8,6 +8,7 @@
 
 #include "app/FilePlayer.h"
 #include "app/FileTable.h"
+#include "app/FileTableFilter.h"
 #include "app/JpgViewer.h"
 #include "app/TavrixCamera.h"
 #include "files/CameraFileName.h"
@@ -23,8 +24,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 
 void TavrixCamera::WireDownloadQueue()
 {
-    connect(m_DownloadQueue, &DownloadQueue::RowStatus, this,
-            [this](int row, const QString& text) { m_FileModel->SetCell(row, FileTable::Status, text); });
+    connect(m_DownloadQueue, &DownloadQueue::RowStatus, this, [this](int row, const QString& text) {
+        // A picture fetched only to be shown is not in the video folder.
+        if (row != m_ViewedRow)
+            m_FileModel->SetCellText(row, FileTable::Status, text);
+    });
     connect(m_DownloadQueue, &DownloadQueue::RowProgress, this, &TavrixCamera::ShowDownloadProgress);
     connect(m_DownloadQueue, &DownloadQueue::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
     connect(m_DownloadQueue, &DownloadQueue::Finished, this, &TavrixCamera::FinishDownloads);
@@ -36,6 +40,7 @@ void TavrixCamera::WireDownloadQueue()
 bool TavrixCamera::CollectSelectedFiles()
 {
     m_SelectedFiles.clear();
+    m_SelectedTypes.clear();
     const QModelIndexList rows = ui->tableView->selectionModel()->selectedRows(FileTable::Status);
     if (rows.isEmpty()) {
         ShowMessage(this, tr("Please re-selecet."));
@@ -46,18 +51,21 @@ bool TavrixCamera::CollectSelectedFiles()
     const QList<FileRecord>& records = m_CardOperations->Files();
     QStringList refused;
     for (const QModelIndex& index : rows) {
-        const int record = m_FileModel->RecordIndex(index.row());
+        // Rows of the table underneath: the view's rows move with its order.
+        const int row = m_FileView->mapToSource(index).row();
+        const int record = m_FileModel->RecordIndex(row);
         if (record < 0 || record >= records.size())
             continue;
         const QString name = FileRecordName(records.at(record));
         SelectedFile checked;
-        if (CameraFileKindOf(name) == CameraFileKind::Unknown || !MakeSelectedFile(name, index.row(), checked)) {
+        if (CameraFileKindOf(name) == CameraFileKind::Unknown || !MakeSelectedFile(name, row, checked)) {
             refused << name;
             continue;
         }
         bool sized = false;
         const qint64 size = FileRecordSize(records.at(record)).toLongLong(&sized);
-        m_SelectedFiles.append(QueuedFile{name, index.row(), sized ? size : -1});
+        m_SelectedFiles.append(QueuedFile{name, row, sized ? size : -1});
+        m_SelectedTypes.append(records.at(record).type);
     }
     if (!refused.isEmpty())
         ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(refused.join(QLatin1Char('\n'))));
@@ -179,6 +187,7 @@ void TavrixCamera::on_actionOpenDownloadFolder_triggered()
 void TavrixCamera::DoOnlinePlayer()
 {
     const QueuedFile& file = m_SelectedFiles.at(0);
+    BeginViewing(file.row);
     if (CameraFileKindOf(file.name) == CameraFileKind::Picture) {
         // Known before the fetch starts: a fetch that cannot even open its
         // file ends before StartPicture returns.
@@ -200,13 +209,14 @@ void TavrixCamera::DoOnlinePlayer()
     }
     player->SetDriveCandidates(recordings);
     player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), FilePlayer::PLAY_NETWORK);
-    m_FileModel->SetCell(file.row, FileTable::Status, QStringLiteral("Playing"));
+    m_FileModel->SetCellText(file.row, FileTable::Status, QStringLiteral("Playing"));
     // Locked until the online player closes.
     LockWindow();
 }
 
 void TavrixCamera::JpgViewerWindowClosed()
 {
+    EndViewing();
     UnlockWindow();
     if (!m_OnlineTempPath.isEmpty())
         QFile::remove(m_OnlineTempPath);
@@ -221,10 +231,23 @@ void TavrixCamera::AskToDelete()
         return;
     }
     LockWindow();
-    QStringList names;
-    for (const QueuedFile& file : m_SelectedFiles)
-        names << file.name;
-    m_CardOperations->StartDelete(names);
+    QList<CardFile> files;
+    for (int i = 0; i < m_SelectedFiles.size(); ++i)
+        files.append({m_SelectedFiles.at(i).name, m_SelectedTypes.at(i)});
+    m_CardOperations->StartDelete(files);
+}
+
+void TavrixCamera::BeginViewing(int row)
+{
+    m_ViewedRow = row;
+    m_StatusBeforeViewing = m_FileModel->CellText(row, FileTable::Status);
+}
+
+void TavrixCamera::EndViewing()
+{
+    if (m_ViewedRow >= 0)
+        m_FileModel->SetCellText(m_ViewedRow, FileTable::Status, m_StatusBeforeViewing);
+    m_ViewedRow = -1;
 }
 
 void TavrixCamera::RemoveDeletedRows()

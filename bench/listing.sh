@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lists 10,000 synthetic entries from the camera emulator on 127.0.0.1
 # through the client's window and through a bare socket client, side by
-# side. The last line is "listing ratio=X target=1.5", X being the client's
+# side. The last line is "listing ratio=X target=1.3", X being the client's
 # time over the bare client's.
 set -euo pipefail
 : "${NORVA_BUILD:?NORVA_BUILD must name the build directory}"

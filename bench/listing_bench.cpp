@@ -1,8 +1,9 @@
 // Lists 10,000 synthetic entries from the camera emulator on loopback, once
 // through the client's window (from the press of File List to the filled
 // table) and once through a bare socket client doing the same
-// request/answer exchange, and prints both times, their ratio, and the
-// share of the client's time spent sorting and filling the table.
+// request/answer exchange (videos, protected recordings, pictures), and prints both times, their ratio, and the
+// share of the client's time spent sorting and filling the table; each
+// side's figure is its best of three interleaved rounds.
 //
 // usage: bench_listing COMMAND_PORT ENTRIES
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 
 #include "app/TavrixCamera.h"
+#include "bench/BenchSmoke.h"
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "protocol/Protocol.h"
@@ -69,7 +71,7 @@ qint64 BareListing(quint16 port, int& entries)
     };
     entries = 0;
     exchange(Protocol::GetFormatStatus);
-    for (const char* type : {Protocol::FileTypeNormal, Protocol::FileTypePicture}) {
+    for (const char* type : {Protocol::FileTypeNormal, Protocol::FileTypeLock, Protocol::FileTypePicture}) {
         QByteArray reply = exchange(QByteArray(Protocol::GetFileType) + type);
         while (reply.startsWith(Protocol::CamFileName)) {
             ++entries;
@@ -121,42 +123,57 @@ int main(int argc, char* argv[])
     // waits for that: polling with sleeps would add its own pauses to every
     // exchange.
     auto* card = window.findChild<CardOperations*>();
-    QElapsedTimer timer;
-    qint64 fillStart = -1;
-    qint64 clientMs = -1;
-    QEventLoop loop;
-    QObject::connect(card, &CardOperations::ListingFinished, &loop, [&] { fillStart = timer.elapsed(); },
-                     Qt::DirectConnection);
-    QObject::connect(
-        card, &CardOperations::ListingFinished, &loop,
-        [&] {
-            clientMs = timer.elapsed();
-            loop.quit();
-        },
-        Qt::QueuedConnection);
-    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
     auto* fileList = window.findChild<QPushButton*>(QStringLiteral("pushButton_FileList"));
     auto* table = window.findChild<QTableView*>(QStringLiteral("tableView"));
-    timer.start();
-    QTest::mouseClick(fileList, Qt::LeftButton);
-    loop.exec();
-    if (clientMs < 0) {
-        std::fprintf(stderr, "the listing did not finish\n");
-        return 1;
-    }
-    const int rows = table->model()->rowCount();
+    const auto clientListing = [&](qint64& fillMs) {
+        QElapsedTimer timer;
+        qint64 fillStart = -1;
+        qint64 clientMs = -1;
+        QEventLoop loop;
+        QObject::connect(card, &CardOperations::ListingFinished, &loop, [&] { fillStart = timer.elapsed(); },
+                         Qt::DirectConnection);
+        QObject::connect(
+            card, &CardOperations::ListingFinished, &loop,
+            [&] {
+                clientMs = timer.elapsed();
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+        QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+        timer.start();
+        QTest::mouseClick(fileList, Qt::LeftButton);
+        loop.exec();
+        fillMs = clientMs - fillStart;
+        return fillStart < 0 ? -1 : clientMs;
+    };
 
-    int bareEntries = 0;
-    const qint64 bareMs = BareListing(port, bareEntries);
-    if (rows != expected || bareEntries != expected || bareMs <= 0 || fillStart < 0) {
-        std::fprintf(stderr, "unexpected result: %d rows, %d bare entries\n", rows, bareEntries);
-        return 1;
+    // The machine is shared: each side's best of a few interleaved rounds
+    // is its figure, so a burst of load on one round does not decide.
+    qint64 clientMs = -1;
+    qint64 fillMs = -1;
+    qint64 bareMs = -1;
+    for (int round = 0; round < BenchRounds(3); ++round) {
+        qint64 fill = -1;
+        const qint64 client = clientListing(fill);
+        const int rows = table->model()->rowCount();
+        int bareEntries = 0;
+        const qint64 bare = BareListing(port, bareEntries);
+        if (client < 0 || rows != expected || bareEntries != expected || bare <= 0) {
+            std::fprintf(stderr, "unexpected result: %d rows, %d bare entries\n", rows, bareEntries);
+            return 1;
+        }
+        if (clientMs < 0 || client < clientMs) {
+            clientMs = client;
+            fillMs = fill;
+        }
+        if (bareMs < 0 || bare < bareMs)
+            bareMs = bare;
     }
-    const double fillShare = double(clientMs - fillStart) / double(clientMs);
-    std::printf("entries: %d\n", rows);
+    const double fillShare = double(fillMs) / double(clientMs);
+    std::printf("entries: %d\n", expected);
     std::printf("client, press to filled table: %lld ms (sort and fill %lld ms, %.1f%% of it; target < 10%%)\n",
-                clientMs, clientMs - fillStart, fillShare * 100.0);
+                clientMs, fillMs, fillShare * 100.0);
     std::printf("bare socket client:             %lld ms\n", bareMs);
-    std::printf("listing ratio=%.2f target=1.5\n", double(clientMs) / double(bareMs));
+    std::printf("listing ratio=%.2f target=1.3\n", double(clientMs) / double(bareMs));
     return 0;
 }

@@ -2,9 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "files/CameraFileName.h"
 #include "link/CameraSession.h"
-#include "link/ValueNames.h"
 #include "protocol/Protocol.h"
 
 Q_LOGGING_CATEGORY(lcCard, "norva.card")
@@ -24,6 +22,12 @@ CardOperations::CardOperations(CameraSession& session, QObject* parent) : QObjec
     m_Session.SetStateHandler(RCV_FILE_LIST, listing);
     m_Session.SetStateHandler(RCV_PICTURE_LIST, listing);
     m_Session.SetStateHandler(RCV_DELETE, [this](const QString& text) { HandleDeleteReply(text); });
+    m_LockListTimer.setSingleShot(true);
+    m_LockListTimer.setInterval(DefaultLockListTimeoutMs);
+    connect(&m_LockListTimer, &QTimer::timeout, this, &CardOperations::LockListUnanswered);
+    // Another connection may be another camera.
+    connect(&m_Session, &CameraSession::LinkConnected, this, [this] { m_LockListMute = false; });
+    connect(&m_Session, &CameraSession::LinkDisconnected, &m_LockListTimer, &QTimer::stop);
 }
 
 bool CardOperations::CheckSdStatus(int action)
@@ -71,22 +75,42 @@ void CardOperations::HandleSdCheckReply(const QString& text)
 void CardOperations::RequestFileList()
 {
     Q_EMIT ListingStarted();
-    m_Session.BeginExchange(RCV_FILE_LIST);
-    const QString command = ListingRequest();
-    m_Session.SendCommand(command);
     m_FilelistCount = 0;
+    m_ListedNames.clear();
+    RequestList(CameraFileType::Normal);
+}
+
+void CardOperations::RequestList(CameraFileType type)
+{
+    m_ListPhase = type;
+    m_Session.BeginExchange(type == CameraFileType::Picture ? RCV_PICTURE_LIST : RCV_FILE_LIST);
+    const QString command = QLatin1String(Protocol::GetFileType) + CameraFileTypeName(type);
+    m_Session.SendCommand(command);
+    if (type == CameraFileType::Lock)
+        m_LockListTimer.start();
     qCDebug(lcCard) << "Send message : " << command;
+}
+
+void CardOperations::LockListUnanswered()
+{
+    if (!IsListing() || m_ListPhase != CameraFileType::Lock)
+        return;
+    qCDebug(lcCard) << "No answer to the protected list: taken as none, not asked again on this connection";
+    m_LockListMute = true;
+    RequestList(CameraFileType::Picture);
 }
 
 void CardOperations::HandleListingReply(const QString& text)
 {
+    if (m_ListPhase == CameraFileType::Lock)
+        m_LockListTimer.stop();
     if (text == QLatin1String(Protocol::AckCamFileFinish)) {
-        if (m_Session.ReceiveType() == RCV_FILE_LIST) {
-            m_Session.BeginExchange(RCV_PICTURE_LIST);
-            m_Session.SendCommand(QLatin1String(Protocol::GetFileType) + FileTypeNames.at(2));
-            return;
-        }
-        FinishListing(true, false);
+        if (m_ListPhase == CameraFileType::Normal && !m_LockListMute)
+            RequestList(CameraFileType::Lock);
+        else if (m_ListPhase != CameraFileType::Picture)
+            RequestList(CameraFileType::Picture);
+        else
+            FinishListing(true, false);
         return;
     }
     if (!text.startsWith(QLatin1String(Protocol::CamFileName)))
@@ -102,9 +126,14 @@ void CardOperations::HandleListingReply(const QString& text)
 
 void CardOperations::ParseFileEntry(const QString& message)
 {
+    // Asked first: the camera looks up the next entry while this one is read.
+    m_Session.SendCommand(QLatin1String(Protocol::NextFile));
     FileRecord record;
-    if (ParseFileEntryText(message, record)) {
-        m_Files.append(record);
+    if (ParseFileEntryText(message, record, m_ListPhase)) {
+        if (m_ListPhase == CameraFileType::Lock)
+            MergeProtected(record);
+        else
+            m_Files.append(record);
         if (m_FilelistCount == 0 || m_ProgressClock.elapsed() >= ProgressIntervalMs) {
             Q_EMIT ListingProgress(FileRecordName(record), m_FilelistCount);
             m_ProgressClock.start();
@@ -113,7 +142,24 @@ void CardOperations::ParseFileEntry(const QString& message)
         // A malformed or unsafe entry is left out, but the listing goes on.
         qCDebug(lcCard) << "Skipped file entry:" << message.left(300);
     }
-    m_Session.SendCommand(QLatin1String(Protocol::NextFile));
+}
+
+void CardOperations::MergeProtected(const FileRecord& record)
+{
+    if (m_ListedNames.isEmpty()) {
+        m_ListedNames.reserve(m_Files.size());
+        for (int i = 0; i < m_Files.size(); ++i)
+            m_ListedNames.insert(FileRecordName(m_Files.at(i)), i);
+    }
+    const QString name = FileRecordName(record);
+    const auto listed = m_ListedNames.constFind(name);
+    if (listed == m_ListedNames.constEnd()) {
+        m_ListedNames.insert(name, m_Files.size());
+        m_Files.append(record);
+        return;
+    }
+    if (MergeProtectedRecord(m_Files[listed.value()], record))
+        qCDebug(lcCard) << "Listed twice with different sizes:" << name;
 }
 
 void CardOperations::StopListing()
@@ -124,20 +170,22 @@ void CardOperations::StopListing()
 
 void CardOperations::FinishListing(bool complete, bool stoppedAtLimit)
 {
+    m_LockListTimer.stop();
+    m_ListedNames.clear();
     SortFileRecords(m_Files);
     m_Session.EndExchange();
     Q_EMIT ListingFinished(complete, stoppedAtLimit);
 }
 
-void CardOperations::StartDelete(const QStringList& names)
+void CardOperations::StartDelete(const QList<CardFile>& files)
 {
-    if (names.isEmpty() || !m_Session.IsConnected()) {
+    if (files.isEmpty() || !m_Session.IsConnected()) {
         CancelDelete();
         return;
     }
-    m_DeleteNames = names;
+    m_DeleteFiles = files;
     m_DeleteCounter = 1;
-    qCDebug(lcCard) << "---- Select files = " << names.size();
+    qCDebug(lcCard) << "---- Select files = " << files.size();
     m_Session.BeginExchange(RCV_DELETE);
     m_DeleteAnswers = 0;
     SendDeleteCommand(0, false);
@@ -150,12 +198,10 @@ void CardOperations::CancelDelete()
 
 void CardOperations::SendDeleteCommand(int index, bool traced)
 {
-    const QString& name = m_DeleteNames.at(index);
-    Q_EMIT DeleteProgress(name, m_DeleteCounter, m_DeleteNames.size());
+    const CardFile& file = m_DeleteFiles.at(index);
+    Q_EMIT DeleteProgress(file.name, m_DeleteCounter, m_DeleteFiles.size());
     m_DeleteCounter += 1;
-    const QString type = CameraFileKindOf(name) == CameraFileKind::Video ? FileTypeNames.at(0) : FileTypeNames.at(2);
-    const QString command = QLatin1String(Protocol::DeleteFileName) + name + QLatin1String(Protocol::DeleteTypeKey) +
-                            type + QLatin1String(Protocol::DeleteFormTail);
+    const QString command = DeleteCommand(file);
     if (traced)
         qCDebug(lcCard) << command;
     m_Session.SendCommand(command);
@@ -169,7 +215,7 @@ void CardOperations::HandleDeleteReply(const QString& text)
         Q_EMIT FileDeleted(m_DeleteAnswers, text == QLatin1String(Protocol::DeleteSuccess));
         m_DeleteAnswers += 1;
     }
-    if (m_DeleteAnswers < m_DeleteNames.size()) {
+    if (m_DeleteAnswers < m_DeleteFiles.size()) {
         SendDeleteCommand(m_DeleteAnswers, true);
         return;
     }
@@ -184,5 +230,11 @@ void CardOperations::StopFileTransfers()
 
 QString CardOperations::ListingRequest()
 {
-    return QLatin1String(Protocol::GetFileType) + FileTypeNames.at(0);
+    return QLatin1String(Protocol::GetFileType) + CameraFileTypeName(CameraFileType::Normal);
+}
+
+QString CardOperations::DeleteCommand(const CardFile& file)
+{
+    return QLatin1String(Protocol::DeleteFileName) + file.name + QLatin1String(Protocol::DeleteTypeKey) +
+           CameraFileTypeName(file.type) + QLatin1String(Protocol::DeleteFormTail);
 }

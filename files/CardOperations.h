@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "files/FileRecord.h"
 
@@ -17,9 +19,15 @@ enum Tag_FileAction {
     ACT_DELETE = 3,
 };
 
+// A file to delete: its name and the list the camera keeps it in.
+struct CardFile {
+    QString name;
+    CameraFileType type = CameraFileType::Normal;
+};
+
 // The SD-card operations as exchanges on the camera session: the card check
-// that precedes every file operation, the listing of videos then pictures,
-// and deleting files one at a time. Questions to the user and the table are
+// that precedes every file operation, the listing of videos, protected
+// recordings, then pictures, and deleting files one at a time. Questions to the user and the table are
 // the window's: it hears of every step through the signals.
 class CardOperations : public QObject
 {
@@ -27,10 +35,14 @@ class CardOperations : public QObject
 public:
     // Far above any SD card; a camera that lists more is not listing files.
     static constexpr int DefaultListingLimit = 100000;
+    // A camera without protected recordings may not answer their request at
+    // all; after this long it is taken to have none.
+    static constexpr int DefaultLockListTimeoutMs = 3000;
 
     explicit CardOperations(CameraSession& session, QObject* parent = nullptr);
 
     void SetListingLimit(int maxEntries) { m_ListingLimit = maxEntries; }
+    void SetLockListTimeout(int ms) { m_LockListTimer.setInterval(ms); }
 
     // Asks for the card state; the action runs when it is usable. False when
     // the link is down (nothing was sent).
@@ -39,7 +51,9 @@ public:
     void StopFileTransfers();
     // The first request of a listing, as the window's message row shows it.
     static QString ListingRequest();
-    // The records of the last listing, oldest first once it completed.
+    // The records of the last listing, oldest first once it completed; a
+    // protected recording the camera also lists among its videos is there
+    // once, as protected.
     const QList<FileRecord>& Files() const { return m_Files; }
     bool IsListing() const;
     // Ends a running listing with what has arrived so far.
@@ -47,7 +61,9 @@ public:
 
     // Deletes the named files (after the user confirmed); one command is
     // outstanding at a time.
-    void StartDelete(const QStringList& names);
+    void StartDelete(const QList<CardFile>& files);
+    // The command that deletes one file; its type is the list it is in.
+    static QString DeleteCommand(const CardFile& file);
     // The user declined: the poll resumes.
     void CancelDelete();
 
@@ -67,8 +83,11 @@ Q_SIGNALS:
 private:
     void HandleSdCheckReply(const QString& text);
     void RequestFileList();
+    void RequestList(CameraFileType type);
+    void LockListUnanswered();
     void HandleListingReply(const QString& text);
     void ParseFileEntry(const QString& message);
+    void MergeProtected(const FileRecord& record);
     void FinishListing(bool complete, bool stoppedAtLimit);
     void HandleDeleteReply(const QString& text);
     void SendDeleteCommand(int index, bool traced);
@@ -76,10 +95,16 @@ private:
     CameraSession& m_Session;
     int m_PendingAction = ACT_FILE_LIST;
     QList<FileRecord> m_Files;
+    CameraFileType m_ListPhase = CameraFileType::Normal;
+    // Built at the first protected entry: positions of the names listed so far.
+    QHash<QString, int> m_ListedNames;
+    QTimer m_LockListTimer;
+    // The camera left the protected list unanswered on this connection.
+    bool m_LockListMute = false;
     int m_FilelistCount = 0;
     int m_ListingLimit = DefaultListingLimit;
     QElapsedTimer m_ProgressClock;
-    QStringList m_DeleteNames;
+    QList<CardFile> m_DeleteFiles;
     int m_DeleteAnswers = 0;
     int m_DeleteCounter = 0;
 };

@@ -68,6 +68,17 @@ void CopyCut(char (&field)[Capacity], const QStringRef& text)
     std::memcpy(field, bytes.constData(), size_t(length));
 }
 
+CameraFileType TypeOfEntry(const QStringRef& text, CameraFileType listedAs)
+{
+    if (text == QLatin1String(Protocol::FileTypeNormal))
+        return CameraFileType::Normal;
+    if (text == QLatin1String(Protocol::FileTypeLock))
+        return CameraFileType::Lock;
+    if (text == QLatin1String(Protocol::FileTypePicture))
+        return CameraFileType::Picture;
+    return listedAs;
+}
+
 template <int Capacity>
 QString FieldText(const char (&field)[Capacity])
 {
@@ -76,7 +87,7 @@ QString FieldText(const char (&field)[Capacity])
 
 }  // namespace
 
-bool ParseFileEntryText(const QString& message, FileRecord& record)
+bool ParseFileEntryText(const QString& message, FileRecord& record, CameraFileType listedAs)
 {
     const QLatin1String typeKey(Protocol::EntryTypeKey);
     const QLatin1String dayKey(Protocol::EntryDayKey);
@@ -108,7 +119,33 @@ bool ParseFileEntryText(const QString& message, FileRecord& record)
     CopyCut(record.time, time);
     CopyCut(record.size, sizePart.left(std::max(0, sizePart.size() - dayKey.size())));
     record.SortKey = FileSortKey(name);
+    record.type = TypeOfEntry(ColonPart(message, 2), listedAs);
     return true;
+}
+
+bool MergeProtectedRecord(FileRecord& listed, const FileRecord& locked)
+{
+    listed.type = CameraFileType::Lock;
+    bool listedSized = false;
+    bool lockedSized = false;
+    const qint64 listedSize = FileRecordSize(listed).toLongLong(&listedSized);
+    const qint64 lockedSize = FileRecordSize(locked).toLongLong(&lockedSized);
+    if (lockedSized && (!listedSized || lockedSize > listedSize))
+        std::memcpy(listed.size, locked.size, sizeof listed.size);
+    return listedSized != lockedSized || listedSize != lockedSize;
+}
+
+QString CameraFileTypeName(CameraFileType type)
+{
+    switch (type) {
+    case CameraFileType::Lock:
+        return QLatin1String(Protocol::FileTypeLock);
+    case CameraFileType::Picture:
+        return QLatin1String(Protocol::FileTypePicture);
+    case CameraFileType::Normal:
+        break;
+    }
+    return QLatin1String(Protocol::FileTypeNormal);
 }
 
 qint64 FileSortKey(const QString& name)

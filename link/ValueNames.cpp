@@ -18,7 +18,7 @@ QStringList NumberNames(int first, int last)
 
 }  // namespace
 
-const QStringList FileTypeNames = {QLatin1String(Protocol::FileTypeNormal), QStringLiteral("lock"),
+const QStringList FileTypeNames = {QLatin1String(Protocol::FileTypeNormal), QLatin1String(Protocol::FileTypeLock),
                                    QLatin1String(Protocol::FileTypePicture)};
 const QStringList OffOnNames = {QStringLiteral("OFF"), QStringLiteral("ON")};
 const QStringList VideoLengthNames = {QStringLiteral("1min"), QStringLiteral("3min"), QStringLiteral("5min"),

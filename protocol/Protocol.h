@@ -121,6 +121,7 @@ inline constexpr char EntryCountKey[] = "COUNT";
 
 // File types of the listing and delete requests.
 inline constexpr char FileTypeNormal[] = "normal";
+inline constexpr char FileTypeLock[] = "lock";
 inline constexpr char FileTypePicture[] = "picture";
 
 // HTTP paths of the camera's file server.

@@ -50,7 +50,8 @@ int LockFolder(const SyncOptions& options, QLockFile& lock, SyncReport& report)
 int SweepExpired(const SyncOptions& options, const QDateTime& now, SyncManifest& manifest, SyncReport& report)
 {
     const QDateTime oldestKept = now.addDays(-options.keepDays);
-    const QStringList expired = FindExpiredDownloads(options.folder, manifest.Names(), oldestKept);
+    const QStringList expired =
+        FindExpiredDownloads(options.folder, manifest.Names() - manifest.ProtectedNames(), oldestKept);
     if (options.dryRun) {
         report.Removed(expired, options.keepDays, true);
         return expired.size();

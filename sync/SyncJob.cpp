@@ -6,6 +6,8 @@
 #include "protocol/CameraUrls.h"
 #include "protocol/Protocol.h"
 #include "sync/SyncManifest.h"
+
+#include <QSet>
 #include "sync/SyncStatus.h"
 
 Q_LOGGING_CATEGORY(lcSync, "norva.sync")
@@ -183,6 +185,19 @@ void SyncJob::WarnAboutRecordingDates()
                            .arg(EarliestPlausibleYear));
 }
 
+// A recording protected on the camera after sync copied it: its copy is
+// kept from now on, as if it had been protected when fetched.
+void SyncJob::KeepProtectedCopies()
+{
+    QSet<QString> protectedNames;
+    for (const FileRecord& record : m_Cards.Files()) {
+        if (record.type == CameraFileType::Lock)
+            protectedNames.insert(FileRecordName(record));
+    }
+    if (!m_Manifest.MarkProtected(protectedNames))
+        Q_EMIT Warning(QStringLiteral("cannot write the manifest: %1").arg(m_Manifest.Error()));
+}
+
 void SyncJob::LinkLost()
 {
     switch (m_State) {
@@ -236,6 +251,8 @@ void SyncJob::ListingFinished(bool complete, bool stoppedAtLimit)
     m_Plan = PlanSync(m_Cards.Files(), m_Options.folder, m_Options.selection, oldestKept);
     if (m_Options.keepDays > 0)
         WarnAboutRecordingDates();
+    if (!m_Options.dryRun)
+        KeepProtectedCopies();
     Q_EMIT PlanReady();
     if (m_Options.dryRun) {
         Finish(m_ListingCut ? SYNC_SOME_FAILED : SYNC_ALL_SYNCED, QString());
@@ -276,7 +293,7 @@ void SyncJob::TransferFinished(bool ok, const QString& error)
     const PlannedFile& file = m_Plan.fetch.at(m_Index);
     m_Tally.bytes += m_Download.BytesFetched();
     if (ok) {
-        if (m_Manifest.Add(file.name)) {
+        if (m_Manifest.Add(file.name, file.protectedCopy)) {
             m_Tally.fetched += 1;
             Q_EMIT FileFetched(file.name, file.size, m_Download.ResumedFrom());
         } else {

@@ -70,6 +70,7 @@ private:
     void ClockReported(int year, int month, int day, int hour, int minute, int second);
     void ClockUnknown(const QString& why);
     void WarnAboutRecordingDates();
+    void KeepProtectedCopies();
     void StartListing();
     void ListingFinished(bool complete, bool stoppedAtLimit);
     void ListingFailed(const QString& why);

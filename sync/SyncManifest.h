@@ -19,11 +19,17 @@ public:
     // file names are dropped, and so are names whose file is gone.
     void Load();
     const QSet<QString>& Names() const { return m_Names; }
+    // The names among them that are copies of protected recordings, marked
+    // "<name><TAB>protected" in the file; keep-days leaves them alone.
+    const QSet<QString>& ProtectedNames() const { return m_Protected; }
 
     // Each returns false, with the reason in Error(), when the manifest
     // could not be written.
-    bool Add(const QString& name);
+    bool Add(const QString& name, bool protectedCopy = false);
     bool Remove(const QStringList& names);
+    // Marks the listed names it holds as protected: a recording protected
+    // on the camera after its copy was made. Writes only when one changed.
+    bool MarkProtected(const QSet<QString>& names);
     const QString& Error() const { return m_Error; }
 
 private:
@@ -32,5 +38,6 @@ private:
 
     QString m_Folder;
     QSet<QString> m_Names;
+    QSet<QString> m_Protected;
     QString m_Error;
 };

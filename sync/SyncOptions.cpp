@@ -37,17 +37,20 @@ SyncCommandLine ParseSyncOptions(const QStringList& arguments)
     const QCommandLineOption videosOption(QStringLiteral("videos"), QStringLiteral("Fetch videos only."));
     const QCommandLineOption photosOption(QStringLiteral("photos"), QStringLiteral("Fetch pictures only."));
     const QCommandLineOption allOption(QStringLiteral("all"), QStringLiteral("Fetch videos and pictures (default)."));
+    const QCommandLineOption protectedOption(QStringLiteral("protected-only"),
+                                             QStringLiteral("Fetch the protected (locked) recordings only."));
     const QCommandLineOption dryRunOption(QStringLiteral("dry-run"),
                                           QStringLiteral("List what would be fetched and removed; change nothing."));
     const QCommandLineOption keepDaysOption(
         QStringLiteral("keep-days"),
         QStringLiteral("After a fully successful run, remove files this run or an earlier one downloaded that were "
-                       "recorded more than N days ago; older recordings are not fetched."),
+                       "recorded more than N days ago, except protected recordings; older recordings that are not "
+                       "protected are not fetched."),
         QStringLiteral("N"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Trace the camera link (passwords stay hidden)."));
     parser.addOptions({toOption, hostOption, commandPortOption, httpPortOption, videosOption, photosOption, allOption,
-                       dryRunOption, keepDaysOption, verboseOption});
+                       protectedOption, dryRunOption, keepDaysOption, verboseOption});
 
     auto fail = [&command](const QString& message) {
         command.exitNow = true;
@@ -87,13 +90,15 @@ SyncCommandLine ParseSyncOptions(const QStringList& arguments)
     }
 
     const int selections = int(parser.isSet(videosOption)) + int(parser.isSet(photosOption)) +
-                           int(parser.isSet(allOption));
+                           int(parser.isSet(allOption)) + int(parser.isSet(protectedOption));
     if (selections > 1)
-        return fail(QStringLiteral("choose one of --videos, --photos and --all"));
+        return fail(QStringLiteral("choose one of --videos, --photos, --all and --protected-only"));
     if (parser.isSet(videosOption))
         options.selection = FileSelection::Videos;
     else if (parser.isSet(photosOption))
         options.selection = FileSelection::Photos;
+    else if (parser.isSet(protectedOption))
+        options.selection = FileSelection::Protected;
 
     if (parser.isSet(keepDaysOption)) {
         bool ok = false;

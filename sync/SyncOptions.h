@@ -6,7 +6,7 @@
 #include "protocol/CameraEndpoint.h"
 
 // Which of the card's files a run fetches.
-enum class FileSelection { All, Videos, Photos };
+enum class FileSelection { All, Videos, Photos, Protected };
 
 struct SyncOptions
 {

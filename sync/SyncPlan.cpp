@@ -3,14 +3,20 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 #include "files/CameraFileName.h"
 
 namespace {
 
-bool Selected(const QString& name, FileSelection selection)
+bool Selected(const FileRecord& record, const QString& name, FileSelection selection)
 {
     const CameraFileKind kind = CameraFileKindOf(name);
     switch (selection) {
+    case FileSelection::Protected:
+        return kind == CameraFileKind::Video && record.type == CameraFileType::Lock;
     case FileSelection::Videos:
         return kind == CameraFileKind::Video;
     case FileSelection::Photos:
@@ -46,11 +52,22 @@ QDateTime RecordedAt(const FileRecord& record)
 SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSelection selection,
                   const QDateTime& oldestKept)
 {
+    // Positions, not records, are sorted: records are large.
+    std::vector<int> order(size_t(listed.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&listed](int a, int b) {
+        const bool aProtected = listed.at(a).type == CameraFileType::Lock;
+        const bool bProtected = listed.at(b).type == CameraFileType::Lock;
+        if (aProtected != bProtected)
+            return aProtected;
+        return listed.at(a).SortKey < listed.at(b).SortKey;
+    });
     SyncPlan plan;
     QSet<QString> seen;
-    for (const FileRecord& record : listed) {
+    for (int position : order) {
+        const FileRecord& record = listed.at(position);
         const QString name = FileRecordName(record);
-        if (!Selected(name, selection) || seen.contains(name))
+        if (!Selected(record, name, selection) || seen.contains(name))
             continue;
         seen.insert(name);
         bool sizeOk = false;
@@ -60,7 +77,8 @@ SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSe
             continue;
         }
         const QDateTime recorded = RecordedAt(record);
-        if (oldestKept.isValid() && recorded.isValid() && recorded < oldestKept) {
+        const bool protectedCopy = record.type == CameraFileType::Lock;
+        if (!protectedCopy && oldestKept.isValid() && recorded.isValid() && recorded < oldestKept) {
             plan.tooOld += 1;
             continue;
         }
@@ -68,7 +86,7 @@ SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSe
             plan.present += 1;
             continue;
         }
-        plan.fetch.append({name, size, recorded});
+        plan.fetch.append({name, size, recorded, protectedCopy});
     }
     return plan;
 }

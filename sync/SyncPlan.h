@@ -14,12 +14,13 @@ struct PlannedFile
     QString name;
     qint64 size = 0;
     QDateTime recorded;  // invalid when the listing's date or time does not read
+    bool protectedCopy = false;  // a protected recording: keep-days never removes its copy
 };
 
 // What a run does with the card's listing.
 struct SyncPlan
 {
-    QList<PlannedFile> fetch;  // oldest first, as listed
+    QList<PlannedFile> fetch;  // protected recordings first, then oldest first
     int present = 0;           // already in the folder with the listed size
     int tooOld = 0;            // recorded before the keep-days limit: they would only be removed again
     QStringList unusable;      // names sync will not write, or whose size does not read
@@ -29,7 +30,10 @@ struct SyncPlan
 // read as one.
 QDateTime RecordedAt(const FileRecord& record);
 
-// Decides, file by file, what a run fetches into folder. oldestKept, when
-// valid, leaves out recordings made before it.
+// Decides, file by file, what a run fetches into folder, and in which order:
+// protected recordings first (the camera keeps them because they matter),
+// then oldest first by the date in the name, equal ones as listed.
+// oldestKept, when valid, leaves out recordings made before it, except
+// protected ones, which keep-days never removes.
 SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSelection selection,
                   const QDateTime& oldestKept);

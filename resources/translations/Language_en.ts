@@ -557,6 +557,10 @@
         <source>Already in the video folder</source>
         <translation>Already in the video folder</translation>
     </message>
+    <message>
+        <source>Protected recording: the camera does not record over it</source>
+        <translation>Protected recording: the camera does not record over it</translation>
+    </message>
 </context>
 <context>
     <name>JpgViewer</name>
@@ -1048,6 +1052,30 @@ Please choose another folder in Local Setup.</translation>
     <message>
         <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
         <translation>The camera has not identified itself yet. Please wait a moment and try again.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>Protected</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>Filter by name or date</source>
+        <translation>Filter by name or date</translation>
+    </message>
+    <message>
+        <source>%1 files, %2, %3 protected</source>
+        <translation>%1 files, %2, %3 protected</translation>
     </message>
 </context>
 </TS>

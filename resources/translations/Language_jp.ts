@@ -557,6 +557,10 @@
         <source>Already in the video folder</source>
         <translation>動画フォルダーにダウンロード済み</translation>
     </message>
+    <message>
+        <source>Protected recording: the camera does not record over it</source>
+        <translation>保護された録画：カメラはこのファイルを上書きしません</translation>
+    </message>
 </context>
 <context>
     <name>JpgViewer</name>
@@ -1048,6 +1052,30 @@ Please choose another folder in Local Setup.</source>
     <message>
         <source>The camera has not identified itself yet. Please wait a moment and try again.</source>
         <translation>カメラの機種をまだ確認できていません。しばらく待ってからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>動画</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>保護</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>写真</translation>
+    </message>
+    <message>
+        <source>Filter by name or date</source>
+        <translation>ファイル名または日付で絞り込み</translation>
+    </message>
+    <message>
+        <source>%1 files, %2, %3 protected</source>
+        <translation>%1 件、%2、うち保護 %3 件</translation>
     </message>
 </context>
 </TS>

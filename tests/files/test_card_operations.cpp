@@ -18,6 +18,7 @@ namespace {
 const char kNewVideo[] = "20240102_100000_001.mp4";
 const char kOldVideo[] = "20240101_090000_002.mp4";
 const char kPicture[] = "20240101_120000_003.jpg";
+const char kLocked[] = "20240101_100000_004.mp4";
 
 int Bound(int ms)
 {
@@ -52,6 +53,10 @@ private Q_SLOTS:
     void checkPassesForTheOtherActions();
     void userStopsTheListing();
     void listingStopsAtItsBound();
+    void protectedRecordingsListedOnce();
+    void silentCameraHasNoProtectedRecordings();
+    void deleteCommandNamesTheType_data();
+    void deleteCommandNamesTheType();
     void deleteAnswersSuccessThenFault();
     void nothingIsSentWithoutLink();
 
@@ -72,6 +77,8 @@ void CardOperationsTest::init()
     QVERIFY(WriteFile(card.filePath(QStringLiteral("VIDEO/") + kNewVideo), "new"));
     QVERIFY(WriteFile(card.filePath(QStringLiteral("VIDEO/") + kOldVideo), "old"));
     QVERIFY(WriteFile(card.filePath(QStringLiteral("PHOTO/") + kPicture), "picture"));
+    QVERIFY(card.mkpath("LOCK"));
+    QVERIFY(WriteFile(card.filePath(QStringLiteral("LOCK/") + kLocked), "locked"));
 }
 
 void CardOperationsTest::cleanup()
@@ -109,14 +116,77 @@ void CardOperationsTest::listingSortsByDate()
     QVERIFY(finished.wait(Bound(5000)));
     QCOMPARE(started.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{true, false}));
-    QCOMPARE(Names(m_Operations->Files()), (QStringList{kOldVideo, kPicture, kNewVideo}));
+    QCOMPARE(Names(m_Operations->Files()), (QStringList{kOldVideo, kLocked, kPicture, kNewVideo}));
     QCOMPARE(progress.first().at(1).toInt(), 0);
     QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
     QVERIFY(m_Session->IsPolling());
     const QStringList sent = m_Camsim->sentCommands();
-    QVERIFY(sent.contains("CMD_GETFCAMFILETYPE:normal"));
-    QVERIFY(sent.contains("CMD_GETFCAMFILETYPE:picture"));
-    QCOMPARE(sent.count("CMD_NEXTFILE"), 3);
+    QCOMPARE(sent.filter("CMD_GETFCAMFILETYPE:"), (QStringList{"CMD_GETFCAMFILETYPE:normal", "CMD_GETFCAMFILETYPE:lock",
+                                                               "CMD_GETFCAMFILETYPE:picture"}));
+    QCOMPARE(sent.count("CMD_NEXTFILE"), 5);
+}
+
+void CardOperationsTest::protectedRecordingsListedOnce()
+{
+    // The emulator lists a protected recording among the videos and again
+    // in the protected list.
+    QVERIFY(start());
+    QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
+    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(finished.wait(Bound(5000)));
+    const QList<FileRecord>& files = m_Operations->Files();
+    QCOMPARE(Names(files).count(kLocked), 1);
+    for (const FileRecord& record : files) {
+        const QString name = FileRecordName(record);
+        const CameraFileType type = name == kLocked ? CameraFileType::Lock
+                                    : name == kPicture ? CameraFileType::Picture
+                                                       : CameraFileType::Normal;
+        QCOMPARE(int(record.type), int(type));
+    }
+    QCOMPARE(FileRecordSize(files.at(1)), QStringLiteral("6"));
+}
+
+void CardOperationsTest::silentCameraHasNoProtectedRecordings()
+{
+    QVERIFY(start({"--fault", "lock-mute"}));
+    m_Operations->SetLockListTimeout(300);
+    QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
+    QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
+    for (int listing = 1; listing <= 2; ++listing) {
+        QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+        QVERIFY(finished.wait(Bound(5000)));
+        QCOMPARE(finished.last(), (QList<QVariant>{true, false}));
+        // The protected recording is still one of the videos.
+        QCOMPARE(Names(m_Operations->Files()), (QStringList{kOldVideo, kLocked, kPicture, kNewVideo}));
+    }
+    QVERIFY(timedOut.isEmpty());
+    const QStringList requests = m_Camsim->sentCommands().filter("CMD_GETFCAMFILETYPE:");
+    QCOMPARE(requests, (QStringList{"CMD_GETFCAMFILETYPE:normal", "CMD_GETFCAMFILETYPE:lock",
+                                    "CMD_GETFCAMFILETYPE:picture", "CMD_GETFCAMFILETYPE:normal",
+                                    "CMD_GETFCAMFILETYPE:picture"}));
+}
+
+void CardOperationsTest::deleteCommandNamesTheType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("video") << kNewVideo << int(CameraFileType::Normal)
+                           << QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:normalFORM:0END").arg(kNewVideo);
+    QTest::newRow("protected") << kLocked << int(CameraFileType::Lock)
+                               << QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:lockFORM:0END").arg(kLocked);
+    QTest::newRow("picture") << kPicture << int(CameraFileType::Picture)
+                             << QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:pictureFORM:0END").arg(kPicture);
+    // The listed type decides, not the name's extension.
+    QTest::newRow("picture listed as a video") << "a.jpg" << int(CameraFileType::Normal)
+                                               << "CMD_DELFCAMFILENAME:a.jpgTYPE:normalFORM:0END";
+}
+
+void CardOperationsTest::deleteCommandNamesTheType()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QTEST(CardOperations::DeleteCommand({name, CameraFileType(type)}), "command");
 }
 
 void CardOperationsTest::sdErrorStopsTheAction()
@@ -194,18 +264,21 @@ void CardOperationsTest::deleteAnswersSuccessThenFault()
     QSignalSpy finished(m_Operations.get(), &CardOperations::DeleteFinished);
     QVERIFY(m_Operations->CheckSdStatus(ACT_DELETE));
     QVERIFY(passed.wait(Bound(5000)));
-    m_Operations->StartDelete({kNewVideo, kPicture});
+    m_Operations->StartDelete({{kNewVideo, CameraFileType::Normal}, {kPicture, CameraFileType::Picture},
+                               {kLocked, CameraFileType::Lock}});
     QCOMPARE(m_Session->ReceiveType(), int(RCV_DELETE));
     QVERIFY(finished.wait(Bound(5000)));
-    QCOMPARE(deleted.count(), 2);
+    QCOMPARE(deleted.count(), 3);
     QCOMPARE(deleted.at(0), (QList<QVariant>{0, true}));
     QCOMPARE(deleted.at(1), (QList<QVariant>{1, false}));
-    QCOMPARE(progress.at(0), (QList<QVariant>{kNewVideo, 1, 2}));
-    QCOMPARE(progress.at(1), (QList<QVariant>{kPicture, 2, 2}));
+    QCOMPARE(deleted.at(2), (QList<QVariant>{2, true}));
+    QCOMPARE(progress.at(0), (QList<QVariant>{kNewVideo, 1, 3}));
+    QCOMPARE(progress.at(1), (QList<QVariant>{kPicture, 2, 3}));
     QVERIFY(m_Camsim->sentCommands().contains(QStringLiteral("CMD_DELFCAMFILENAME:") + kNewVideo +
                                               "TYPE:normalFORM:0END"));
     QVERIFY(!QFile::exists(m_Card->filePath(QStringLiteral("VIDEO/") + kNewVideo)));
     QVERIFY(QFile::exists(m_Card->filePath(QStringLiteral("PHOTO/") + kPicture)));
+    QVERIFY(!QFile::exists(m_Card->filePath(QStringLiteral("LOCK/") + kLocked)));
     QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
     QVERIFY(m_Session->IsPolling());
 }

@@ -41,6 +41,10 @@ class TestFileRecord : public QObject
 private Q_SLOTS:
     void parseEntry_data();
     void parseEntry();
+    void entryType_data();
+    void entryType();
+    void protectedMerge_data();
+    void protectedMerge();
     void sortKey_data();
     void sortKey();
     void sizeText_data();
@@ -129,6 +133,69 @@ void TestFileRecord::parseEntry()
     QTEST(FileRecordTime(record), "time");
     QTEST(FileRecordSize(record), "size");
     QTEST(record.SortKey, "key");
+}
+
+void TestFileRecord::entryType_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("listedAs");
+    QTest::addColumn<int>("expected");
+    const int normal = int(CameraFileType::Normal);
+    const int lock = int(CameraFileType::Lock);
+    const int picture = int(CameraFileType::Picture);
+    QTest::newRow("normal") << "normal" << normal << normal;
+    QTest::newRow("lock") << "lock" << normal << lock;
+    QTest::newRow("picture") << "picture" << normal << picture;
+    QTest::newRow("own type beats the list") << "normal" << lock << normal;
+    QTest::newRow("unknown: the list asked for") << "event" << lock << lock;
+    QTest::newRow("unknown in the picture list") << "event" << picture << picture;
+    QTest::newRow("letter case matters") << "LOCK" << normal << normal;
+}
+
+void TestFileRecord::entryType()
+{
+    QFETCH(QString, type);
+    QFETCH(int, listedAs);
+    QFETCH(int, expected);
+    QString message = Entry(QStringLiteral("20210304_050607_001.mp4"));
+    message.replace(QStringLiteral("TYPE:normal:"), QStringLiteral("TYPE:%1:").arg(type));
+    FileRecord record = PrimedRecord();
+    QVERIFY(ParseFileEntryText(message, record, CameraFileType(listedAs)));
+    QCOMPARE(int(record.type), expected);
+    QCOMPARE(FileRecordSize(record), QStringLiteral("1500000"));
+}
+
+void TestFileRecord::protectedMerge_data()
+{
+    QTest::addColumn<QString>("listedSize");
+    QTest::addColumn<QString>("lockedSize");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("differed");
+    QTest::newRow("same size") << "1000" << "1000" << "1000" << false;
+    QTest::newRow("protected is larger") << "1000" << "2500" << "2500" << true;
+    QTest::newRow("protected is smaller") << "2500" << "1000" << "2500" << true;
+    QTest::newRow("first size unreadable") << "1O00" << "1000" << "1000" << true;
+    QTest::newRow("second size unreadable") << "1000" << "x" << "1000" << true;
+}
+
+void TestFileRecord::protectedMerge()
+{
+    QFETCH(QString, listedSize);
+    QFETCH(QString, lockedSize);
+    QFETCH(QString, kept);
+    QFETCH(bool, differed);
+    const QString name = QStringLiteral("20210304_050607_001.mp4");
+    FileRecord listed = PrimedRecord();
+    FileRecord locked = PrimedRecord();
+    QVERIFY(ParseFileEntryText(Entry(name, listedSize), listed));
+    QString lockedEntry = Entry(name, lockedSize, QStringLiteral("2021/03/05"));
+    lockedEntry.replace(QStringLiteral("TYPE:normal:"), QStringLiteral("TYPE:lock:"));
+    QVERIFY(ParseFileEntryText(lockedEntry, locked, CameraFileType::Lock));
+    QCOMPARE(MergeProtectedRecord(listed, locked), differed);
+    QCOMPARE(int(listed.type), int(CameraFileType::Lock));
+    QCOMPARE(FileRecordSize(listed), kept);
+    QCOMPARE(FileRecordName(listed), name);
+    QCOMPARE(FileRecordDate(listed), QStringLiteral("2021/03/04"));
 }
 
 void TestFileRecord::sortKey_data()

@@ -318,11 +318,12 @@ void FileWorkflowTest::pictureInTheViewer()
     QTRY_VERIFY_WITH_TIMEOUT(viewerShown(), Timeout(10000));
     const QString temporary = QDir::current().filePath(QStringLiteral("___TMP_") + kPicture);
     QVERIFY(QFile::exists(temporary));
-    QCOMPARE(cell(rowOf(kPicture), 0), QString("Completed"));
     QVERIFY(!Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
 
     viewer->close();
     QVERIFY(!QFile::exists(temporary));
+    // Shown, not saved: the status stays as it was.
+    QCOMPARE(cell(rowOf(kPicture), 0), QString(" "));
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
@@ -423,7 +424,7 @@ void FileWorkflowTest::onlinePlayOfABadVideo()
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Playing"), Timeout(5000));
     QVERIFY(!Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Bad video file !!!"}, Timeout(15000));
-    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Completed"), Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString(" "), Timeout(5000));
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
     QVERIFY(m_Camsim->sentCommands().contains("CMD_GET_FORMAT_STATUS"));

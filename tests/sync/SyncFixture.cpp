@@ -41,7 +41,13 @@ QByteArray SdCardFixture::AddFile(const QString& name, int size, const QDateTime
 
 bool SdCardFixture::RemoveFile(const QString& name)
 {
-    return QFile::remove(PathOf(name));
+    return QFile::remove(PathOf(name)) || QFile::remove(m_Root.filePath(QStringLiteral("LOCK/") + name));
+}
+
+bool SdCardFixture::Protect(const QString& name)
+{
+    return QDir(m_Root.path()).mkpath(QStringLiteral("LOCK")) &&
+           QFile::rename(PathOf(name), m_Root.filePath(QStringLiteral("LOCK/") + name));
 }
 
 SyncOptions OptionsFor(const CamsimProcess& camsim, const QString& folder)

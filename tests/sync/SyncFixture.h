@@ -22,6 +22,8 @@ public:
     // Into VIDEO/ for ".mp4" names, else PHOTO/; returns the bytes written.
     QByteArray AddFile(const QString& name, int size, const QDateTime& modified = QDateTime::currentDateTime());
     bool RemoveFile(const QString& name);
+    // Moves a video into LOCK/: the camera protects the recording.
+    bool Protect(const QString& name);
 
     static QByteArray ContentFor(const QString& name, int size);
 

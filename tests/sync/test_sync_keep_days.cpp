@@ -20,6 +20,7 @@ private Q_SLOTS:
     void removesOnlyOldFilesSyncDownloaded();
     void dryRunListsAndChangesNothing();
     void failedRunRemovesNothing();
+    void keepsProtectedCopies();
     void cameraClockFellBack();
     void cameraClockAhead();
 
@@ -35,6 +36,7 @@ const QString Old = QStringLiteral("20240101_000000_001.mp4");
 const QString Fresh = QStringLiteral("20240102_000000_002.mp4");
 const QString Foreign = QStringLiteral("20231201_000000_009.mp4");
 const QString Newer = QStringLiteral("20240103_000000_003.mp4");
+const QString OldProtected = QStringLiteral("20231215_000000_004.mp4");
 constexpr int KeepDays = 7;
 
 // Names, sizes and times of everything in the folder, hidden files included.
@@ -130,6 +132,30 @@ void TestSyncKeepDays::failedRunRemovesNothing()
     QCOMPARE(run.status, int(SYNC_SOME_FAILED));
     QVERIFY(QFileInfo::exists(m_Target->filePath(Old)));
     QVERIFY2(!run.out.contains(QLatin1String("removed ")), qPrintable(run.out));
+}
+
+// A protected recording is fetched however old, and its copy stays: also
+// one protected after it was copied, and after the camera let it go.
+void TestSyncKeepDays::keepsProtectedCopies()
+{
+    QVERIFY(!m_Card->AddFile(OldProtected, 500, QDateTime::currentDateTime().addDays(-30)).isEmpty());
+    QVERIFY(m_Card->Protect(OldProtected));
+    QVERIFY(m_Card->Protect(Old));
+    SyncOptions options = OptionsFor(*m_Camsim, m_Target->path());
+    options.keepDays = KeepDays;
+    for (int run = 1; run <= 2; ++run) {
+        const SyncRunResult result = RunSyncOnce(options);
+        QVERIFY2(result.status == SYNC_ALL_SYNCED, qPrintable(result.out + result.err));
+        QVERIFY2(!result.out.contains(QLatin1String("removed ")), qPrintable(result.out));
+        for (const QString& kept : {Old, OldProtected, Fresh})
+            QVERIFY2(QFileInfo::exists(m_Target->filePath(kept)), qPrintable(kept));
+        QVERIFY(m_Card->RemoveFile(Old) == (run == 1) && m_Card->RemoveFile(OldProtected) == (run == 1));
+    }
+    const QByteArray manifest = FileBytes(m_Target->filePath(QLatin1String(SyncManifest::FileName)));
+    QVERIFY2(manifest.contains((Old + QLatin1String("\tprotected\n")).toUtf8()) &&
+                 manifest.contains((OldProtected + QLatin1String("\tprotected\n")).toUtf8()) &&
+                 manifest.contains((Fresh + QLatin1Char('\n')).toUtf8()),
+             manifest.constData());
 }
 
 // The camera's clock fell back to its factory date: its recordings are

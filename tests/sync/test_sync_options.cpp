@@ -46,6 +46,9 @@ void TestSyncOptions::accepted_data()
     QTest::newRow("photos") << QStringList{QStringLiteral("--photos"), QStringLiteral("--to=d")}
                             << QStringLiteral("192.168.100.1") << 8888 << 80 << int(FileSelection::Photos) << 0
                             << false;
+    QTest::newRow("protected only") << QStringList{QStringLiteral("--protected-only"), QStringLiteral("--to=d")}
+                                    << QStringLiteral("192.168.100.1") << 8888 << 80
+                                    << int(FileSelection::Protected) << 0 << false;
 }
 
 void TestSyncOptions::accepted()
@@ -78,6 +81,9 @@ void TestSyncOptions::refused_data()
     QTest::newRow("stray argument") << QStringList{to, dir, QStringLiteral("now")} << QStringLiteral("now");
     QTest::newRow("two selections") << QStringList{to, dir, QStringLiteral("--all"), QStringLiteral("--photos")}
                                     << QStringLiteral("choose one of");
+    QTest::newRow("protected only and videos")
+        << QStringList{to, dir, QStringLiteral("--protected-only"), QStringLiteral("--videos")}
+        << QStringLiteral("choose one of");
     QTest::newRow("port out of range") << QStringList{to, dir, QStringLiteral("--http-port"), QStringLiteral("70000")}
                                        << QStringLiteral("--http-port");
     QTest::newRow("empty host") << QStringList{to, dir, QStringLiteral("--camera-host"), QStringLiteral(" ")}

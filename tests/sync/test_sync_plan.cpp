@@ -13,15 +13,17 @@ private Q_SLOTS:
     void decidesFileByFile();
     void selectionAndAge_data();
     void selectionAndAge();
+    void protectedFirstThenOldest();
 };
 
 namespace {
 
-FileRecord Listed(const QString& name, const QString& size, const QString& date = QStringLiteral("2024/03/01"))
+FileRecord Listed(const QString& name, const QString& size, const QString& date = QStringLiteral("2024/03/01"),
+                  const QString& type = QStringLiteral("normal"))
 {
     FileRecord record;
-    const QString entry = QStringLiteral("CMD_GETCAMFILENAME:%1TYPE:normal:FORM:0:%2DAY:%3TIME:08:30:00COUNT:1")
-                              .arg(name, size, date);
+    const QString entry = QStringLiteral("CMD_GETCAMFILENAME:%1TYPE:%4:FORM:0:%2DAY:%3TIME:08:30:00COUNT:1")
+                              .arg(name, size, date, type);
     if (!ParseFileEntryText(entry, record))
         qFatal("not an entry: %s", qPrintable(entry));
     return record;
@@ -81,10 +83,14 @@ void TestSyncPlan::selectionAndAge_data()
     const QString oldVideo = QStringLiteral("old.mp4");
     const QString video = QStringLiteral("new.mp4");
     const QString picture = QStringLiteral("new.jpg");
-    QTest::newRow("all") << int(FileSelection::All) << false << QStringList{oldVideo, video, picture} << 0;
-    QTest::newRow("videos") << int(FileSelection::Videos) << false << QStringList{oldVideo, video} << 0;
+    const QString locked = QStringLiteral("locked.mp4");
+    QTest::newRow("all") << int(FileSelection::All) << false << QStringList{locked, oldVideo, video, picture} << 0;
+    QTest::newRow("videos") << int(FileSelection::Videos) << false << QStringList{locked, oldVideo, video} << 0;
     QTest::newRow("photos") << int(FileSelection::Photos) << false << QStringList{picture} << 0;
-    QTest::newRow("all, keep-days") << int(FileSelection::All) << true << QStringList{video, picture} << 1;
+    QTest::newRow("all, keep-days") << int(FileSelection::All) << true << QStringList{locked, video, picture} << 1;
+    QTest::newRow("protected only") << int(FileSelection::Protected) << false << QStringList{locked} << 0;
+    // Too old or not, a protected recording is fetched: its copy is never removed.
+    QTest::newRow("protected only, keep-days") << int(FileSelection::Protected) << true << QStringList{locked} << 0;
 }
 
 void TestSyncPlan::selectionAndAge()
@@ -100,11 +106,33 @@ void TestSyncPlan::selectionAndAge()
         Listed(QStringLiteral("new.mp4"), QStringLiteral("1")),
         Listed(QStringLiteral("new.jpg"), QStringLiteral("1")),
         Listed(QStringLiteral("notes.txt"), QStringLiteral("1")),
+        Listed(QStringLiteral("locked.mp4"), QStringLiteral("1"), QStringLiteral("2020/01/01"), QStringLiteral("lock")),
     };
     const QDateTime oldestKept = limitAge ? QDateTime(QDate(2024, 1, 1), QTime(0, 0)) : QDateTime();
     const SyncPlan plan = PlanSync(listed, folder.path(), FileSelection(selection), oldestKept);
     QCOMPARE(Names(plan), fetched);
     QCOMPARE(plan.tooOld, tooOld);
+}
+
+void TestSyncPlan::protectedFirstThenOldest()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // As a listing stopped early may leave them: not in order.
+    const QList<FileRecord> listed = {
+        Listed(QStringLiteral("20240302_080000_005.mp4"), QStringLiteral("1")),
+        Listed(QStringLiteral("20240301_090000_004.jpg"), QStringLiteral("1")),
+        Listed(QStringLiteral("20240303_080000_003.mp4"), QStringLiteral("1"), QStringLiteral("2024/03/03"),
+               QStringLiteral("lock")),
+        Listed(QStringLiteral("20240301_080000_002.mp4"), QStringLiteral("1")),
+        Listed(QStringLiteral("20240301_070000_001.mp4"), QStringLiteral("1"), QStringLiteral("2024/03/01"),
+               QStringLiteral("lock")),
+    };
+    const SyncPlan plan = PlanSync(listed, folder.path(), FileSelection::All, QDateTime());
+    QCOMPARE(Names(plan), (QStringList{"20240301_070000_001.mp4", "20240303_080000_003.mp4", "20240301_080000_002.mp4",
+                                       "20240301_090000_004.jpg", "20240302_080000_005.mp4"}));
+    QCOMPARE(plan.fetch.at(1).protectedCopy, true);
+    QCOMPARE(plan.fetch.at(2).protectedCopy, false);
 }
 
 QTEST_GUILESS_MAIN(TestSyncPlan)

@@ -206,6 +206,7 @@ private Q_SLOTS:
     void deleteFile();
     void httpGet_data();
     void httpGet();
+    void httpThrottleHoldsBodiesToItsRate();
     void sdErrorFaultSwitchesOnAndOff();
     void httpErrorFaultSwitchesOnAndOff();
     void httpGzipSendsABodyThatInflatesHuge();
@@ -213,6 +214,8 @@ private Q_SLOTS:
     void httpStallsHoldTheConnection_data();
     void httpStallsHoldTheConnection();
     void endlessListingNeverFinishes();
+    void protectedRecordingsListedServedAndDeleted();
+    void lockMuteLeavesTheProtectedRequestUnanswered();
     void pushBurstReachesEveryClient();
     void settingWriteShowsInNextRead_data();
     void settingWriteShowsInNextRead();
@@ -430,6 +433,60 @@ void TestCamsim::deleteFile()
         QCOMPARE(m_Card.exists(file), file != gone);
 }
 
+void TestCamsim::protectedRecordingsListedServedAndDeleted()
+{
+    const QString locked = QStringLiteral("20240506_070500_009.mp4");
+    QVERIFY(m_Card.mkpath(QStringLiteral("LOCK")));
+    writeCardFile(cardPath(QStringLiteral("LOCK"), locked), testBytes(77), m_FirstModified.addSecs(-244));
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first")});
+    QVERIFY(camsim.start());
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    const QString lockedEntry = QLatin1String(Protocol::CamFileName) + QLatin1Char(':') + locked +
+                                QLatin1String(Protocol::EntryTypeKey) + QLatin1Char(':') +
+                                QLatin1String(Protocol::FileTypeLock) + QLatin1Char(':');
+
+    // Sorted by name, the protected recording comes first among the videos.
+    QVERIFY(link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypeNormal).startsWith(lockedEntry));
+    QVERIFY(link.exchange(Protocol::NextFile).contains(FirstVideo + QLatin1String("TYPE:normal:")));
+    QVERIFY(link.exchange(Protocol::NextFile).contains(SecondVideo));
+    QCOMPARE(link.exchange(Protocol::NextFile), QLatin1String(Protocol::AckCamFileFinish));
+    const QString only = link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypeLock);
+    QVERIFY2(only.startsWith(lockedEntry) && only.endsWith(QLatin1String("COUNT:1")), qPrintable(only));
+    QCOMPARE(link.exchange(Protocol::NextFile), QLatin1String(Protocol::AckCamFileFinish));
+
+    const HttpResult served = fetch(camsim.httpPort(), QStringLiteral("/VIDEO/") + locked, QByteArray());
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.body, testBytes(77));
+
+    // Deleted only as what it is.
+    const auto remove = [&](const char* type) {
+        return link.exchange(QByteArray(Protocol::DeleteFileName) + locked.toLatin1() + Protocol::DeleteTypeKey +
+                             type + Protocol::DeleteFormTail);
+    };
+    QCOMPARE(remove(Protocol::FileTypeNormal), QLatin1String(Protocol::DeleteFault));
+    QVERIFY(m_Card.exists(QStringLiteral("LOCK/") + locked));
+    QCOMPARE(remove(Protocol::FileTypeLock), QLatin1String(Protocol::DeleteSuccess));
+    QVERIFY(!m_Card.exists(QStringLiteral("LOCK/") + locked));
+}
+
+void TestCamsim::lockMuteLeavesTheProtectedRequestUnanswered()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--report-order"),
+                          QStringLiteral("productid-first"), QStringLiteral("--fault"), QStringLiteral("lock-mute")});
+    QVERIFY(camsim.start());
+    QVERIFY(camsim.control(QStringLiteral("state")).value(QStringLiteral("faults")).toVariant().toStringList()
+                .contains(QStringLiteral("lock-mute")));
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    // The clock request behind it is answered first: nothing came for the other.
+    link.send(QByteArray(Protocol::GetFileType) + Protocol::FileTypeLock);
+    QVERIFY(link.exchange(Protocol::GetCurrentDateTime).startsWith(QLatin1String(Protocol::AckCurrentDateTime)));
+    QCOMPARE(link.messages().size(), 1);
+    QVERIFY(link.exchange(QByteArray(Protocol::GetFileType) + Protocol::FileTypePicture).contains(Picture));
+}
+
 void TestCamsim::httpGet_data()
 {
     QTest::addColumn<QString>("path");
@@ -478,6 +535,31 @@ void TestCamsim::httpGet()
     QCOMPARE(result.contentRange, contentRange);
     if (status < 300)
         QCOMPARE(result.body, testBytes(FirstVideoSize).mid(first, length));
+    // Each request ends with a line that tells what it cost.
+    const QString logged = QStringLiteral("camsim: http %1 range=%2 status=%3 sent=%4")
+                               .arg(path, range.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(range))
+                               .arg(status)
+                               .arg(status < 300 ? length : 0);
+    if (status != 404 || !path.contains(QLatin1String("%2F")))
+        QTRY_VERIFY2(camsim.stderrText().contains(logged), qPrintable(logged));
+}
+
+void TestCamsim::httpThrottleHoldsBodiesToItsRate()
+{
+    const QByteArray bytes = testBytes(200000);
+    writeCardFile(cardPath(QStringLiteral("VIDEO"), SecondVideo), bytes, m_FirstModified);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path(), QStringLiteral("--fault"),
+                          QStringLiteral("http-throttle:400000")});
+    QVERIFY(camsim.start());
+    QVERIFY(camsim.control(QStringLiteral("state")).value(QStringLiteral("faults")).toArray().contains(
+        QStringLiteral("http-throttle:400000")));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(fetch(camsim.httpPort(), QStringLiteral("/VIDEO/") + SecondVideo).body, bytes);
+    // Half a second at that rate; one slot may go ahead of time.
+    QVERIFY2(clock.elapsed() >= 450, QByteArray::number(clock.elapsed()));
+    QVERIFY(controlOk(camsim, QStringLiteral("fault http-throttle:400000 off")));
+    QVERIFY(!controlOk(camsim, QStringLiteral("fault http-throttle:0 on")));
 }
 
 void TestCamsim::sdErrorFaultSwitchesOnAndOff()

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -206,12 +207,24 @@ Outcome CameraCore::formatStatus(const QString&, Listing&)
 
 Outcome CameraCore::startListing(const QString& command, Listing& listing)
 {
+    const QString type = after(command, Protocol::GetFileType);
+    // A camera that does not know protected recordings leaves their request
+    // unanswered, and its listing where it was.
+    if (m_Faults.lockMute && type == QLatin1String(Protocol::FileTypeLock))
+        return Outcome();
     listing = Listing();
-    listing.type = after(command, Protocol::GetFileType);
-    if (listing.type == QLatin1String(Protocol::FileTypeNormal))
-        listing.entries = m_Card.list(CardFolder::Video);
-    else if (listing.type == QLatin1String(Protocol::FileTypePicture))
+    listing.type = type;
+    // Protected recordings are videos too: the video list carries them as
+    // well, typed "lock", as the protected list does.
+    if (listing.type == QLatin1String(Protocol::FileTypeNormal)) {
+        listing.entries = m_Card.list(CardFolder::Video) + m_Card.list(CardFolder::Protected);
+        std::sort(listing.entries.begin(), listing.entries.end(),
+                  [](const CardEntry& a, const CardEntry& b) { return a.name < b.name; });
+    } else if (listing.type == QLatin1String(Protocol::FileTypeLock)) {
+        listing.entries = m_Card.list(CardFolder::Protected);
+    } else if (listing.type == QLatin1String(Protocol::FileTypePicture)) {
         listing.entries = m_Card.list(CardFolder::Photo);
+    }
     return nextFile(command, listing);
 }
 
@@ -256,6 +269,8 @@ Outcome CameraCore::deleteFile(const QString& command, Listing&)
     CardFolder folder;
     if (type == QLatin1String(Protocol::FileTypeNormal))
         folder = CardFolder::Video;
+    else if (type == QLatin1String(Protocol::FileTypeLock))
+        folder = CardFolder::Protected;
     else if (type == QLatin1String(Protocol::FileTypePicture))
         folder = CardFolder::Photo;
     else

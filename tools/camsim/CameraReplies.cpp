@@ -101,7 +101,8 @@ QByteArray formatStatus(const CameraState& state, bool sdError)
 QByteArray fileEntry(const CardEntry& entry, const QString& type, int count)
 {
     return text(QLatin1String(Protocol::CamFileName) + QLatin1Char(':') + entry.name +
-                QLatin1String(Protocol::EntryTypeKey) + QLatin1Char(':') + type + QLatin1String(":FORM:0:") +
+                QLatin1String(Protocol::EntryTypeKey) + QLatin1Char(':') +
+                (entry.locked ? QString(QLatin1String(Protocol::FileTypeLock)) : type) + QLatin1String(":FORM:0:") +
                 QString::number(entry.size) + QLatin1String(Protocol::EntryDayKey) + QLatin1Char(':') +
                 entry.modified.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1String(Protocol::EntryTimeKey) +
                 QLatin1Char(':') + entry.modified.toString(QStringLiteral("hh:mm:ss")) +

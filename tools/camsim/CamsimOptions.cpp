@@ -140,8 +140,11 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "Prints {\"command\":N,\"upload\":N,\"http\":N,\"rtsp\":N} when ready, then reads control commands\n"
         "(record, gps, drop, send, send-repeat, fault, sent, clear-sent, state, stream, marker, clock) on stdin, one per line.\n"
         "Faults: mute, sd-error, no-photo-notice, delete-refuse:<file>, http-error, http-break, http-stall,\n"
-        "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, push-burst:<BYTES>,\n"
-        "http-drop-after:<N>, format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>."));
+        "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, lock-mute\n"
+        "(the request for protected recordings goes unanswered), push-burst:<BYTES>, http-drop-after:<N>,\n"
+        "format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>,\n"
+        "http-throttle:<bytes per second> (all HTTP bodies together, as over Wi-Fi).\n"
+        "Every HTTP request is logged on stderr when it ends: \"camsim: http <path> <range> status=N sent=BYTES\"."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // The emulator's passwords are no secrets: the help names the defaults
@@ -158,7 +161,7 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
          QStringLiteral("Answer the DESCRIBE of every newly set-up live stream this much later, as a slow "
                         "camera does (control: stream delay MS)."),
          QStringLiteral("MS"), QStringLiteral("0")},
-        {QStringLiteral("sd"), QStringLiteral("SD card folder holding VIDEO/*.mp4 and PHOTO/*.jpg."), QStringLiteral("DIR")},
+        {QStringLiteral("sd"), QStringLiteral("SD card folder holding VIDEO/*.mp4, LOCK/*.mp4 (protected) and PHOTO/*.jpg."), QStringLiteral("DIR")},
         {QStringLiteral("synthetic-videos"), QStringLiteral("Add N generated video entries."), QStringLiteral("N")},
         {QStringLiteral("synthetic-size"), QStringLiteral("Size of each generated video."), QStringLiteral("BYTES")},
         {QStringLiteral("product-id"), QStringLiteral("Product id the camera reports."), QStringLiteral("ID"), QStringLiteral("NV1234")},

@@ -7,6 +7,7 @@ const QString DropAfterEntries = QStringLiteral("drop-after-entries");
 const QString PushBurst = QStringLiteral("push-burst");
 const QString HttpDropAfter = QStringLiteral("http-drop-after");
 const QString UploadThrottle = QStringLiteral("upload-throttle");
+const QString HttpThrottle = QStringLiteral("http-throttle");
 
 }  // namespace
 
@@ -62,6 +63,18 @@ bool Faults::set(const QString& setting, bool on)
         http.dropAfterBytes = bytes;
         return true;
     }
+    if (name == HttpThrottle) {
+        if (!on) {
+            http.throttle = 0;
+            return true;
+        }
+        bool isNumber = false;
+        const qint64 rate = argument.toLongLong(&isNumber);
+        if (!isNumber || rate <= 0)
+            return false;
+        http.throttle = rate;
+        return true;
+    }
     if (name == UploadThrottle) {
         if (!on) {
             uploadThrottle = 0;
@@ -96,6 +109,8 @@ bool Faults::set(const QString& setting, bool on)
         http.oversize = on;
     else if (name == QLatin1String("endless-listing"))
         endlessListing = on;
+    else if (name == QLatin1String("lock-mute"))
+        lockMute = on;
     else if (name == QLatin1String("format-error"))
         formatError = on;
     else if (name == QLatin1String("format-mute"))
@@ -134,6 +149,8 @@ QStringList Faults::active() const
         names << QStringLiteral("http-oversize");
     if (endlessListing)
         names << QStringLiteral("endless-listing");
+    if (lockMute)
+        names << QStringLiteral("lock-mute");
     if (pushBurstBytes > 0)
         names << PushBurst + QLatin1Char(':') + QString::number(pushBurstBytes);
     if (dropAfterEntries >= 0)
@@ -146,6 +163,8 @@ QStringList Faults::active() const
         names << QStringLiteral("format-mute");
     if (otaNoVerdict)
         names << QStringLiteral("ota-no-verdict");
+    if (http.throttle > 0)
+        names << HttpThrottle + QLatin1Char(':') + QString::number(http.throttle);
     if (uploadThrottle > 0)
         names << UploadThrottle + QLatin1Char(':') + QString::number(uploadThrottle);
     return names;

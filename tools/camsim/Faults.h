@@ -15,6 +15,7 @@ struct HttpFaults {
     std::atomic<bool> gzip{false};        // a small gzip body that inflates to a gibibyte
     std::atomic<bool> oversize{false};    // the file, then more bytes in chunks without end
     std::atomic<qint64> dropAfterBytes{-1}; // every body is cut after this many bytes; -1 is off
+    std::atomic<qint64> throttle{0};      // bytes per second of all bodies together, as over Wi-Fi; 0 is off
 };
 
 // Named ways in which the emulated camera misbehaves on purpose, so that a
@@ -31,6 +32,7 @@ struct Faults {
     int dropAfterEntries = -1;   // drop the link after this many listing entries; -1 is off
     int entriesSinceArmed = 0;
     bool endlessListing = false; // every listing step answers a new made-up entry, never the end
+    bool lockMute = false;       // the request for the protected list goes unanswered
     qint64 pushBurstBytes = -1;  // a burst of this many bytes greets every client; -1 is off
     bool formatError = false;    // a format fails: the status answers ERR and the card stays as it was
     bool formatMute = false;     // status queries go unanswered while a format runs

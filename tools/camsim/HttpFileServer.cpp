@@ -38,11 +38,21 @@ struct BodyStream {
     qint64 dropAfter = -1; // the connection closes after this many body bytes; -1 never
     std::vector<char> buffer;
     std::vector<char> zeros; // what follows the file in an oversized answer
+    // For the log line written when the request ends.
+    std::string path;
+    std::string range;
+    int status = 0;
+    qint64 sent = 0;
 
     ~BodyStream()
     {
         if (fd >= 0)
             ::close(fd);
+        qDebug().noquote() << QStringLiteral("camsim: http %1 range=%2 status=%3 sent=%4")
+                                  .arg(QString::fromStdString(path),
+                                       range.empty() ? QStringLiteral("-") : QString::fromStdString(range))
+                                  .arg(status)
+                                  .arg(sent);
     }
 };
 
@@ -108,16 +118,24 @@ bool waitOutStall(const std::atomic<bool>& stallSwitch, const std::atomic<bool>&
     return !stopping;
 }
 
+bool writeCounted(BodyStream& body, const char* bytes, size_t length, httplib::DataSink& sink)
+{
+    if (!sink.write(bytes, length))
+        return false;
+    body.sent += static_cast<qint64>(length);
+    return true;
+}
+
 bool writeChunk(BodyStream& body, size_t offset, size_t length, httplib::DataSink& sink)
 {
     const qint64 position = body.start + static_cast<qint64>(offset);
     if (body.fd < 0) {
         qint64 available = 0;
         const char* bytes = body.synthetic->bytesAt(position, &available);
-        return sink.write(bytes, std::min(length, static_cast<size_t>(available)));
+        return writeCounted(body, bytes, std::min(length, static_cast<size_t>(available)), sink);
     }
     const ssize_t read = ::pread(body.fd, body.buffer.data(), length, position);
-    return read > 0 && sink.write(body.buffer.data(), static_cast<size_t>(read));
+    return read > 0 && writeCounted(body, body.buffer.data(), static_cast<size_t>(read), sink);
 }
 
 // The file, then zeros in chunks, with no length announced: only the client
@@ -126,6 +144,7 @@ void serveOversized(const std::shared_ptr<BodyStream>& body, qint64 size, const 
                     const std::atomic<bool>* stopping, httplib::Response& response)
 {
     response.status = 200;
+    body->status = 200;
     body->zeros.assign(ChunkBytes, '\0');
     response.set_chunked_content_provider(type, [body, size, stopping](size_t offset, httplib::DataSink& sink) {
         const qint64 sent = static_cast<qint64>(offset);
@@ -135,7 +154,7 @@ void serveOversized(const std::shared_ptr<BodyStream>& body, qint64 size, const 
         }
         if (sent < size)
             return writeChunk(*body, offset, static_cast<size_t>(std::min<qint64>(size - sent, ChunkBytes)), sink);
-        return sink.write(body->zeros.data(), body->zeros.size());
+        return writeCounted(*body, body->zeros.data(), body->zeros.size(), sink);
     });
 }
 
@@ -200,6 +219,9 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
     // The library of this distribution answers a range past the end with a
     // broken 206; ranges are answered here, so its own range pass must see none.
     const_cast<httplib::Request&>(request).ranges.clear();
+    auto body = std::make_shared<BodyStream>();
+    body->path = request.path;
+    body->range = request.get_header_value("Range");
 
     if (m_Faults.stallHeader) {
         qDebug().noquote() << "camsim: stalling before the header of" << name;
@@ -208,24 +230,24 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
     }
     CardFile file;
     if (!findFile(folder, name, &file)) {
-        response.status = 404;
+        response.status = body->status = 404;
         return;
     }
     if (m_Faults.gzip) {
         // Whatever the client asked for, and whatever the file holds.
-        response.status = 200;
+        response.status = body->status = 200;
         response.set_header("Content-Encoding", "gzip");
         const QByteArray& bomb = GzipBomb::body();
         response.set_content(bomb.constData(), size_t(bomb.size()), contentType(name));
+        body->sent = bomb.size();
         return;
     }
-    auto body = std::make_shared<BodyStream>();
     if (file.path.isEmpty()) {
         body->synthetic = &m_Card.synthetic();
     } else {
         body->fd = ::open(file.path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
         if (body->fd < 0) {
-            response.status = 404;
+            response.status = body->status = 404;
             return;
         }
         body->buffer.resize(ChunkBytes);
@@ -240,16 +262,16 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
     response.set_header("Accept-Ranges", "bytes");
     switch (parseRange(request.get_header_value("Range"), file.size, &range)) {
     case RangeRequest::Unsatisfiable:
-        response.status = 416;
+        response.status = body->status = 416;
         response.set_header("Content-Range", "bytes */" + std::to_string(file.size));
         return;
     case RangeRequest::Part:
-        response.status = 206;
+        response.status = body->status = 206;
         response.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
                                                  std::to_string(range.last) + "/" + std::to_string(file.size));
         break;
     case RangeRequest::Whole:
-        response.status = 200;
+        response.status = body->status = 200;
         break;
     }
     const size_t length = static_cast<size_t>(range.last - range.first + 1);
@@ -264,8 +286,10 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
 
     const HttpFaults* switches = &m_Faults;
     const std::atomic<bool>* stopping = &m_Stopping;
+    HttpPacer* pacer = &m_Pacer;
     response.set_content_provider(
-        length, contentType(name), [body, switches, stopping](size_t offset, size_t left, httplib::DataSink& sink) {
+        length, contentType(name),
+        [body, switches, stopping, pacer](size_t offset, size_t left, httplib::DataSink& sink) {
             size_t chunk = std::min(left, ChunkBytes);
             if (body->dropAfter >= 0) {
                 const size_t allowed = static_cast<size_t>(body->dropAfter);
@@ -287,6 +311,12 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
                     if (!waitOutStall(switches->stallBody, *stopping))
                         return false;
                 }
+            }
+            const qint64 rate = switches->throttle;
+            if (rate > 0) {
+                chunk = std::min(chunk, static_cast<size_t>(HttpPacer::chunkFor(rate)));
+                if (!pacer->wait(static_cast<qint64>(chunk), rate, *stopping))
+                    return false;
             }
             return writeChunk(*body, offset, chunk, sink);
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/camsim/Faults.h"
+#include "tools/camsim/HttpPacer.h"
 #include "tools/camsim/SdCard.h"
 
 #include <atomic>
@@ -16,7 +17,9 @@ struct Response;
 // The camera's web server: GET /VIDEO/<name> and /PHOTO/<name> from the SD
 // card, with byte ranges, and /VIDEO/<name>_<code> for online play. It runs
 // on its own threads and streams every body in chunks, so a file of any
-// size costs a fixed amount of memory.
+// size costs a fixed amount of memory. Each request is logged on stderr
+// when it ends, with the body bytes it was sent, so a test can tell what a
+// client cost the camera.
 class HttpFileServer
 {
 public:
@@ -34,6 +37,7 @@ private:
 
     const SdCard& m_Card;
     const HttpFaults& m_Faults;
+    mutable HttpPacer m_Pacer;
     std::unique_ptr<httplib::Server> m_Server;
     std::thread m_Thread;
     std::atomic<bool> m_Stopping{false};

@@ -15,7 +15,15 @@ SdCard::SdCard(const QString& root, int syntheticCount, qint64 syntheticSize)
 
 QString SdCard::folderPath(CardFolder folder) const
 {
-    return m_Root + (folder == CardFolder::Video ? QStringLiteral("/VIDEO") : QStringLiteral("/PHOTO"));
+    switch (folder) {
+    case CardFolder::Video:
+        return m_Root + QStringLiteral("/VIDEO");
+    case CardFolder::Protected:
+        return m_Root + QStringLiteral("/LOCK");
+    case CardFolder::Photo:
+        break;
+    }
+    return m_Root + QStringLiteral("/PHOTO");
 }
 
 QVector<CardEntry> SdCard::list(CardFolder folder) const
@@ -28,15 +36,15 @@ QVector<CardEntry> SdCard::listLocked(CardFolder folder) const
 {
     QVector<CardEntry> entries;
     if (!m_Root.isEmpty()) {
-        const QStringList pattern{folder == CardFolder::Video ? QStringLiteral("*.mp4") : QStringLiteral("*.jpg")};
+        const QStringList pattern{folder == CardFolder::Photo ? QStringLiteral("*.jpg") : QStringLiteral("*.mp4")};
         const QFileInfoList files = QDir(folderPath(folder)).entryInfoList(pattern, QDir::Files);
         for (const QFileInfo& info : files)
-            entries.append({info.fileName(), info.size(), info.lastModified()});
+            entries.append({info.fileName(), info.size(), info.lastModified(), folder == CardFolder::Protected});
     }
     if (folder == CardFolder::Video) {
         for (int i = 0; i < m_Synthetic.count(); ++i) {
             if (!m_DeletedSynthetic.contains(i))
-                entries.append({m_Synthetic.name(i), m_Synthetic.size(), m_Synthetic.recordedAt(i)});
+                entries.append({m_Synthetic.name(i), m_Synthetic.size(), m_Synthetic.recordedAt(i), false});
         }
     }
     std::sort(entries.begin(), entries.end(),
@@ -56,10 +64,15 @@ bool SdCard::find(CardFolder folder, const QString& name, CardFile* file) const
         return false;
     QMutexLocker lock(&m_Mutex);
     if (!m_Root.isEmpty()) {
-        const QFileInfo info(folderPath(folder) + QLatin1Char('/') + name);
-        if (info.isFile()) {
-            *file = {info.filePath(), info.size()};
-            return true;
+        const QVector<CardFolder> folders = folder == CardFolder::Video
+                                                ? QVector<CardFolder>{CardFolder::Video, CardFolder::Protected}
+                                                : QVector<CardFolder>{folder};
+        for (CardFolder searched : folders) {
+            const QFileInfo info(folderPath(searched) + QLatin1Char('/') + name);
+            if (info.isFile()) {
+                *file = {info.filePath(), info.size()};
+                return true;
+            }
         }
     }
     if (folder != CardFolder::Video)
@@ -106,7 +119,7 @@ bool SdCard::addPhoto(const QString& name, const QByteArray& jpeg)
 void SdCard::erase()
 {
     QMutexLocker lock(&m_Mutex);
-    for (CardFolder folder : {CardFolder::Video, CardFolder::Photo}) {
+    for (CardFolder folder : {CardFolder::Video, CardFolder::Protected, CardFolder::Photo}) {
         for (const CardEntry& entry : listLocked(folder)) {
             const QString path = folderPath(folder) + QLatin1Char('/') + entry.name;
             if (!m_Root.isEmpty() && QFileInfo(path).isFile())

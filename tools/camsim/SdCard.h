@@ -8,12 +8,14 @@
 #include <QString>
 #include <QVector>
 
-enum class CardFolder { Video, Photo };
+// Protected recordings are videos the camera keeps apart, in LOCK/*.mp4.
+enum class CardFolder { Video, Photo, Protected };
 
 struct CardEntry {
     QString name;
     qint64 size = 0;
     QDateTime modified;
+    bool locked = false;
 };
 
 // Where the bytes of one card file come from: a file on disk, or the
@@ -23,8 +25,9 @@ struct CardFile {
     qint64 size = 0;
 };
 
-// The camera's SD card: videos in VIDEO/*.mp4 and pictures in PHOTO/*.jpg
-// below a host folder, plus any synthetic recordings. The command thread
+// The camera's SD card: videos in VIDEO/*.mp4, protected recordings in
+// LOCK/*.mp4 and pictures in PHOTO/*.jpg below a host folder, plus any
+// synthetic recordings. The command thread
 // lists and deletes while the HTTP threads look files up, so every access
 // goes through one lock.
 class SdCard
@@ -36,6 +39,8 @@ public:
     // Sorted by name.
     QVector<CardEntry> list(CardFolder folder) const;
     int count(CardFolder folder) const;
+    // A protected recording is found as a video too: both are served
+    // under the same path.
     bool find(CardFolder folder, const QString& name, CardFile* file) const;
     bool remove(CardFolder folder, const QString& name);
     // Stores a new picture under PHOTO/; false without a card folder or

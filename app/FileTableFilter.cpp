@@ -1,0 +1,107 @@
+#include "app/FileTableFilter.h"
+
+#include "app/FileTable.h"
+#include "files/CameraFileName.h"
+
+FileTableFilter::FileTableFilter(FileTable* table, QObject* parent) : QSortFilterProxyModel(parent), m_Table(table)
+{
+    setSourceModel(table);
+}
+
+void FileTableFilter::SetCategory(int category)
+{
+    if (category == m_Category)
+        return;
+    m_Category = category;
+    invalidateFilter();
+}
+
+void FileTableFilter::SetText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == m_Text)
+        return;
+    m_Text = trimmed;
+    invalidateFilter();
+}
+
+void FileTableFilter::ToggleSort(int column)
+{
+    m_Order = column == m_Column && m_Order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_Column = column;
+    sort(m_Column, m_Order);
+}
+
+void FileTableFilter::ResetOrder()
+{
+    m_Column = -1;
+    m_Order = Qt::AscendingOrder;
+    sort(-1);
+}
+
+FileTableFilter::Summary FileTableFilter::Shown() const
+{
+    Summary summary;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const int sourceRow = mapToSource(index(row, 0)).row();
+        const FileRecord* record = m_Table->Record(sourceRow);
+        if (record == nullptr)
+            continue;
+        summary.files += 1;
+        summary.bytes += qMax<qint64>(0, m_Table->RecordSize(sourceRow));
+        if (record->type == CameraFileType::Lock)
+            summary.protectedFiles += 1;
+    }
+    return summary;
+}
+
+bool FileTableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
+{
+    const FileRecord* record = m_Table->Record(sourceRow);
+    if (record == nullptr)
+        return true;
+    switch (m_Category) {
+    case Videos:
+        if (CameraFileKindOf(FileRecordName(*record)) != CameraFileKind::Video)
+            return false;
+        break;
+    case ProtectedFiles:
+        if (record->type != CameraFileType::Lock)
+            return false;
+        break;
+    case Photos:
+        if (CameraFileKindOf(FileRecordName(*record)) != CameraFileKind::Picture)
+            return false;
+        break;
+    default:
+        break;
+    }
+    if (m_Text.isEmpty())
+        return true;
+    return FileRecordName(*record).contains(m_Text, Qt::CaseInsensitive) ||
+           FileRecordDate(*record).contains(m_Text, Qt::CaseInsensitive);
+}
+
+bool FileTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const FileRecord* a = m_Table->Record(left.row());
+    const FileRecord* b = m_Table->Record(right.row());
+    if (a == nullptr || b == nullptr)
+        return QSortFilterProxyModel::lessThan(left, right);
+    switch (left.column()) {
+    case FileTable::Filename:
+        return FileRecordName(*a) < FileRecordName(*b);
+    case FileTable::Date:
+    case FileTable::Time: {
+        // The camera's texts are fixed-width numbers, biggest unit first.
+        const int byDate = FileRecordDate(*a).compare(FileRecordDate(*b));
+        return byDate != 0 ? byDate < 0 : FileRecordTime(*a) < FileRecordTime(*b);
+    }
+    case FileTable::Size:
+        return m_Table->RecordSize(left.row()) < m_Table->RecordSize(right.row());
+    default:
+        break;
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
+}

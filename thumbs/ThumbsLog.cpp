@@ -1,0 +1,3 @@
+#include "thumbs/ThumbsLog.h"
+
+Q_LOGGING_CATEGORY(lcThumbs, "norva.thumbs")
