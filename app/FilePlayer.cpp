@@ -1,10 +1,15 @@
 #include "app/FilePlayer.h"
 
+#include "media/CaptureNames.h"
+#include "media/ClipExporter.h"
 #include "media/GstMediaPlayer.h"
+#include "media/SeekBar.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLoggingCategory>
 #include <QShortcut>
@@ -28,7 +33,8 @@ constexpr qint64 LongJumpMs = 60000;
 }  // namespace
 
 FilePlayer::FilePlayer(MediaPlayer* player)
-    : QWidget(nullptr), ui(new Ui::FilePlayer), m_Player(player ? player : new GstMediaPlayer)
+    : QWidget(nullptr), ui(new Ui::FilePlayer), m_Exporter(new ClipExporter(this)),
+      m_Player(player ? player : new GstMediaPlayer)
 {
     m_Player->setParent(this);
     ui->setupUi(this);
@@ -43,6 +49,17 @@ FilePlayer::FilePlayer(MediaPlayer* player)
     connect(ui->pushButton_Next, &QPushButton::clicked, this, [this] { GoToFile(1); });
     connect(ui->pushButton_Slower, &QPushButton::clicked, this, [this] { ChangeSpeed(-1); });
     connect(ui->pushButton_Faster, &QPushButton::clicked, this, [this] { ChangeSpeed(1); });
+    connect(ui->pushButton_Export, &QPushButton::clicked, this, &FilePlayer::ExportClip);
+    connect(ui->pushButton_CancelExport, &QPushButton::clicked, m_Exporter, &ClipExporter::Cancel);
+    connect(m_Exporter, &ClipExporter::StartFound, this, &FilePlayer::ExportStartFound);
+    connect(m_Exporter, &ClipExporter::Progress, ui->progressBar_Export, &QProgressBar::setValue);
+    connect(m_Exporter, &ClipExporter::Finished, this, [this](const QString& path) {
+        ExportEnded(tr("Clip saved: %1").arg(QDir::toNativeSeparators(path)));
+    });
+    connect(m_Exporter, &ClipExporter::Failed, this, [this](const QString& reason) {
+        ExportEnded(tr("The clip could not be exported: %1").arg(reason));
+    });
+    connect(m_Exporter, &ClipExporter::Cancelled, this, [this] { ExportEnded(tr("Clip export cancelled.")); });
     AddKeys();
     ShowPlayState();
 }
@@ -55,6 +72,9 @@ FilePlayer::~FilePlayer()
 void FilePlayer::Play(const QString& location, int kind)
 {
     m_Kind = kind;
+    m_Clip.Clear();
+    // Clips are copied from local files; online play offers everything else.
+    ui->pushButton_Export->setVisible(!IsNetwork());
     if (IsNetwork())
         m_Drive.Build(m_Candidates, location);
     else
@@ -79,6 +99,7 @@ void FilePlayer::OpenCurrent()
     m_Player->Open(location, source);
     OfferNext();
     ShowTitle();
+    ShowMarks();
     ShowPlayState();
 }
 
@@ -107,7 +128,81 @@ void FilePlayer::FollowSource(const QString& location)
     m_Drive.MoveTo(location);
     OfferNext();
     ShowTitle();
+    ShowMarks();
     ShowPlayState();
+}
+
+void FilePlayer::SaveSnapshot()
+{
+    const QImage& frame = ui->FileVideo->CurrentFrame();
+    if (frame.isNull()) {
+        ui->label_Status->setText(tr("There is no picture to save yet."));
+        return;
+    }
+    const QString path =
+        QDir(m_SaveFolder).absoluteFilePath(SnapshotFileName(m_Drive.Current().name, m_Player->Position()));
+    const bool saved = frame.save(path, "PNG");
+    qCDebug(lcFilePlayer).noquote() << "[FilePlayer] snapshot" << path << (saved ? "saved" : "failed");
+    ui->label_Status->setText(saved ? tr("Picture saved: %1").arg(QDir::toNativeSeparators(path))
+                                    : tr("The picture could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void FilePlayer::SetMark(bool start)
+{
+    if (IsNetwork())
+        return;
+    const QString& location = m_Drive.Current().location;
+    const qint64 position = qMax<qint64>(0, m_Player->Position());
+    if (start)
+        m_Clip.SetIn(location, position);
+    else
+        m_Clip.SetOut(location, position);
+    ShowMarks();
+}
+
+void FilePlayer::ShowMarks()
+{
+    const QPair<qint64, qint64> stretch = m_Clip.StretchOf(m_Drive, m_Drive.Index());
+    ui->seek->SetMarks(stretch.first, stretch.second);
+}
+
+void FilePlayer::ExportClip()
+{
+    if (IsNetwork() || m_Exporter->Running())
+        return;
+    const QVector<ClipPiece> pieces = m_Clip.Pieces(m_Drive);
+    if (pieces.isEmpty()) {
+        ui->label_Status->setText(m_Clip.BothSet() ? tr("The end (O) lies before the start (I).")
+                                                   : tr("Set the start with I and the end with O first."));
+        return;
+    }
+    const QString& name = m_Drive.At(m_Drive.IndexOf(m_Clip.InLocation())).name;
+    const QString target = QDir(m_SaveFolder).absoluteFilePath(ClipFileName(name, m_Clip.InMs()));
+    m_KeyFrameNote.clear();
+    m_Exporter->Start(pieces, target);
+    ui->progressBar_Export->setValue(0);
+    ui->label_Status->setText(tr("Exporting the clip to %1").arg(QDir::toNativeSeparators(target)));
+    ShowExporting(true);
+}
+
+void FilePlayer::ExportStartFound(qint64 startMs)
+{
+    if (startMs < m_Clip.InMs())
+        m_KeyFrameNote = tr("It starts at %1, the key frame before the start mark.")
+                             .arg(SeekBar::TimeText(startMs, true));
+}
+
+void FilePlayer::ExportEnded(const QString& message)
+{
+    ShowExporting(false);
+    ui->label_Status->setText(m_KeyFrameNote.isEmpty() ? message : message + QLatin1Char(' ') + m_KeyFrameNote);
+}
+
+void FilePlayer::ShowExporting(bool exporting)
+{
+    ui->progressBar_Export->setVisible(exporting);
+    ui->pushButton_CancelExport->setVisible(exporting);
+    ui->pushButton_Export->setEnabled(!exporting);
 }
 
 void FilePlayer::VideoShown()
@@ -190,6 +285,9 @@ void FilePlayer::AddKeys()
         {QKeySequence(Qt::Key_BracketRight), [this] { ChangeSpeed(1); }},
         {QKeySequence(Qt::Key_PageUp), [this] { GoToFile(-1); }},
         {QKeySequence(Qt::Key_PageDown), [this] { GoToFile(1); }},
+        {QKeySequence(Qt::CTRL + Qt::Key_S), [this] { SaveSnapshot(); }},
+        {QKeySequence(Qt::Key_I), [this] { SetMark(true); }},
+        {QKeySequence(Qt::Key_O), [this] { SetMark(false); }},
     };
     for (const auto& key : keys) {
         auto* shortcut = new QShortcut(key.key, this);
@@ -285,8 +383,10 @@ void FilePlayer::ShowPlayState()
 
 void FilePlayer::closeEvent(QCloseEvent* event)
 {
-    // A closed window makes no more sound, whenever its owner deletes it.
+    // A closed window makes no more sound, whenever its owner deletes it;
+    // an unfinished clip is not kept.
     m_Player->Stop();
+    m_Exporter->Cancel();
     Q_EMIT WindowClose();
     event->accept();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
+#include "media/ClipMarks.h"
 #include "media/DrivePlaylist.h"
 
+class ClipExporter;
 class MediaPlayer;
 
 namespace Ui {
@@ -31,6 +34,9 @@ public:
     void Play(const QString& location, int kind);
     // The camera's recordings a network location may belong to a drive of.
     void SetDriveCandidates(const QVector<DriveRecording>& recordings) { m_Candidates = recordings; }
+    // Where Ctrl+S saves the picture shown and clips are exported: the
+    // video folder.
+    void SetSaveFolder(const QString& folder) { m_SaveFolder = folder; }
 
     // True after an Error() for a network source that stopped well before
     // its end, having shown pictures: the camera went away, the file is
@@ -65,6 +71,13 @@ private Q_SLOTS:
     // Previous or next recording of the drive: Page Up and Page Down.
     void GoToFile(int steps);
     void FollowSource(const QString& location);
+    // Ctrl+S: the decoded frame, at its full size, as PNG.
+    void SaveSnapshot();
+    // I and O (local files): the clip's start or end at the position shown.
+    void SetMark(bool start);
+    void ExportClip();
+    void ExportStartFound(qint64 startMs);
+    void ExportEnded(const QString& message);
 
 private:
     void ReportPlayError(const QString& reason);
@@ -75,6 +88,8 @@ private:
     void OpenCurrent();
     void OfferNext();
     void ShowTitle();
+    void ShowMarks();
+    void ShowExporting(bool exporting);
 
     Ui::FilePlayer* ui;
     bool m_ErrorReported = false;
@@ -86,5 +101,10 @@ private:
     int m_Kind = PLAY_LOCAL_FILE;
     DrivePlaylist m_Drive;
     QVector<DriveRecording> m_Candidates;
+    QString m_SaveFolder;
+    ClipMarks m_Clip;
+    ClipExporter* m_Exporter;
+    // Said with the export's result: its start moved back to a key frame.
+    QString m_KeyFrameNote;
     MediaPlayer* m_Player;
 };

@@ -25,6 +25,8 @@ FilePlayer* TavrixCamera::OpenPlayerWindow(FilePlayer*& role, void (TavrixCamera
         // own notification.
         connect(role, &FilePlayer::Error, this, error, Qt::QueuedConnection);
     }
+    // The folder may have changed in Local Setup since the window opened.
+    role->SetSaveFolder(m_LocalSetting.VideoPath());
     return role;
 }
 

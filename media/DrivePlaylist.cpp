@@ -68,13 +68,19 @@ const DriveRecording* DrivePlaylist::Neighbour(int steps) const
     return index >= 0 && index < m_Drive.size() ? &m_Drive.at(index) : nullptr;
 }
 
-bool DrivePlaylist::MoveTo(const QString& location)
+int DrivePlaylist::IndexOf(const QString& location) const
 {
     for (int i = 0; i < m_Drive.size(); ++i) {
-        if (m_Drive.at(i).location == location) {
-            m_Index = i;
-            return true;
-        }
+        if (m_Drive.at(i).location == location)
+            return i;
     }
-    return false;
+    return -1;
+}
+
+bool DrivePlaylist::MoveTo(const QString& location)
+{
+    const int index = IndexOf(location);
+    if (index >= 0)
+        m_Index = index;
+    return index >= 0;
 }

@@ -36,6 +36,9 @@ public:
     int Count() const { return m_Drive.size(); }
     int Index() const { return m_Index; }
     const DriveRecording& Current() const { return m_Drive.at(m_Index); }
+    const DriveRecording& At(int index) const { return m_Drive.at(index); }
+    // -1 when the drive does not hold it.
+    int IndexOf(const QString& location) const;
     // The neighbour steps away in the drive; nullptr past either end.
     const DriveRecording* Neighbour(int steps) const;
     // The current recording is now the one at location, if the drive holds it.

@@ -1,5 +1,7 @@
 #include "media/SeekBar.h"
 
+#include "media/MarkBand.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProxyStyle>
@@ -29,7 +31,7 @@ public:
 
 SeekBar::SeekBar(QWidget* parent)
     : QWidget(parent), m_Elapsed(new QLabel(this)), m_Slider(new QSlider(Qt::Horizontal, this)),
-      m_Total(new QLabel(this))
+      m_Total(new QLabel(this)), m_Marks(new MarkBand(m_Slider))
 {
     auto* style = new ClickToPositionStyle;
     style->setParent(this);
@@ -90,6 +92,11 @@ QString SeekBar::TimeText(qint64 ms, bool withMilliseconds)
     return text;
 }
 
+void SeekBar::SetMarks(qint64 fromMs, qint64 toMs)
+{
+    m_Marks->SetMarks(fromMs, toMs);
+}
+
 void SeekBar::FollowState(MediaPlayer::State state)
 {
     if (state == MediaPlayer::State::Playing)
@@ -109,6 +116,7 @@ void SeekBar::Refresh()
         return;
     m_Slider->setRange(0, static_cast<int>(qBound<qint64>(0, length, std::numeric_limits<int>::max())));
     m_Slider->setValue(static_cast<int>(qBound<qint64>(0, position, std::numeric_limits<int>::max())));
+    m_Marks->update();
     const bool paused = m_Player && m_Player->CurrentState() == MediaPlayer::State::Paused;
     m_Elapsed->setText(TimeText(qMax<qint64>(0, position), paused));
 }

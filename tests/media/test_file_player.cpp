@@ -1,4 +1,6 @@
 #include "app/FilePlayer.h"
+#include "media/ClipExporter.h"
+#include "media/MarkBand.h"
 #include "media/GstMediaPlayer.h"
 #include "media/SeekBar.h"
 #include "media/VideoView.h"
@@ -58,6 +60,11 @@ private Q_SLOTS:
     void failureOfANetworkSource_data();
     void failureOfANetworkSource();
     void closeReportsAndStops();
+    void ctrlSSavesTheWholeFrame_data();
+    void ctrlSSavesTheWholeFrame();
+    void ctrlSWithoutAPictureSavesNothing();
+    void marksAcrossADriveExportOneClip();
+    void exportNeedsOrderedMarks();
 
 private:
     QTemporaryDir m_Scratch;
@@ -457,6 +464,123 @@ void TestFilePlayer::closeReportsAndStops()
     QCOMPARE(closed.count(), 1);
     QVERIFY(!window.isVisible());
     QCOMPARE(player->CurrentState(), MediaPlayer::State::Idle);
+}
+
+void TestFilePlayer::ctrlSSavesTheWholeFrame_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("local") << QStringLiteral("/videos/20240506_070809_001.mp4") << int(FilePlayer::PLAY_LOCAL_FILE);
+    // Online the name is the listed one, not the end of the URL.
+    QTest::newRow("online") << QStringLiteral("http://127.0.0.1:1/VIDEO/20240506_070809_001.mp4_1")
+                            << int(FilePlayer::PLAY_NETWORK);
+}
+
+void TestFilePlayer::ctrlSSavesTheWholeFrame()
+{
+    QFETCH(QString, location);
+    QFETCH(int, kind);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    const QString name = QStringLiteral("20240506_070809_001.mp4");
+    window.SetDriveCandidates({{location, name, DrivePlaylist::TimeFromName(name)}});
+    window.SetSaveFolder(folder.path());
+    window.resize(400, 300);
+    window.Play(location, kind);
+    // Larger than the window shows it: the file has the decoded size.
+    QImage frame(1280, 720, QImage::Format_RGB32);
+    frame.fill(Qt::darkCyan);
+    player->ShowPicture(frame);
+    player->SetTimes(83456, 180000);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    const QString path = folder.filePath(QStringLiteral("20240506_070809_001_00-01-23.456.png"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    const QImage saved(path, "PNG");
+    QCOMPARE(saved.size(), QSize(1280, 720));
+    QCOMPARE(saved.pixelColor(640, 360), QColor(Qt::darkCyan));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().contains(QDir::toNativeSeparators(path)));
+    // Clips are cut from local files only.
+    QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->isVisibleTo(&window),
+             kind == FilePlayer::PLAY_LOCAL_FILE);
+}
+
+void TestFilePlayer::ctrlSWithoutAPictureSavesNothing()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(!window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().isEmpty());
+}
+
+void TestFilePlayer::marksAcrossADriveExportOneClip()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = MediaFixture("drive/20240506_070809_001.mp4");
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    window.Play(first, FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const MarkBand* band = window.findChild<MarkBand*>();
+    QVERIFY(band != nullptr);
+
+    player->SetTimes(1500, 2000);
+    QTest::keyClick(&window, Qt::Key_I);
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(1500), qint64(-1)));
+    player->GoOnToNext();
+    player->SetTimes(1000, 2000);
+    QTest::keyClick(&window, Qt::Key_O);
+    // The second file holds the clip from its start to the end mark.
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(0), qint64(1000)));
+
+    auto* exporter = window.findChild<ClipExporter*>();
+    QSignalSpy finished(exporter, &ClipExporter::Finished);
+    window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->click();
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
+    QVERIFY(finished.wait(60000));
+    const QString clip = folder.filePath(QStringLiteral("20240506_070809_001_00-00-01.500_clip.mp4"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(clip).fileName()});
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().contains(QDir::toNativeSeparators(clip)));
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
+}
+
+void TestFilePlayer::exportNeedsOrderedMarks()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    window.Play(MediaFixture("drive/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("label_Status"));
+    auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"));
+    player->SetTimes(1500, 2000);
+    QTest::keyClick(&window, Qt::Key_I);
+    exportButton->click();
+    const QString withoutEnd = status->text();
+    QVERIFY(!withoutEnd.isEmpty());
+    player->SetTimes(500, 2000);
+    QTest::keyClick(&window, Qt::Key_O);
+    exportButton->click();
+    QVERIFY(!status->text().isEmpty() && status->text() != withoutEnd);
+    QVERIFY(!window.findChild<ClipExporter*>()->Running());
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(TestFilePlayer)
