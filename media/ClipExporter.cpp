@@ -11,6 +11,8 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <memory>
+
 namespace {
 
 // Long enough for any local file to open or a muxer to finish its index;
@@ -18,6 +20,8 @@ namespace {
 constexpr GstClockTime OpenTimeout = 10 * GST_SECOND;
 constexpr GstClockTime PollInterval = 100 * GST_MSECOND;
 constexpr int FinishPolls = 600;
+constexpr guint64 QueueBytes = 4 * 1024 * 1024;
+constexpr gulong QueueWaitUs = 2000;
 
 // Owns a pipeline: NULL and released at the end of the scope, on the worker.
 struct Pipeline {
@@ -54,9 +58,13 @@ struct Pipeline {
     }
 };
 
-void LinkVideoPad(GstElement*, GstPad* pad, gpointer parser)
+struct CapsUnref {
+    void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
+};
+
+void LinkVideoPad(GstElement*, GstPad* pad, gpointer next)
 {
-    GstPad* sink = gst_element_get_static_pad(GST_ELEMENT(parser), "sink");
+    GstPad* sink = gst_element_get_static_pad(GST_ELEMENT(next), "sink");
     gchar* name = gst_pad_get_name(pad);
     if (g_str_has_prefix(name, "video") && !gst_pad_is_linked(sink))
         gst_pad_link(pad, sink);
@@ -82,6 +90,9 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
 {
     MediaRuntime::Init();
     Pipeline output;
+    // The pictures stay in the demuxer's format all the way: the
+    // recordings of one drive share their parameter sets, so the parser
+    // only tells the muxer what it needs and rewrites nothing.
     GstElement* source = output.Add("appsrc");
     GstElement* parser = output.Add("h264parse");
     GstElement* muxer = output.Add("mp4mux");
@@ -89,30 +100,29 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
     if (source == nullptr || parser == nullptr || muxer == nullptr || file == nullptr
         || !gst_element_link_many(source, parser, muxer, file, nullptr))
         return QStringLiteral("the GStreamer elements for MP4 are missing");
-    g_object_set(source, "format", GST_FORMAT_TIME, "block", TRUE, nullptr);
+    // Never blocked in a push: a muxer that stops taking pictures would hold
+    // the worker, and a cancel, for ever. The worker keeps the queue short.
+    g_object_set(source, "format", GST_FORMAT_TIME, "block", FALSE, nullptr);
     g_object_set(file, "location", QFile::encodeName(temporary).constData(), nullptr);
     if (gst_element_set_state(output.element, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return output.ErrorText();
 
     GstClockTime offset = 0;
-    bool capsSet = false;
+    // The first piece's; every other piece must have the same.
+    std::unique_ptr<GstCaps, CapsUnref> clipCaps;
     for (int index = 0; index < pieces.size(); ++index) {
         const ClipPiece& piece = pieces.at(index);
         Pipeline input;
         GstElement* reader = input.Add("filesrc");
         GstElement* demuxer = input.Add("qtdemux");
-        GstElement* inParser = input.Add("h264parse");
         GstElement* sink = input.Add("appsink");
-        if (reader == nullptr || demuxer == nullptr || inParser == nullptr || sink == nullptr
-            || !gst_element_link(reader, demuxer) || !gst_element_link(inParser, sink))
+        if (reader == nullptr || demuxer == nullptr || sink == nullptr || !gst_element_link(reader, demuxer))
             return QStringLiteral("the GStreamer elements for MP4 are missing");
         g_object_set(reader, "location", QFile::encodeName(piece.path).constData(), nullptr);
-        // Parameter sets before every key frame: a clip may start at any of them.
-        g_object_set(inParser, "config-interval", -1, nullptr);
-        GstCaps* caps = gst_caps_from_string("video/x-h264,stream-format=byte-stream,alignment=au");
+        GstCaps* caps = gst_caps_from_string("video/x-h264,stream-format=avc,alignment=au");
         g_object_set(sink, "caps", caps, "sync", FALSE, nullptr);
         gst_caps_unref(caps);
-        g_signal_connect(demuxer, "pad-added", G_CALLBACK(LinkVideoPad), inParser);
+        g_signal_connect(demuxer, "pad-added", G_CALLBACK(LinkVideoPad), sink);
 
         gst_element_set_state(input.element, GST_STATE_PAUSED);
         if (gst_element_get_state(input.element, nullptr, nullptr, OpenTimeout) != GST_STATE_CHANGE_SUCCESS)
@@ -164,9 +174,13 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
                                               Qt::QueuedConnection);
                 }
             }
-            if (!capsSet) {
-                gst_app_src_set_caps(GST_APP_SRC(source), gst_sample_get_caps(sample));
-                capsSet = true;
+            GstCaps* pieceCaps = gst_sample_get_caps(sample);
+            if (clipCaps == nullptr) {
+                clipCaps.reset(gst_caps_ref(pieceCaps));
+                gst_app_src_set_caps(GST_APP_SRC(source), clipCaps.get());
+            } else if (!gst_caps_is_equal(clipCaps.get(), pieceCaps)) {
+                gst_sample_unref(sample);
+                return QStringLiteral("%1 is recorded in another format").arg(QFileInfo(piece.path).fileName());
             }
             GstBuffer* copy = gst_buffer_copy(buffer);
             GST_BUFFER_PTS(copy) = pts - base + offset;
@@ -177,6 +191,14 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
             gst_sample_unref(sample);
             if (gst_app_src_push_buffer(GST_APP_SRC(source), copy) != GST_FLOW_OK)
                 return output.ErrorText();
+            while (gst_app_src_get_current_level_bytes(GST_APP_SRC(source)) > QueueBytes) {
+                if (cancel)
+                    return QString();
+                const QString error = output.ErrorText("");
+                if (!error.isEmpty())
+                    return error;
+                g_usleep(QueueWaitUs);
+            }
             if (GST_CLOCK_TIME_IS_VALID(endNs) && endNs > base) {
                 const double done = double(pts - base) / double(endNs - base);
                 const int percent = int(100.0 * (index + qBound(0.0, done, 1.0)) / pieces.size());
@@ -186,7 +208,7 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
         }
         offset += pieceEnd;
     }
-    if (!capsSet)
+    if (clipCaps == nullptr)
         return QStringLiteral("no picture in the range");
 
     gst_app_src_end_of_stream(GST_APP_SRC(source));
