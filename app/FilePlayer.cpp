@@ -1,9 +1,20 @@
 #include "app/FilePlayer.h"
 
+#include "media/CaptureNames.h"
+#include "media/ClipExporter.h"
 #include "media/GstMediaPlayer.h"
+#include "media/SeekBar.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QLoggingCategory>
+#include <QShortcut>
+
+#include <functional>
 
 #include "ui_FilePlayer.h"
 
@@ -16,11 +27,14 @@ namespace {
 // only the last frame's duration or a rounding of the length.
 constexpr qint64 LostShortfallMs = 2000;
 constexpr qint64 LostShortfallPercent = 10;
+constexpr qint64 ShortJumpMs = 5000;
+constexpr qint64 LongJumpMs = 60000;
 
 }  // namespace
 
 FilePlayer::FilePlayer(MediaPlayer* player)
-    : QWidget(nullptr), ui(new Ui::FilePlayer), m_Player(player ? player : new GstMediaPlayer)
+    : QWidget(nullptr), ui(new Ui::FilePlayer), m_Exporter(new ClipExporter(this)),
+      m_Player(player ? player : new GstMediaPlayer)
 {
     m_Player->setParent(this);
     ui->setupUi(this);
@@ -30,6 +44,24 @@ FilePlayer::FilePlayer(MediaPlayer* player)
     connect(m_Player, &MediaPlayer::Ended, this, &FilePlayer::PlayToEnd);
     connect(m_Player, &MediaPlayer::Failed, this, &FilePlayer::PlayError);
     connect(m_Player, &MediaPlayer::FirstFrame, this, &FilePlayer::VideoShown);
+    connect(m_Player, &MediaPlayer::SourceChanged, this, &FilePlayer::FollowSource);
+    connect(ui->pushButton_Previous, &QPushButton::clicked, this, [this] { GoToFile(-1); });
+    connect(ui->pushButton_Next, &QPushButton::clicked, this, [this] { GoToFile(1); });
+    connect(ui->pushButton_Slower, &QPushButton::clicked, this, [this] { ChangeSpeed(-1); });
+    connect(ui->pushButton_Faster, &QPushButton::clicked, this, [this] { ChangeSpeed(1); });
+    connect(ui->pushButton_Export, &QPushButton::clicked, this, &FilePlayer::ExportClip);
+    connect(ui->pushButton_CancelExport, &QPushButton::clicked, m_Exporter, &ClipExporter::Cancel);
+    connect(m_Exporter, &ClipExporter::StartFound, this, &FilePlayer::ExportStartFound);
+    connect(m_Exporter, &ClipExporter::Progress, ui->progressBar_Export, &QProgressBar::setValue);
+    connect(m_Exporter, &ClipExporter::Finished, this, [this](const QString& path) {
+        ExportEnded(tr("Clip saved: %1").arg(QDir::toNativeSeparators(path)));
+    });
+    connect(m_Exporter, &ClipExporter::Failed, this, [this](const QString& reason) {
+        ExportEnded(tr("The clip could not be exported: %1").arg(reason));
+    });
+    connect(m_Exporter, &ClipExporter::Cancelled, this, [this] { ExportEnded(tr("Clip export cancelled.")); });
+    AddKeys();
+    ShowPlayState();
 }
 
 FilePlayer::~FilePlayer()
@@ -40,19 +72,137 @@ FilePlayer::~FilePlayer()
 void FilePlayer::Play(const QString& location, int kind)
 {
     m_Kind = kind;
+    m_Clip.Clear();
+    // Clips are copied from local files; online play offers everything else.
+    ui->pushButton_Export->setVisible(!IsNetwork());
+    if (IsNetwork())
+        m_Drive.Build(m_Candidates, location);
+    else
+        m_Drive.Build(DrivePlaylist::FolderRecordings(QFileInfo(location).absolutePath()),
+                      QFileInfo(location).absoluteFilePath());
+    OpenCurrent();
+    show();
+}
+
+void FilePlayer::OpenCurrent()
+{
     MediaPlayer::Source source = MediaPlayer::Source::LocalFile;
-    if (kind == PLAY_LOCAL_FILE) {
-        setWindowTitle(tr("Norva_DVR - Video File Player"));
-    } else {
+    const QString location = m_Drive.Current().location;
+    if (IsNetwork())
         source = location.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive) ? MediaPlayer::Source::Rtsp
                                                                                       : MediaPlayer::Source::Http;
-        setWindowTitle(tr("Norva_DVR - Online Video Player"));
-    }
     m_ErrorReported = false;
     m_VideoSeen = false;
     m_SourceLost = false;
+    m_Stopped = false;
+    m_Paused = false;
     m_Player->Open(location, source);
-    show();
+    OfferNext();
+    ShowTitle();
+    ShowMarks();
+    ShowPlayState();
+}
+
+void FilePlayer::OfferNext()
+{
+    const DriveRecording* next = m_Drive.Neighbour(1);
+    m_Player->SetNext(next ? next->location : QString());
+}
+
+void FilePlayer::ShowTitle()
+{
+    const QString kind = IsNetwork() ? tr("Norva_DVR - Online Video Player") : tr("Norva_DVR - Video File Player");
+    setWindowTitle(kind + QStringLiteral(" - ") + m_Drive.Current().name);
+}
+
+void FilePlayer::GoToFile(int steps)
+{
+    if (const DriveRecording* recording = m_Drive.Neighbour(steps)) {
+        m_Drive.MoveTo(recording->location);
+        OpenCurrent();
+    }
+}
+
+void FilePlayer::FollowSource(const QString& location)
+{
+    m_Drive.MoveTo(location);
+    OfferNext();
+    ShowTitle();
+    ShowMarks();
+    ShowPlayState();
+}
+
+void FilePlayer::SaveSnapshot()
+{
+    const QImage& frame = ui->FileVideo->CurrentFrame();
+    if (frame.isNull()) {
+        ui->label_Status->setText(tr("There is no picture to save yet."));
+        return;
+    }
+    const QString path =
+        QDir(m_SaveFolder).absoluteFilePath(SnapshotFileName(m_Drive.Current().name, m_Player->Position()));
+    const bool saved = frame.save(path, "PNG");
+    qCDebug(lcFilePlayer).noquote() << "[FilePlayer] snapshot" << path << (saved ? "saved" : "failed");
+    ui->label_Status->setText(saved ? tr("Picture saved: %1").arg(QDir::toNativeSeparators(path))
+                                    : tr("The picture could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void FilePlayer::SetMark(bool start)
+{
+    if (IsNetwork())
+        return;
+    const QString& location = m_Drive.Current().location;
+    const qint64 position = qMax<qint64>(0, m_Player->Position());
+    if (start)
+        m_Clip.SetIn(location, position);
+    else
+        m_Clip.SetOut(location, position);
+    ShowMarks();
+}
+
+void FilePlayer::ShowMarks()
+{
+    const QPair<qint64, qint64> stretch = m_Clip.StretchOf(m_Drive, m_Drive.Index());
+    ui->seek->SetMarks(stretch.first, stretch.second);
+}
+
+void FilePlayer::ExportClip()
+{
+    if (IsNetwork() || m_Exporter->Running())
+        return;
+    const QVector<ClipPiece> pieces = m_Clip.Pieces(m_Drive);
+    if (pieces.isEmpty()) {
+        ui->label_Status->setText(m_Clip.BothSet() ? tr("The end (O) lies before the start (I).")
+                                                   : tr("Set the start with I and the end with O first."));
+        return;
+    }
+    const QString& name = m_Drive.At(m_Drive.IndexOf(m_Clip.InLocation())).name;
+    const QString target = QDir(m_SaveFolder).absoluteFilePath(ClipFileName(name, m_Clip.InMs()));
+    m_KeyFrameNote.clear();
+    m_Exporter->Start(pieces, target);
+    ui->progressBar_Export->setValue(0);
+    ui->label_Status->setText(tr("Exporting the clip to %1").arg(QDir::toNativeSeparators(target)));
+    ShowExporting(true);
+}
+
+void FilePlayer::ExportStartFound(qint64 startMs)
+{
+    if (startMs < m_Clip.InMs())
+        m_KeyFrameNote = tr("It starts at %1, the key frame before the start mark.")
+                             .arg(SeekBar::TimeText(startMs, true));
+}
+
+void FilePlayer::ExportEnded(const QString& message)
+{
+    ShowExporting(false);
+    ui->label_Status->setText(m_KeyFrameNote.isEmpty() ? message : message + QLatin1Char(' ') + m_KeyFrameNote);
+}
+
+void FilePlayer::ShowExporting(bool exporting)
+{
+    ui->progressBar_Export->setVisible(exporting);
+    ui->pushButton_CancelExport->setVisible(exporting);
+    ui->pushButton_Export->setEnabled(!exporting);
 }
 
 void FilePlayer::VideoShown()
@@ -109,6 +259,77 @@ void FilePlayer::ReportPlayError(const QString& reason)
     Q_EMIT Error();
 }
 
+const QVector<double>& FilePlayer::Speeds()
+{
+    static const QVector<double> speeds{0.25, 0.5, 1.0, 2.0, 4.0};
+    return speeds;
+}
+
+void FilePlayer::AddKeys()
+{
+    const struct {
+        QKeySequence key;
+        std::function<void()> action;
+    } keys[] = {
+        {QKeySequence(Qt::Key_Space), [this] { TogglePause(); }},
+        {QKeySequence(Qt::Key_Left), [this] { SeekBy(-ShortJumpMs); }},
+        {QKeySequence(Qt::Key_Right), [this] { SeekBy(ShortJumpMs); }},
+        {QKeySequence(Qt::SHIFT + Qt::Key_Left), [this] { SeekBy(-LongJumpMs); }},
+        {QKeySequence(Qt::SHIFT + Qt::Key_Right), [this] { SeekBy(LongJumpMs); }},
+        {QKeySequence(Qt::Key_Home), [this] { m_Player->Seek(0); }},
+        // The last picture, not the end itself: that would end the recording.
+        {QKeySequence(Qt::Key_End), [this] { m_Player->Seek(qMax<qint64>(0, m_Player->Length() - 1)); }},
+        {QKeySequence(Qt::Key_Period), [this] { StepFrame(true); }},
+        {QKeySequence(Qt::Key_Comma), [this] { StepFrame(false); }},
+        {QKeySequence(Qt::Key_BracketLeft), [this] { ChangeSpeed(-1); }},
+        {QKeySequence(Qt::Key_BracketRight), [this] { ChangeSpeed(1); }},
+        {QKeySequence(Qt::Key_PageUp), [this] { GoToFile(-1); }},
+        {QKeySequence(Qt::Key_PageDown), [this] { GoToFile(1); }},
+        {QKeySequence(Qt::CTRL + Qt::Key_S), [this] { SaveSnapshot(); }},
+        {QKeySequence(Qt::Key_I), [this] { SetMark(true); }},
+        {QKeySequence(Qt::Key_O), [this] { SetMark(false); }},
+    };
+    for (const auto& key : keys) {
+        auto* shortcut = new QShortcut(key.key, this);
+        connect(shortcut, &QShortcut::activated, this, key.action);
+    }
+}
+
+void FilePlayer::TogglePause()
+{
+    if (m_Stopped)
+        on_pushButton_StopPlay_clicked();
+    else
+        on_pushButton_PauseContinue_clicked();
+}
+
+void FilePlayer::SeekBy(qint64 deltaMs)
+{
+    const qint64 position = qMax<qint64>(0, m_Player->Position());
+    qint64 target = qMax<qint64>(0, position + deltaMs);
+    if (m_Player->Length() > 0)
+        target = qMin(target, m_Player->Length() - 1);
+    m_Player->Seek(target);
+}
+
+void FilePlayer::StepFrame(bool forward)
+{
+    // A step needs a still picture: while playing the next one is moments away.
+    if (m_Player->CurrentState() == MediaPlayer::State::Paused)
+        m_Player->StepFrame(forward);
+}
+
+void FilePlayer::ChangeSpeed(int steps)
+{
+    const QVector<double>& speeds = Speeds();
+    int index = 0;
+    while (index + 1 < speeds.size() && speeds[index] < m_Player->Rate())
+        ++index;
+    index = qBound(0, index + steps, speeds.size() - 1);
+    m_Player->SetRate(speeds[index]);
+    ShowPlayState();
+}
+
 void FilePlayer::on_pushButton_PauseContinue_clicked()
 {
     if (m_Paused)
@@ -122,17 +343,31 @@ void FilePlayer::on_pushButton_PauseContinue_clicked()
 void FilePlayer::on_pushButton_StopPlay_clicked()
 {
     if (!m_Stopped) {
-        // Paused, not stopped: the picture stays where it was.
+        // The picture of the start waits for Play, as the bar shows.
         m_Player->Pause();
+        m_Player->Seek(0);
         m_Stopped = true;
     } else {
-        m_ErrorReported = false;
-        m_VideoSeen = false;
-        m_SourceLost = false;
-        m_Player->Restart();
+        const MediaPlayer::State state = m_Player->CurrentState();
+        if (state == MediaPlayer::State::Failed || state == MediaPlayer::State::Idle) {
+            // Only a new pipeline brings a failed source back; it is judged anew.
+            const qint64 from = qMax<qint64>(0, m_Player->Position());
+            m_ErrorReported = false;
+            m_VideoSeen = false;
+            m_SourceLost = false;
+            m_Player->Restart();
+            OfferNext();
+            if (from > 0)
+                m_Player->Seek(from);
+        } else {
+            // After the end the bar stands at the end: play from the start.
+            if (state == MediaPlayer::State::Ended)
+                m_Player->Seek(0);
+            m_Player->Resume();
+        }
         m_Stopped = false;
-        m_Paused = false;
     }
+    m_Paused = false;
     ShowPlayState();
 }
 
@@ -141,12 +376,17 @@ void FilePlayer::ShowPlayState()
     ui->pushButton_StopPlay->setText(m_Stopped ? tr("Play") : tr("Stop"));
     ui->pushButton_PauseContinue->setText(m_Paused ? tr("Continue") : tr("Pause"));
     ui->pushButton_PauseContinue->setEnabled(!m_Stopped);
+    ui->label_Speed->setText(tr("Speed %1x").arg(m_Player->Rate()));
+    ui->pushButton_Previous->setEnabled(m_Drive.Neighbour(-1) != nullptr);
+    ui->pushButton_Next->setEnabled(m_Drive.Neighbour(1) != nullptr);
 }
 
 void FilePlayer::closeEvent(QCloseEvent* event)
 {
-    // A closed window makes no more sound, whenever its owner deletes it.
+    // A closed window makes no more sound, whenever its owner deletes it;
+    // an unfinished clip is not kept.
     m_Player->Stop();
+    m_Exporter->Cancel();
     Q_EMIT WindowClose();
     event->accept();
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QString>
+#include <QVector>
 #include <QWidget>
 
+#include "media/ClipMarks.h"
+#include "media/DrivePlaylist.h"
+
+class ClipExporter;
 class MediaPlayer;
 
 namespace Ui {
@@ -9,8 +15,9 @@ class FilePlayer;
 }
 
 // Plays one recording, from the local disk or from the camera's web server,
-// with Pause/Continue and Stop/Play. It reports its close, the end of the
-// recording and a failure to its owner, which decides what the user sees.
+// with Pause/Continue and Stop/Play, keys to move through it, frame steps
+// and speeds. It reports its close, the end of the recording and a failure
+// to its owner, which decides what the user sees.
 class FilePlayer : public QWidget
 {
     Q_OBJECT
@@ -22,7 +29,14 @@ public:
     ~FilePlayer() override;
 
     // kind is a Tag_PlayKind: a local file path, or any other value for a URL.
+    // The recordings of the file's folder (local) or of the drive given
+    // before (network) that belong to its drive play on after it.
     void Play(const QString& location, int kind);
+    // The camera's recordings a network location may belong to a drive of.
+    void SetDriveCandidates(const QVector<DriveRecording>& recordings) { m_Candidates = recordings; }
+    // Where Ctrl+S saves the picture shown and clips are exported: the
+    // video folder.
+    void SetSaveFolder(const QString& folder) { m_SaveFolder = folder; }
 
     // True after an Error() for a network source that stopped well before
     // its end, having shown pictures: the camera went away, the file is
@@ -31,6 +45,9 @@ public:
     // True after an Error() for a network source the camera refused (an
     // HTTP error status): the file may be fine, the camera would not give it.
     bool SourceRefused() const;
+
+    // The speeds offered, slowest first.
+    static const QVector<double>& Speeds();
 
 Q_SIGNALS:
     void WindowClose();
@@ -46,12 +63,33 @@ private Q_SLOTS:
     void VideoShown();
     void on_pushButton_PauseContinue_clicked();
     void on_pushButton_StopPlay_clicked();
+    // Space: pause and go on, or play after a stop or the end.
+    void TogglePause();
+    void SeekBy(qint64 deltaMs);
+    void StepFrame(bool forward);
+    void ChangeSpeed(int steps);
+    // Previous or next recording of the drive: Page Up and Page Down.
+    void GoToFile(int steps);
+    void FollowSource(const QString& location);
+    // Ctrl+S: the decoded frame, at its full size, as PNG.
+    void SaveSnapshot();
+    // I and O (local files): the clip's start or end at the position shown.
+    void SetMark(bool start);
+    void ExportClip();
+    void ExportStartFound(qint64 startMs);
+    void ExportEnded(const QString& message);
 
 private:
     void ReportPlayError(const QString& reason);
     bool IsNetwork() const { return m_Kind != PLAY_LOCAL_FILE; }
     bool StoppedBeforeEnd() const;
     void ShowPlayState();
+    void AddKeys();
+    void OpenCurrent();
+    void OfferNext();
+    void ShowTitle();
+    void ShowMarks();
+    void ShowExporting(bool exporting);
 
     Ui::FilePlayer* ui;
     bool m_ErrorReported = false;
@@ -61,5 +99,12 @@ private:
     bool m_Stopped = false;
     bool m_Paused = false;
     int m_Kind = PLAY_LOCAL_FILE;
+    DrivePlaylist m_Drive;
+    QVector<DriveRecording> m_Candidates;
+    QString m_SaveFolder;
+    ClipMarks m_Clip;
+    ClipExporter* m_Exporter;
+    // Said with the export's result: its start moved back to a key frame.
+    QString m_KeyFrameNote;
     MediaPlayer* m_Player;
 };

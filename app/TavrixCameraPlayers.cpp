@@ -9,6 +9,7 @@
 #include "app/FilePlayer.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
+#include "media/VideoFileKinds.h"
 #include "ui_TavrixCamera.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
@@ -24,6 +25,8 @@ FilePlayer* TavrixCamera::OpenPlayerWindow(FilePlayer*& role, void (TavrixCamera
         // own notification.
         connect(role, &FilePlayer::Error, this, error, Qt::QueuedConnection);
     }
+    // The folder may have changed in Local Setup since the window opened.
+    role->SetSaveFolder(m_LocalSetting.VideoPath());
     return role;
 }
 
@@ -34,9 +37,10 @@ void TavrixCamera::on_pushButton_FilePlayer_clicked()
 
 void TavrixCamera::DoFilePlayer()
 {
+    // Every container GStreamer plays, not only the camera's own MP4.
+    const QString patterns = VideoFilePatterns().join(QLatin1Char(' ')).mid(1);
     const QString path = QFileDialog::getOpenFileName(this, tr("Open file"), QDir::currentPath(),
-                                                      tr("Video files(*") + QStringLiteral(".mp4") +
-                                                          QStringLiteral(")"));
+                                                      tr("Video files(*") + patterns + QStringLiteral(")"));
     if (path.isEmpty())
         return;
     FilePlayer* player = OpenPlayerWindow(m_FilePlayer, &TavrixCamera::FilePlayerWindowClosed,

@@ -294,6 +294,16 @@ void TavrixCamera::DoOnlinePlayer()
     qCDebug(lcWindow) << "Online play:" << file.name << "code" << OnlinePlayCode(file.name);
     FilePlayer* player = OpenPlayerWindow(m_OnlinePlayer, &TavrixCamera::OnlinePlayerWindowClosed,
                                           &TavrixCamera::OnlinePlayerFinished, &TavrixCamera::OnlinePlayerError);
+    // The listed videos of the card: the drive the chosen one belongs to
+    // plays on from the camera.
+    QVector<DriveRecording> recordings;
+    for (const FileRecord& record : m_CardOperations->Files()) {
+        const QString name = FileRecordName(record);
+        if (CameraFileKindOf(name) == CameraFileKind::Video)
+            recordings.append({OnlineVideoUrl(m_Session->Endpoint(), name).toString(), name,
+                               DrivePlaylist::TimeFromName(name)});
+    }
+    player->SetDriveCandidates(recordings);
     player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), FilePlayer::PLAY_NETWORK);
     m_FileModel->SetCellText(file.row, FileTable::Status, QStringLiteral("Playing"));
     // Locked until the online player closes.

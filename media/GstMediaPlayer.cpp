@@ -80,6 +80,11 @@ struct GstMediaPlayer::Link {
     MediaPlayer::Source source = MediaPlayer::Source::LocalFile;
     MediaPlayer::LiveOptions live;
     int networkTimeoutSeconds = 0;
+    // The source to go on with, and the one handed to playbin whose start
+    // is still to be reported.
+    QString nextLocation;
+    QByteArray nextUri;
+    QString switchedTo;
 };
 
 namespace {
@@ -110,6 +115,7 @@ struct GstPlayerCallbacks {
         case GST_MESSAGE_BUFFERING:
         case GST_MESSAGE_ASYNC_DONE:
         case GST_MESSAGE_DURATION_CHANGED:
+        case GST_MESSAGE_STREAM_START:
             break;
         case GST_MESSAGE_STATE_CHANGED:
             // Only the pipeline's own, the one element without a parent.
@@ -179,6 +185,18 @@ struct GstPlayerCallbacks {
             if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "retries"))
                 g_object_set(source, "retries", 0, nullptr);
         }
+    }
+
+    static void OnAboutToFinish(GstElement* playbin, gpointer data)
+    {
+        GstMediaPlayer::Link& link = LinkOf(data);
+        std::lock_guard<std::mutex> lock(link.mutex);
+        if (link.nextUri.isEmpty())
+            return;
+        g_object_set(playbin, "uri", link.nextUri.constData(), nullptr);
+        link.switchedTo = link.nextLocation;
+        link.nextUri.clear();
+        link.nextLocation.clear();
     }
 
     static void OnElementSetup(GstElement*, GstElement* element, gpointer)
@@ -256,9 +274,12 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     // software volume, which the windows never use and which would each
     // put an element more into the pipeline before its first picture.
     gst_util_set_object_arg(G_OBJECT(playbin), "flags", "video+audio");
+    g_object_set(playbin, "mute", qFuzzyCompare(m_Rate, 1.0) ? FALSE : TRUE, nullptr);
     g_signal_connect_data(playbin, "source-setup", G_CALLBACK(&GstPlayerCallbacks::OnSourceSetup), GstPlayerCallbacks::NewShare(m_Link),
                           &GstPlayerCallbacks::DeleteShareClosure, GConnectFlags(0));
     g_signal_connect(playbin, "element-setup", G_CALLBACK(&GstPlayerCallbacks::OnElementSetup), nullptr);
+    g_signal_connect_data(playbin, "about-to-finish", G_CALLBACK(&GstPlayerCallbacks::OnAboutToFinish),
+                          GstPlayerCallbacks::NewShare(m_Link), &GstPlayerCallbacks::DeleteShareClosure, GConnectFlags(0));
 
     m_Pipeline = playbin;
     GstBus* bus = gst_element_get_bus(m_Pipeline);
@@ -334,6 +355,9 @@ qint64 GstMediaPlayer::Position() const
     // source got.
     if (!m_Pipeline)
         return m_LastPositionMs;
+    // Paused, the picture on screen is where the user stands, to the frame.
+    if (CurrentState() == State::Paused && m_FrameNs >= 0)
+        return m_LastPositionMs = ToMs(m_FrameNs);
     gint64 position = 0;
     // Between a flushing seek and its preroll the query fails; the last
     // answer is still the best one.
@@ -349,21 +373,114 @@ qint64 GstMediaPlayer::Length() const
 
 void GstMediaPlayer::Seek(qint64 positionMs)
 {
-    // After the end or an error only Restart brings the source back.
-    if (!m_Pipeline || CurrentState() == State::Ended || CurrentState() == State::Failed)
+    SeekNs(qMax<qint64>(0, positionMs) * GST_MSECOND);
+}
+
+void GstMediaPlayer::SeekNs(qint64 targetNs)
+{
+    // After an error only Restart brings the source back; after the end the
+    // pipeline still holds its last picture and seeks like a paused one.
+    if (!m_Pipeline || CurrentState() == State::Failed)
         return;
-    qint64 target = qMax<qint64>(0, positionMs);
+    if (CurrentState() == State::Ended) {
+        m_WantPlaying = false;
+        ApplyWantedState();
+        SetState(State::Paused);
+    }
+    targetNs = qMax<qint64>(0, targetNs);
     if (m_LengthMs > 0)
-        target = qMin(target, m_LengthMs);
+        targetNs = qMin(targetNs, m_LengthMs * GST_MSECOND);
+    m_FrameNs = -1;
+    m_PendingSteps = 0;
+    m_LastPositionMs = ToMs(targetNs);
     if (!m_Prerolled) {
-        m_PendingSeekMs = target;
+        m_PendingSeekMs = m_LastPositionMs;
+        Q_EMIT PositionJumped();
         return;
     }
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    if (gst_element_seek_simple(m_Pipeline, GST_FORMAT_TIME, flags, target * GST_MSECOND))
-        m_LastPositionMs = target;
-    else
-        qCDebug(lcMedia) << "seek to" << target << "ms refused";
+    if (!gst_element_seek(m_Pipeline, m_Rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, targetNs, GST_SEEK_TYPE_SET,
+                          GST_CLOCK_TIME_NONE))
+        qCDebug(lcMedia) << "seek to" << ToMs(targetNs) << "ms refused";
+    Q_EMIT PositionJumped();
+}
+
+void GstMediaPlayer::StepFrame(bool forward)
+{
+    if (!m_Pipeline || !m_Prerolled || CurrentState() != State::Paused)
+        return;
+    if (!forward) {
+        // The frame rate's rounding may put the start of the picture before
+        // a nanosecond either side of where it is reckoned: the seek aims a
+        // little inside it. The decoder cuts the picture's start to the
+        // seek's, so its own time is put back when it comes.
+        const qint64 shownNs = m_FrameNs >= 0 ? m_FrameNs : m_LastPositionMs * GST_MSECOND;
+        const qint64 previousNs = qMax<qint64>(0, shownNs - m_FrameDurationNs);
+        const qint64 targetNs = previousNs + m_FrameDurationNs / 4;
+        SeekNs(targetNs);
+        m_CutFrame = {targetNs, previousNs};
+        return;
+    }
+    ++m_PendingSteps;
+    SendPendingSteps();
+    Q_EMIT PositionJumped();
+}
+
+void GstMediaPlayer::SendPendingSteps()
+{
+    // Sent while a pause or a seek still takes hold, a step would skip a
+    // picture of a pipeline that plays on, or be lost in the flush: it waits
+    // until the pipeline has settled (HandleMessage).
+    GstState current = GST_STATE_VOID_PENDING;
+    if (m_PendingSteps == 0 || CurrentState() != State::Paused ||
+        gst_element_get_state(m_Pipeline, &current, nullptr, 0) != GST_STATE_CHANGE_SUCCESS ||
+        current != GST_STATE_PAUSED)
+        return;
+    // The pictures after the one shown are the sink's next prerolls; the
+    // sound stays where it is.
+    const guint64 amount = static_cast<guint64>(m_PendingSteps);
+    m_PendingSteps = 0;
+    if (!gst_element_send_event(m_Pipeline, gst_event_new_step(GST_FORMAT_BUFFERS, amount, 1.0, TRUE, FALSE)))
+        qCDebug(lcMedia) << "frame step refused";
+}
+
+void GstMediaPlayer::SetNext(const QString& location)
+{
+    if (!m_Link)
+        return;
+    const QByteArray uri = location.isEmpty() ? QByteArray() : UriOf(location, m_Source);
+    std::lock_guard<std::mutex> lock(m_Link->mutex);
+    m_Link->nextLocation = uri.isEmpty() ? QString() : location;
+    m_Link->nextUri = uri;
+}
+
+void GstMediaPlayer::TakeOverNext()
+{
+    QString location;
+    {
+        std::lock_guard<std::mutex> lock(m_Link->mutex);
+        location.swap(m_Link->switchedTo);
+    }
+    if (location.isEmpty())
+        return;
+    m_Location = location;
+    m_LengthMs = -1;
+    m_FrameNs = -1;
+    UpdateLength();
+    Q_EMIT SourceChanged(location);
+}
+
+void GstMediaPlayer::SetRate(double rate)
+{
+    if (rate <= 0 || qFuzzyCompare(rate, m_Rate))
+        return;
+    m_Rate = rate;
+    if (!m_Pipeline)
+        return;
+    g_object_set(m_Pipeline, "mute", qFuzzyCompare(m_Rate, 1.0) ? FALSE : TRUE, nullptr);
+    // A new segment at the same place carries the speed.
+    if (m_Prerolled && CurrentState() != State::Ended && CurrentState() != State::Failed)
+        SeekNs(m_FrameNs >= 0 ? m_FrameNs : Position() * GST_MSECOND);
 }
 
 void GstMediaPlayer::Release()
@@ -372,6 +489,8 @@ void GstMediaPlayer::Release()
     m_LengthMs = -1;
     m_LastPositionMs = -1;
     m_PendingSeekMs = -1;
+    m_FrameNs = -1;
+    m_PendingSteps = 0;
     m_Prerolled = false;
     m_WantPlaying = false;
     m_Buffering = false;
@@ -446,14 +565,23 @@ void GstMediaPlayer::HandleMessage(const MessagePtr& held, quint64 generation)
     case GST_MESSAGE_BUFFERING:
         HandleBuffering(message);
         break;
-    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_ASYNC_DONE: {
+        // Every flushing seek ends in one of these too; only the first
+        // preroll owes the seek and speed asked for before it.
+        const bool first = !m_Prerolled;
         m_Prerolled = true;
         UpdateLength();
-        ApplyPendingSeek();
+        if (first)
+            ApplyPendingSeek();
         ApplyWantedState();
+        SendPendingSteps();
         break;
+    }
     case GST_MESSAGE_DURATION_CHANGED:
         UpdateLength();
+        break;
+    case GST_MESSAGE_STREAM_START:
+        TakeOverNext();
         break;
     case GST_MESSAGE_STATE_CHANGED: {
         GstState newState = GST_STATE_VOID_PENDING;
@@ -463,8 +591,10 @@ void GstMediaPlayer::HandleMessage(const MessagePtr& held, quint64 generation)
         if (newState == GST_STATE_PLAYING && m_WantPlaying &&
             (CurrentState() == State::Opening || CurrentState() == State::Paused))
             SetState(State::Playing);
-        if (pending == GST_STATE_VOID_PENDING)
+        if (pending == GST_STATE_VOID_PENDING) {
             ApplyWantedState();
+            SendPendingSteps();
+        }
         break;
     }
     default:
@@ -548,6 +678,9 @@ void GstMediaPlayer::UpdateLength()
 
 void GstMediaPlayer::ApplyPendingSeek()
 {
+    // A speed chosen before this source opened applies from its start.
+    if (m_PendingSeekMs < 0 && !qFuzzyCompare(m_Rate, 1.0))
+        m_PendingSeekMs = 0;
     if (m_PendingSeekMs < 0)
         return;
     const qint64 target = m_PendingSeekMs;
@@ -590,6 +723,7 @@ void GstMediaPlayer::DeliverNewestFrame(quint64 generation)
     }
     if (!sample)
         return;
+    NoteFrameTime(sample);
     const QImage frame = ImageFromSample(sample);
     gst_sample_unref(sample);
     if (frame.isNull())
@@ -599,4 +733,27 @@ void GstMediaPlayer::DeliverNewestFrame(quint64 generation)
         m_FirstFrameSent = true;
         Q_EMIT FirstFrame();
     }
+}
+
+void GstMediaPlayer::NoteFrameTime(GstSample* sample)
+{
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    if (!buffer || !segment || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return;
+    // A step back seeks into the middle of the picture before, which so
+    // starts ahead of the segment: the plain conversion would refuse it.
+    guint64 streamNs = 0;
+    if (gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer), &streamNs) > 0)
+        m_FrameNs = static_cast<qint64>(streamNs) == m_CutFrame.first ? m_CutFrame.second : qint64(streamNs);
+    m_CutFrame = {-1, -1};
+    // The frame rate, not the buffer's duration, which a cut start shortens.
+    gint rateNum = 0;
+    gint rateDen = 0;
+    GstCaps* caps = gst_sample_get_caps(sample);
+    if (caps && gst_caps_get_size(caps) > 0 &&
+        gst_structure_get_fraction(gst_caps_get_structure(caps, 0), "framerate", &rateNum, &rateDen) && rateNum > 0)
+        m_FrameDurationNs = static_cast<qint64>(gst_util_uint64_scale(GST_SECOND, guint64(rateDen), guint64(rateNum)));
+    else if (GST_BUFFER_DURATION_IS_VALID(buffer) && GST_BUFFER_DURATION(buffer) > 0)
+        m_FrameDurationNs = static_cast<qint64>(GST_BUFFER_DURATION(buffer));
 }

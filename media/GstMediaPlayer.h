@@ -5,6 +5,7 @@
 #include "media/MediaPlayer.h"
 
 #include <QMutex>
+#include <QPair>
 
 #include <atomic>
 #include <memory>
@@ -37,6 +38,14 @@ public:
     // the key frame before it. The camera's recordings have short groups of
     // pictures, so decoding up to the position costs little.
     void Seek(qint64 positionMs) override;
+    // Forward a step event of one picture; back an accurate seek into the
+    // picture before the one shown.
+    void StepFrame(bool forward) override;
+    void SetRate(double rate) override;
+    double Rate() const override { return m_Rate; }
+    // Through playbin's about-to-finish: the next uri goes into the same
+    // pipeline, so its first picture follows the last one without a gap.
+    void SetNext(const QString& location) override;
 
     // How long an HTTP source may deliver nothing before it fails (no
     // retries); takes effect at the next Open.
@@ -65,6 +74,11 @@ private:
     void ApplyWantedState();
     void UpdateLength();
     void ApplyPendingSeek();
+    // Nanoseconds, so that a step back lands inside the picture before.
+    void SeekNs(qint64 targetNs);
+    void NoteFrameTime(GstSample* sample);
+    void SendPendingSteps();
+    void TakeOverNext();
     void DeliverNewestFrame(quint64 generation);
     void KeepFrame(GstSample* sample);
 
@@ -85,6 +99,14 @@ private:
     qint64 m_LengthMs = -1;
     mutable qint64 m_LastPositionMs = -1;
     qint64 m_PendingSeekMs = -1;
+    double m_Rate = 1.0;
+    // The stream time and length of the picture shown last (-1 while a seek
+    // has not brought its picture yet): paused, it is the position.
+    qint64 m_FrameNs = -1;
+    qint64 m_FrameDurationNs = 40 * 1000 * 1000;
+    int m_PendingSteps = 0;
+    // A step back's seek time and the time of the picture it brings.
+    QPair<qint64, qint64> m_CutFrame{-1, -1};
     bool m_Prerolled = false;
     bool m_WantPlaying = false;
     bool m_Buffering = false;

@@ -49,7 +49,19 @@ public:
     // Milliseconds; -1 while unknown (a live stream has no length).
     virtual qint64 Position() const = 0;
     virtual qint64 Length() const = 0;
+    // Also after the end: the picture at the new place is shown, paused,
+    // and Resume plays on from there.
     virtual void Seek(qint64 positionMs) = 0;
+    // While paused: the next picture, or the one before it, exactly (not
+    // the nearest key frame).
+    virtual void StepFrame(bool forward) = 0;
+    // Playback speed (1 = normal); sound is muted at any other speed.
+    virtual void SetRate(double rate) = 0;
+    virtual double Rate() const = 0;
+    // The source that follows the current one without a gap when it ends
+    // (of the same kind); empty for none. Reported by SourceChanged when it
+    // starts.
+    virtual void SetNext(const QString& location) = 0;
 
 Q_SIGNALS:
     void FrameReady(const QImage& frame);
@@ -60,6 +72,10 @@ Q_SIGNALS:
     void Ended();
     void Failed(const QString& reason);
     void StateChanged(MediaPlayer::State state);
+    // A seek or a frame step was asked for; the position now tells where.
+    void PositionJumped();
+    // The source set by SetNext took over; position and length are now its own.
+    void SourceChanged(const QString& location);
 
 protected:
     void SetState(State state)

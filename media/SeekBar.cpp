@@ -1,5 +1,7 @@
 #include "media/SeekBar.h"
 
+#include "media/MarkBand.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProxyStyle>
@@ -29,7 +31,7 @@ public:
 
 SeekBar::SeekBar(QWidget* parent)
     : QWidget(parent), m_Elapsed(new QLabel(this)), m_Slider(new QSlider(Qt::Horizontal, this)),
-      m_Total(new QLabel(this))
+      m_Total(new QLabel(this)), m_Marks(new MarkBand(m_Slider))
 {
     auto* style = new ClickToPositionStyle;
     style->setParent(this);
@@ -63,6 +65,13 @@ void SeekBar::SetPlayer(MediaPlayer* player)
     if (player) {
         connect(player, &MediaPlayer::StateChanged, this, &SeekBar::FollowState);
         connect(player, &MediaPlayer::LengthKnown, this, &SeekBar::Refresh);
+        connect(player, &MediaPlayer::PositionJumped, this, &SeekBar::Refresh);
+        // Not playing, a new picture comes from a seek or a step: the bar
+        // follows it.
+        connect(player, &MediaPlayer::FrameReady, this, [this] {
+            if (!m_RefreshTimer.isActive())
+                Refresh();
+        });
         FollowState(player->CurrentState());
     } else {
         m_RefreshTimer.stop();
@@ -70,14 +79,22 @@ void SeekBar::SetPlayer(MediaPlayer* player)
     }
 }
 
-QString SeekBar::TimeText(qint64 ms)
+QString SeekBar::TimeText(qint64 ms, bool withMilliseconds)
 {
     if (ms < 0)
         return QStringLiteral("--:--");
     const qint64 seconds = ms / 1000;
-    if (seconds >= 3600)
-        return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return QString::asprintf("%02lld:%02lld", seconds / 60, seconds % 60);
+    QString text = seconds >= 3600
+                       ? QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60)
+                       : QString::asprintf("%02lld:%02lld", seconds / 60, seconds % 60);
+    if (withMilliseconds)
+        text += QString::asprintf(".%03lld", ms % 1000);
+    return text;
+}
+
+void SeekBar::SetMarks(qint64 fromMs, qint64 toMs)
+{
+    m_Marks->SetMarks(fromMs, toMs);
 }
 
 void SeekBar::FollowState(MediaPlayer::State state)
@@ -99,7 +116,9 @@ void SeekBar::Refresh()
         return;
     m_Slider->setRange(0, static_cast<int>(qBound<qint64>(0, length, std::numeric_limits<int>::max())));
     m_Slider->setValue(static_cast<int>(qBound<qint64>(0, position, std::numeric_limits<int>::max())));
-    m_Elapsed->setText(TimeText(qMax<qint64>(0, position)));
+    m_Marks->update();
+    const bool paused = m_Player && m_Player->CurrentState() == MediaPlayer::State::Paused;
+    m_Elapsed->setText(TimeText(qMax<qint64>(0, position), paused));
 }
 
 void SeekBar::SeekToSlider()

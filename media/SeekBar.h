@@ -6,6 +6,7 @@
 
 #include "media/MediaPlayer.h"
 
+class MarkBand;
 class QLabel;
 class QSlider;
 
@@ -23,7 +24,13 @@ public:
     void SetPlayer(MediaPlayer* player);
 
     // "mm:ss", or "hh:mm:ss" from one hour on; "--:--" for an unknown time.
-    static QString TimeText(qint64 ms);
+    // With milliseconds "mm:ss.zzz", as a paused picture is told to the frame.
+    static QString TimeText(qint64 ms, bool withMilliseconds = false);
+
+    // The stretch of the source between two marks, in milliseconds: -1 for
+    // none, a value past the length for "on to the end".
+    void SetMarks(qint64 fromMs, qint64 toMs);
+    const MarkBand& Marks() const { return *m_Marks; }
 
 private:
     void FollowState(MediaPlayer::State state);
@@ -33,6 +40,7 @@ private:
     QLabel* m_Elapsed;
     QSlider* m_Slider;
     QLabel* m_Total;
+    MarkBand* m_Marks;
     QTimer m_RefreshTimer;
     QPointer<MediaPlayer> m_Player;
 };

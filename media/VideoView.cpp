@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QWheelEvent>
+
+#include <cmath>
 
 VideoView::VideoView(QWidget* parent) : QWidget(parent)
 {
@@ -26,8 +29,10 @@ void VideoView::ShowFrame(const QImage& frame)
     const bool placed = frame.size() == m_Frame.size();
     // The image shares the player's pixels; nothing is copied here.
     m_Frame = frame;
-    if (!placed)
+    if (!placed) {
+        m_Zoom.SetFrameSize(frame.size());
         PlaceFrame();
+    }
     update();
 }
 
@@ -55,5 +60,35 @@ void VideoView::paintEvent(QPaintEvent* event)
     for (const QRect& bar : event->region().subtracted(QRegion(m_Target)))
         painter.fillRect(bar, Qt::black);
     if (!m_Frame.isNull())
-        painter.drawImage(m_Target, m_Frame);
+        painter.drawImage(QRectF(m_Target), m_Frame, m_Zoom.Visible());
+}
+
+void VideoView::wheelEvent(QWheelEvent* event)
+{
+    // One notch of a wheel is 120; a quarter more or less per notch.
+    m_Zoom.ZoomAt(event->position(), QRectF(m_Target), std::pow(1.25, event->angleDelta().y() / 120.0));
+    update();
+    event->accept();
+}
+
+void VideoView::mousePressEvent(QMouseEvent* event)
+{
+    m_DragFrom = event->pos();
+    QWidget::mousePressEvent(event);
+}
+
+void VideoView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    m_Zoom.Pan(QPointF(event->pos() - m_DragFrom), QRectF(m_Target));
+    m_DragFrom = event->pos();
+    update();
+}
+
+void VideoView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_Zoom.Reset();
+    update();
+    event->accept();
 }

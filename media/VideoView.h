@@ -4,10 +4,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "media/ZoomMapping.h"
+
 class MediaPlayer;
 
 // Shows the newest picture it was given, scaled to fit with its proportions
-// kept; the rest of the widget is black.
+// kept; the rest of the widget is black. The wheel zooms into the picture
+// around the pointer (up to 8x), a drag moves it, a double click shows it
+// whole again; playing or paused.
 class VideoView : public QWidget
 {
     Q_OBJECT
@@ -17,6 +21,7 @@ public:
     // The picture follows this player from now on; nullptr detaches.
     void SetPlayer(MediaPlayer* player);
     const QImage& CurrentFrame() const { return m_Frame; }
+    const ZoomMapping& Zoom() const { return m_Zoom; }
 
 public Q_SLOTS:
     void ShowFrame(const QImage& frame);
@@ -24,6 +29,10 @@ public Q_SLOTS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void PlaceFrame();
@@ -32,4 +41,6 @@ private:
     QImage m_Frame;
     // Where the picture goes in the widget; the bars around it are black.
     QRect m_Target;
+    ZoomMapping m_Zoom;
+    QPoint m_DragFrom;
 };

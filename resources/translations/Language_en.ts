@@ -530,6 +530,74 @@
         <source>Continue</source>
         <translation>Continue</translation>
     </message>
+    <message>
+        <source>Slower</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>Speed %1x</source>
+        <translation>Speed %1x</translation>
+    </message>
+    <message>
+        <source>Previous file</source>
+        <translation>Previous file</translation>
+    </message>
+    <message>
+        <source>Next file</source>
+        <translation>Next file</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>Export clip</translation>
+    </message>
+    <message>
+        <source>Clip saved: %1</source>
+        <translation>Clip saved: %1</translation>
+    </message>
+    <message>
+        <source>The clip could not be exported: %1</source>
+        <translation>The clip could not be exported: %1</translation>
+    </message>
+    <message>
+        <source>Clip export cancelled.</source>
+        <translation>Clip export cancelled.</translation>
+    </message>
+    <message>
+        <source>There is no picture to save yet.</source>
+        <translation>There is no picture to save yet.</translation>
+    </message>
+    <message>
+        <source>Picture saved: %1</source>
+        <translation>Picture saved: %1</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1</source>
+        <translation>The picture could not be saved to %1</translation>
+    </message>
+    <message>
+        <source>The end (O) lies before the start (I).</source>
+        <translation>The end (O) lies before the start (I).</translation>
+    </message>
+    <message>
+        <source>Set the start with I and the end with O first.</source>
+        <translation>Set the start with I and the end with O first.</translation>
+    </message>
+    <message>
+        <source>Exporting the clip to %1</source>
+        <translation>Exporting the clip to %1</translation>
+    </message>
+    <message>
+        <source>It starts at %1, the key frame before the start mark.</source>
+        <translation>It starts at %1, the key frame before the start mark.</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

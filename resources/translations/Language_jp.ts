@@ -530,6 +530,74 @@
         <source>Continue</source>
         <translation>再開</translation>
     </message>
+    <message>
+        <source>Slower</source>
+        <translation>遅く</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>速く</translation>
+    </message>
+    <message>
+        <source>Speed %1x</source>
+        <translation>速度 %1x</translation>
+    </message>
+    <message>
+        <source>Previous file</source>
+        <translation>前のファイル</translation>
+    </message>
+    <message>
+        <source>Next file</source>
+        <translation>次のファイル</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>クリップを書き出す</translation>
+    </message>
+    <message>
+        <source>Clip saved: %1</source>
+        <translation>クリップを保存しました: %1</translation>
+    </message>
+    <message>
+        <source>The clip could not be exported: %1</source>
+        <translation>クリップを書き出せませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Clip export cancelled.</source>
+        <translation>クリップの書き出しを中止しました。</translation>
+    </message>
+    <message>
+        <source>There is no picture to save yet.</source>
+        <translation>保存できる画像がまだありません。</translation>
+    </message>
+    <message>
+        <source>Picture saved: %1</source>
+        <translation>画像を保存しました: %1</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1</source>
+        <translation>画像を %1 に保存できませんでした</translation>
+    </message>
+    <message>
+        <source>The end (O) lies before the start (I).</source>
+        <translation>終了点 (O) が開始点 (I) より前にあります。</translation>
+    </message>
+    <message>
+        <source>Set the start with I and the end with O first.</source>
+        <translation>先に I で開始点、O で終了点を設定してください。</translation>
+    </message>
+    <message>
+        <source>Exporting the clip to %1</source>
+        <translation>クリップを %1 に書き出しています</translation>
+    </message>
+    <message>
+        <source>It starts at %1, the key frame before the start mark.</source>
+        <translation>開始点の前のキーフレーム %1 から始まります。</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -5,6 +5,7 @@ the X libraries every desktop has.
 
   xinput.py click X Y      left click at the screen position
   xinput.py key COMBO...   e.g. Return, ctrl+l, Tab
+  xinput.py wheel X Y N    N notches of the wheel away from the user at X Y
   xinput.py type TEXT      types plain ASCII letters and digits
 """
 import ctypes
@@ -62,12 +63,19 @@ def main(arguments):
         send(display, [lambda: xtst.XTestFakeMotionEvent(display, -1, x, y, 0),
                        lambda: xtst.XTestFakeButtonEvent(display, 1, True, 0),
                        lambda: xtst.XTestFakeButtonEvent(display, 1, False, 0)])
+    elif command == "wheel" and len(values) == 3:
+        x, y, notches = int(values[0]), int(values[1]), int(values[2])
+        send(display, [lambda: xtst.XTestFakeMotionEvent(display, -1, x, y, 0)] +
+             [lambda pressed=pressed: xtst.XTestFakeButtonEvent(display, 4, pressed, 0)
+              for _ in range(notches) for pressed in (True, False)])
     elif command == "key":
         for combo in values:
             key(display, combo)
-    elif command == "type" and len(values) == 1 and values[0].isalnum() and values[0].isascii():
+    elif command == "type" and len(values) == 1 and values[0].replace("_", "").replace(".", "").isalnum() \
+            and values[0].isascii():
+        names = {"_": "shift+minus", ".": "period"}
         for letter in values[0]:
-            key(display, "shift+" + letter.lower() if letter.isupper() else letter)
+            key(display, names.get(letter) or ("shift+" + letter.lower() if letter.isupper() else letter))
     else:
         sys.exit(__doc__)
     x11.XCloseDisplay(display)

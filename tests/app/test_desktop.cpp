@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cleanup();
     void shortcutsWorkWithTheMenuBarHidden_data();
     void shortcutsWorkWithTheMenuBarHidden();
+    void fileChooserOffersEveryVideoKind();
     void windowKeepsItsPlaceBetweenRuns();
     void listingMarksDownloadedFilesAndFitsTheColumns();
     void downloadProgressInTheStatusLine();
@@ -182,6 +183,25 @@ void DesktopTest::shortcutsWorkWithTheMenuBarHidden()
     QSignalSpy triggered(m_Window->findChild<QAction*>(action), &QAction::triggered);
     QTest::keyClick(m_Window.get(), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);
+}
+
+void DesktopTest::fileChooserOffersEveryVideoKind()
+{
+    openWindow();
+    QStringList filters;
+    QTimer chooserCloser;
+    chooserCloser.setInterval(50);
+    connect(&chooserCloser, &QTimer::timeout, [&filters] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = chooser->nameFilters();
+            chooser->reject();
+        }
+    });
+    chooserCloser.start();
+    m_Window->findChild<QAction*>(QStringLiteral("actionFilePlayer"))->trigger();
+    QCOMPARE(filters.size(), 1);
+    for (const char* pattern : {"*.mp4", "*.mov", "*.mkv", "*.avi", "*.ts"})
+        QVERIFY2(filters.first().contains(QLatin1String(pattern)), pattern);
 }
 
 void DesktopTest::windowKeepsItsPlaceBetweenRuns()

@@ -48,6 +48,10 @@ public:
     qint64 Position() const override { return 0; }
     qint64 Length() const override { return 0; }
     void Seek(qint64) override {}
+    void StepFrame(bool) override {}
+    void SetRate(double) override {}
+    double Rate() const override { return 1.0; }
+    void SetNext(const QString&) override {}
 };
 
 void CaptureTrace(QtMsgType, const QMessageLogContext&, const QString& message)

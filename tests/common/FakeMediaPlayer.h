@@ -71,7 +71,18 @@ public:
     }
     qint64 Position() const override { return m_Position; }
     qint64 Length() const override { return m_Length; }
-    void Seek(qint64 positionMs) override { m_Seeks << positionMs; }
+    void Seek(qint64 positionMs) override
+    {
+        m_Seeks << positionMs;
+        m_Position = positionMs;
+        if (CurrentState() == State::Ended)
+            SetState(State::Paused);
+        Q_EMIT PositionJumped();
+    }
+    void StepFrame(bool forward) override { m_Steps << (forward ? 1 : -1); }
+    void SetRate(double rate) override { m_Rate = rate; }
+    double Rate() const override { return m_Rate; }
+    void SetNext(const QString& location) override { m_Next = location; }
 
     void SetTimes(qint64 positionMs, qint64 lengthMs)
     {
@@ -95,6 +106,13 @@ public:
         Q_EMIT Failed(reason);
     }
     void Play() { SetState(State::Playing); }
+    // The next source takes over, as at the end of a file of a drive.
+    void GoOnToNext()
+    {
+        m_Location = m_Next;
+        m_Next.clear();
+        Q_EMIT SourceChanged(m_Location);
+    }
 
     int OpenCount() const { return m_OpenCount; }
     const QString& Location() const { return m_Location; }
@@ -103,6 +121,9 @@ public:
     bool IsStopped() const { return m_Stopped; }
     int Restarts() const { return m_Restarts; }
     const QVector<qint64>& Seeks() const { return m_Seeks; }
+    // +1 for each step forward, -1 for each step back.
+    const QVector<int>& Steps() const { return m_Steps; }
+    const QString& Next() const { return m_Next; }
 
 private:
     FakePlayerLog* m_Log;
@@ -115,6 +136,9 @@ private:
     qint64 m_Length = -1;
     int m_Restarts = 0;
     QVector<qint64> m_Seeks;
+    QVector<int> m_Steps;
+    double m_Rate = 1.0;
+    QString m_Next;
 };
 
 void FakePlayerLog::NoteBuilt(FakeMediaPlayer* player)

@@ -1,4 +1,6 @@
 #include "app/FilePlayer.h"
+#include "media/ClipExporter.h"
+#include "media/MarkBand.h"
 #include "media/GstMediaPlayer.h"
 #include "media/SeekBar.h"
 #include "media/VideoView.h"
@@ -7,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,12 +48,23 @@ private Q_SLOTS:
     void badMediaFailsOnce_data();
     void badMediaFailsOnce();
     void pauseThenContinueResumes();
-    void stopThenPlayRestartsFromTheBeginning();
+    void stopRewindsAndPlayGoesOnFromTheBar();
+    void playAfterTheEndStartsFromTheBeginning();
+    void keysMoveThroughTheRecording_data();
+    void keysMoveThroughTheRecording();
+    void speedButtonsStepThroughTheSpeeds();
+    void aDriveOfTheFolderPlaysOn();
+    void anOnlineDriveMovesWithTheKeys();
     void endOfANetworkSource_data();
     void endOfANetworkSource();
     void failureOfANetworkSource_data();
     void failureOfANetworkSource();
     void closeReportsAndStops();
+    void ctrlSSavesTheWholeFrame_data();
+    void ctrlSSavesTheWholeFrame();
+    void ctrlSWithoutAPictureSavesNothing();
+    void marksAcrossADriveExportOneClip();
+    void exportNeedsOrderedMarks();
 
 private:
     QTemporaryDir m_Scratch;
@@ -85,12 +99,13 @@ void TestFilePlayer::titleFollowsTheKind_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("source");
     QTest::newRow("local file") << int(FilePlayer::PLAY_LOCAL_FILE) << QStringLiteral("/videos/a.mp4")
-                                << QStringLiteral("Norva_DVR - Video File Player") << int(MediaPlayer::Source::LocalFile);
+                                << QStringLiteral("Norva_DVR - Video File Player - a.mp4") << int(MediaPlayer::Source::LocalFile);
     QTest::newRow("camera recording") << int(FilePlayer::PLAY_NETWORK)
                                       << QStringLiteral("http://127.0.0.1:8080/VIDEO/a_001.mp4_1")
-                                      << QStringLiteral("Norva_DVR - Online Video Player") << int(MediaPlayer::Source::Http);
+                                      << QStringLiteral("Norva_DVR - Online Video Player - a_001.mp4_1")
+                                      << int(MediaPlayer::Source::Http);
     QTest::newRow("stream") << int(FilePlayer::PLAY_NETWORK) << QStringLiteral("rtsp://127.0.0.1:8554/stream0")
-                            << QStringLiteral("Norva_DVR - Online Video Player") << int(MediaPlayer::Source::Rtsp);
+                            << QStringLiteral("Norva_DVR - Online Video Player - stream0") << int(MediaPlayer::Source::Rtsp);
 }
 
 void TestFilePlayer::titleFollowsTheKind()
@@ -171,32 +186,196 @@ void TestFilePlayer::pauseThenContinueResumes()
     QVERIFY(player->Position() >= pausedAt);
 }
 
-void TestFilePlayer::stopThenPlayRestartsFromTheBeginning()
+void TestFilePlayer::stopRewindsAndPlayGoesOnFromTheBar()
 {
     auto* player = new GstMediaPlayer;
     FilePlayer window(player);
     PlayerControls controls(window);
+    auto* slider = window.findChild<QSlider*>();
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(player, &MediaPlayer::FrameReady);
     window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
     QVERIFY(first.wait(PlayMs));
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 800, PlayMs);
 
-    controls.pauseContinue->click();
     controls.stopPlay->click();
     QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
     QVERIFY(!controls.pauseContinue->isEnabled());
     QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
+    QTRY_COMPARE_WITH_TIMEOUT(player->Position(), qint64(0), PlayMs);
+    QCOMPARE(slider->value(), 0);
+
+    // Stopped, a seek shows the picture at the new place.
+    frames.clear();
+    player->Seek(1200);
+    QVERIFY(frames.wait(PlayMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player->Position(), qint64(1200), PlayMs);
+    QCOMPARE(slider->value(), 1200);
 
     controls.stopPlay->click();
     QCOMPARE(controls.stopPlay->text(), QStringLiteral("Stop"));
     QCOMPARE(controls.pauseContinue->text(), QStringLiteral("Pause"));
     QVERIFY(controls.pauseContinue->isEnabled());
-    QVERIFY(first.wait(PlayMs));
-    QVERIFY(player->Position() < 500);
-
-    // The restarted recording is judged anew: it ends with pictures.
+    QTRY_COMPARE_WITH_TIMEOUT(player->CurrentState(), MediaPlayer::State::Playing, PlayMs);
+    QVERIFY(player->Position() >= 1200);
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QVERIFY(finished.wait(PlayMs));
+    QCOMPARE(first.count(), 1);
+}
+
+void TestFilePlayer::playAfterTheEndStartsFromTheBeginning()
+{
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    PlayerControls controls(window);
+    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+    player->SetTimes(2000, 2000);
+    player->Finish();
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
+
+    // Space after the end, as the Play button does.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Space);
+    QCOMPARE(player->Seeks(), QVector<qint64>{0});
+    QCOMPARE(player->CurrentState(), MediaPlayer::State::Playing);
+    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Stop"));
+    QCOMPARE(player->Restarts(), 0);
+}
+
+void TestFilePlayer::keysMoveThroughTheRecording_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("paused");
+    // -1: no seek; 0: no step.
+    QTest::addColumn<qint64>("seek");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<int>("state");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int playing = int(MediaPlayer::State::Playing);
+    const int paused = int(MediaPlayer::State::Paused);
+    // At 20 s of 120 s.
+    QTest::newRow("Space pauses") << int(Qt::Key_Space) << none << false << qint64(-1) << 0 << 1.0 << paused;
+    QTest::newRow("Space goes on") << int(Qt::Key_Space) << none << true << qint64(-1) << 0 << 1.0 << playing;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << false << qint64(15000) << 0 << 1.0 << playing;
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << false << qint64(25000) << 0 << 1.0 << playing;
+    QTest::newRow("Shift+Left, held at the start") << int(Qt::Key_Left) << shift << false << qint64(0) << 0 << 1.0
+                                                   << playing;
+    QTest::newRow("Shift+Right") << int(Qt::Key_Right) << shift << true << qint64(80000) << 0 << 1.0 << paused;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << false << qint64(0) << 0 << 1.0 << playing;
+    QTest::newRow("End, the last picture") << int(Qt::Key_End) << none << false << qint64(119999) << 0 << 1.0
+                                           << playing;
+    QTest::newRow("period, paused") << int(Qt::Key_Period) << none << true << qint64(-1) << 1 << 1.0 << paused;
+    QTest::newRow("comma, paused") << int(Qt::Key_Comma) << none << true << qint64(-1) << -1 << 1.0 << paused;
+    QTest::newRow("period, playing") << int(Qt::Key_Period) << none << false << qint64(-1) << 0 << 1.0 << playing;
+    QTest::newRow("faster") << int(Qt::Key_BracketRight) << none << false << qint64(-1) << 0 << 2.0 << playing;
+    QTest::newRow("slower") << int(Qt::Key_BracketLeft) << none << false << qint64(-1) << 0 << 0.5 << playing;
+}
+
+void TestFilePlayer::keysMoveThroughTheRecording()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, paused);
+    QFETCH(qint64, seek);
+    QFETCH(int, step);
+    QFETCH(double, rate);
+    QFETCH(int, state);
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+    player->SetTimes(20000, 120000);
+    if (paused)
+        PlayerControls(window).pauseContinue->click();
+    // The buttons keep the focus they would have: the keys are the window's.
+    PlayerControls(window).stopPlay->setFocus();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(player->Seeks(), seek < 0 ? QVector<qint64>() : QVector<qint64>{seek});
+    QCOMPARE(player->Steps(), step == 0 ? QVector<int>() : QVector<int>{step});
+    QCOMPARE(player->Rate(), rate);
+    QCOMPARE(int(player->CurrentState()), state);
+}
+
+void TestFilePlayer::speedButtonsStepThroughTheSpeeds()
+{
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    auto* slower = window.findChild<QPushButton*>(QStringLiteral("pushButton_Slower"));
+    auto* faster = window.findChild<QPushButton*>(QStringLiteral("pushButton_Faster"));
+    const struct {
+        QPushButton* button;
+        double rate;
+    } clicks[] = {{faster, 2.0}, {faster, 4.0}, {faster, 4.0}, {slower, 2.0}, {slower, 1.0},
+                  {slower, 0.5}, {slower, 0.25}, {slower, 0.25}};
+    for (const auto& click : clicks) {
+        click.button->click();
+        QCOMPARE(player->Rate(), click.rate);
+    }
+    QCOMPARE(FilePlayer::Speeds(), (QVector<double>{0.25, 0.5, 1.0, 2.0, 4.0}));
+}
+
+void TestFilePlayer::aDriveOfTheFolderPlaysOn()
+{
+    const QString folder = MediaFixture("drive");
+    const QString first = folder + QStringLiteral("/20240506_070809_001.mp4");
+    const QString second = folder + QStringLiteral("/20240506_070811_002.mp4");
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    auto* previous = window.findChild<QPushButton*>(QStringLiteral("pushButton_Previous"));
+    auto* next = window.findChild<QPushButton*>(QStringLiteral("pushButton_Next"));
+    window.Play(first, FilePlayer::PLAY_LOCAL_FILE);
+    QCOMPARE(player->Next(), second);
+    QVERIFY(!previous->isEnabled() && next->isEnabled());
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070809_001.mp4")));
+
+    // The end of the first: the second took over in the same player.
+    player->GoOnToNext();
+    QCOMPARE(player->OpenCount(), 1);
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070811_002.mp4")));
+    // The third came after a pause: another drive.
+    QCOMPARE(player->Next(), QString());
+    QVERIFY(previous->isEnabled() && !next->isEnabled());
+
+    previous->click();
+    QCOMPARE(player->OpenCount(), 2);
+    QCOMPARE(player->Location(), first);
+    QCOMPARE(player->Next(), second);
+}
+
+void TestFilePlayer::anOnlineDriveMovesWithTheKeys()
+{
+    QVector<DriveRecording> card;
+    for (const char* name : {"20240506_070809_001.mp4", "20240506_071009_002.mp4", "20240506_071209_003.mp4"})
+        card.append({QStringLiteral("http://127.0.0.1:1/VIDEO/") + QLatin1String(name) + QStringLiteral("_1"),
+                     QLatin1String(name), DrivePlaylist::TimeFromName(QLatin1String(name))});
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetDriveCandidates(card);
+    window.Play(card[1].location, FilePlayer::PLAY_NETWORK);
+    QCOMPARE(player->Next(), card[2].location);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        Qt::Key key;
+        int expected;
+    } moves[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1}, {Qt::Key_PageUp, 0},
+                 {Qt::Key_PageUp, 0}};
+    for (const auto& move : moves) {
+        QTest::keyClick(&window, move.key);
+        QCOMPARE(player->Location(), card[move.expected].location);
+        QCOMPARE(int(player->OpenedSource()), int(MediaPlayer::Source::Http));
+        QVERIFY(window.windowTitle().endsWith(card[move.expected].name));
+    }
+    QCOMPARE(player->OpenCount(), 4);
 }
 
 void TestFilePlayer::endOfANetworkSource_data()
@@ -285,6 +464,123 @@ void TestFilePlayer::closeReportsAndStops()
     QCOMPARE(closed.count(), 1);
     QVERIFY(!window.isVisible());
     QCOMPARE(player->CurrentState(), MediaPlayer::State::Idle);
+}
+
+void TestFilePlayer::ctrlSSavesTheWholeFrame_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("local") << QStringLiteral("/videos/20240506_070809_001.mp4") << int(FilePlayer::PLAY_LOCAL_FILE);
+    // Online the name is the listed one, not the end of the URL.
+    QTest::newRow("online") << QStringLiteral("http://127.0.0.1:1/VIDEO/20240506_070809_001.mp4_1")
+                            << int(FilePlayer::PLAY_NETWORK);
+}
+
+void TestFilePlayer::ctrlSSavesTheWholeFrame()
+{
+    QFETCH(QString, location);
+    QFETCH(int, kind);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    const QString name = QStringLiteral("20240506_070809_001.mp4");
+    window.SetDriveCandidates({{location, name, DrivePlaylist::TimeFromName(name)}});
+    window.SetSaveFolder(folder.path());
+    window.resize(400, 300);
+    window.Play(location, kind);
+    // Larger than the window shows it: the file has the decoded size.
+    QImage frame(1280, 720, QImage::Format_RGB32);
+    frame.fill(Qt::darkCyan);
+    player->ShowPicture(frame);
+    player->SetTimes(83456, 180000);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    const QString path = folder.filePath(QStringLiteral("20240506_070809_001_00-01-23.456.png"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    const QImage saved(path, "PNG");
+    QCOMPARE(saved.size(), QSize(1280, 720));
+    QCOMPARE(saved.pixelColor(640, 360), QColor(Qt::darkCyan));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().contains(QDir::toNativeSeparators(path)));
+    // Clips are cut from local files only.
+    QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->isVisibleTo(&window),
+             kind == FilePlayer::PLAY_LOCAL_FILE);
+}
+
+void TestFilePlayer::ctrlSWithoutAPictureSavesNothing()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(!window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().isEmpty());
+}
+
+void TestFilePlayer::marksAcrossADriveExportOneClip()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = MediaFixture("drive/20240506_070809_001.mp4");
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    window.Play(first, FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const MarkBand* band = window.findChild<MarkBand*>();
+    QVERIFY(band != nullptr);
+
+    player->SetTimes(1500, 2000);
+    QTest::keyClick(&window, Qt::Key_I);
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(1500), qint64(-1)));
+    player->GoOnToNext();
+    player->SetTimes(1000, 2000);
+    QTest::keyClick(&window, Qt::Key_O);
+    // The second file holds the clip from its start to the end mark.
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(0), qint64(1000)));
+
+    auto* exporter = window.findChild<ClipExporter*>();
+    QSignalSpy finished(exporter, &ClipExporter::Finished);
+    window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->click();
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
+    QVERIFY(finished.wait(60000));
+    const QString clip = folder.filePath(QStringLiteral("20240506_070809_001_00-00-01.500_clip.mp4"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(clip).fileName()});
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().contains(QDir::toNativeSeparators(clip)));
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
+}
+
+void TestFilePlayer::exportNeedsOrderedMarks()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    window.Play(MediaFixture("drive/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("label_Status"));
+    auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"));
+    player->SetTimes(1500, 2000);
+    QTest::keyClick(&window, Qt::Key_I);
+    exportButton->click();
+    const QString withoutEnd = status->text();
+    QVERIFY(!withoutEnd.isEmpty());
+    player->SetTimes(500, 2000);
+    QTest::keyClick(&window, Qt::Key_O);
+    exportButton->click();
+    QVERIFY(!status->text().isEmpty() && status->text() != withoutEnd);
+    QVERIFY(!window.findChild<ClipExporter*>()->Running());
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(TestFilePlayer)

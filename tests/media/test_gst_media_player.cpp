@@ -25,6 +25,9 @@ private Q_SLOTS:
     void framesOfTheClipArrive();
     void pauseHoldsThePositionAndResumeGoesOn();
     void seekMovesThePosition();
+    void seekAfterTheEndShowsThePicture();
+    void frameStepsMoveByOneFrame();
+    void nextSourceFollowsInTheSamePipeline();
     void restartPlaysFromTheBeginning();
     void bytesThatAreNoVideoFailOnce();
     void stopSilencesThePlayer();
@@ -103,6 +106,80 @@ void TestGstMediaPlayer::seekMovesThePosition()
     // Paused, the picture at the new position still comes.
     QVERIFY(frames.wait(OpenMs));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(player.Position() - 1500) < 100, OpenMs);
+}
+
+void TestGstMediaPlayer::seekAfterTheEndShowsThePicture()
+{
+    GstMediaPlayer player;
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(ended.wait(OpenMs));
+    frames.clear();
+
+    player.Seek(600);
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
+    QVERIFY(frames.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.Position(), qint64(600), OpenMs);
+
+    player.Resume();
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 800, OpenMs);
+    QVERIFY(ended.wait(OpenMs));
+}
+
+void TestGstMediaPlayer::frameStepsMoveByOneFrame()
+{
+    // 25 pictures a second, a key frame at each second: 960 ms lies in the
+    // group before the one of 1000 ms.
+    GstMediaPlayer player;
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    player.Open(MediaFixture("clip.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(first.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), MediaPlayer::State::Playing, OpenMs);
+    player.Pause();
+    // Pictures decoded before the pause took hold may still come.
+    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+        frames.clear();
+    player.Seek(1000);
+    QVERIFY(frames.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.Position(), qint64(1000), OpenMs);
+
+    const struct {
+        bool forward;
+        qint64 expectedMs;
+    } steps[] = {{true, 1040}, {true, 1080}, {false, 1040}, {false, 1000}, {false, 960}, {true, 1000}};
+    for (const auto& step : steps) {
+        frames.clear();
+        player.StepFrame(step.forward);
+        QVERIFY(frames.wait(OpenMs));
+        QTRY_COMPARE_WITH_TIMEOUT(player.Position(), step.expectedMs, OpenMs);
+        QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
+    }
+}
+
+void TestGstMediaPlayer::nextSourceFollowsInTheSamePipeline()
+{
+    const QString first = MediaFixture("drive/20240506_070809_001.mp4");
+    const QString second = MediaFixture("drive/20240506_070811_002.mp4");
+    GstMediaPlayer player;
+    QSignalSpy firstFrames(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    QSignalSpy changed(&player, &MediaPlayer::SourceChanged);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(first, MediaPlayer::Source::LocalFile);
+    player.SetNext(second);
+
+    QVERIFY(changed.wait(OpenMs));
+    QCOMPARE(changed.first().first().toString(), second);
+    QCOMPARE(ended.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() >= 0 && player.Position() < 1500, OpenMs);
+    QVERIFY(ended.wait(OpenMs));
+    // One pipeline went through both: its first picture came once.
+    QCOMPARE(firstFrames.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(frames.count() > 60);
+    QVERIFY(qAbs(player.Length() - 2000) < 100);
 }
 
 void TestGstMediaPlayer::restartPlaysFromTheBeginning()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Copies 60 s of a drive, two 720p recordings of 30 s, into one MP4 without
+# re-encoding: the client's ClipExporter against the bare stream-copy
+# pipeline of gst-launch-1.0 (concat ! h264parse ! mp4mux), in the same
+# process, alternating (bench_export). The last line is
+# "export ratio=X target=1.3", X the client's median time over the bare one's.
+#
+# The recordings are made once with ffmpeg and kept in the build directory.
+# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (9).
+set -euo pipefail
+
+build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
+client="$build/bin/bench_export"
+rounds=${NORVA_BENCH_ROUNDS:-9}
+[ -x "$client" ] || { echo "export: $client is missing (build first)" >&2; exit 2; }
+command -v ffmpeg >/dev/null || { echo "export: ffmpeg is missing (scripts/deps installs it)" >&2; exit 2; }
+
+data="$build/bench-data"
+picture="size=1280x720:rate=30:duration=30"
+stem=export-720p30
+if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
+  picture="size=320x240:rate=30:duration=3"
+  stem=export-smoke
+fi
+mkdir -p "$data"
+work=$(mktemp -d "$data/export.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+for part in a b; do
+  file="$data/$stem-$part.mp4"
+  if [ ! -s "$file" ]; then
+    echo "export: making the recording once ($file)"
+    ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=$picture" \
+      -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -movflags +faststart "$work/made.mp4"
+    mv "$work/made.mp4" "$file"
+  fi
+done
+
+line=$(timeout 900 "$client" "$data/$stem-a.mp4" "$data/$stem-b.mp4" "$work" "$rounds")
+echo "export: $line"
+client_ms=$(sed -n 's/.*client_ms=\([0-9.]*\).*/\1/p' <<<"$line")
+bare_ms=$(sed -n 's/.*bare_ms=\([0-9.]*\).*/\1/p' <<<"$line")
+awk -v c="$client_ms" -v b="$bare_ms" 'BEGIN {
+  printf "export client median=%.1f ms, bare gst-launch pipeline median=%.1f ms\n", c, b
+  printf "export ratio=%.2f target=1.3\n", c / b
+}'

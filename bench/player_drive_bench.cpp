@@ -1,0 +1,88 @@
+// The largest pause between two pictures reaching the window while playback
+// passes from one recording of a drive to the next, in frame intervals: the
+// client's GstMediaPlayer handing the next file to the same pipeline
+// (SetNext) against the same player opening the next file when the first
+// has ended. Pictures are timed as FrameReady reaches the event loop, from
+// the first picture of the first file to the end of the second.
+//
+//   bench_player_drive FIRST SECOND FPS [ROUNDS]
+// prints "gapless_frames=X reopen_frames=Y rounds=N", the worst of each.
+#include "media/GstMediaPlayer.h"
+#include "media/MediaRuntime.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const int BoundMs = 60000;
+
+// Milliseconds of the longest pause between pictures, -1 on failure.
+double LargestPauseMs(const QString& first, const QString& second, bool gapless)
+{
+    GstMediaPlayer player;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 lastNs = -1;
+    qint64 largestNs = 0;
+    bool secondOpened = gapless;
+    QObject::connect(&player, &MediaPlayer::FrameReady, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (lastNs >= 0)
+            largestNs = qMax(largestNs, now - lastNs);
+        lastNs = now;
+    });
+    QObject::connect(&player, &MediaPlayer::Ended, &loop, [&] {
+        if (secondOpened) {
+            loop.quit();
+            return;
+        }
+        secondOpened = true;
+        player.Open(second, MediaPlayer::Source::LocalFile);
+    });
+    QObject::connect(&player, &MediaPlayer::Failed, &loop, [&loop] { loop.exit(1); });
+    QTimer::singleShot(BoundMs, &loop, [&loop] { loop.exit(2); });
+    clock.start();
+    player.Open(first, MediaPlayer::Source::LocalFile);
+    if (gapless)
+        player.SetNext(second);
+    if (loop.exec() != 0)
+        return -1;
+    return largestNs / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 4 || !QFileInfo(arguments.at(1)).isFile() || !QFileInfo(arguments.at(2)).isFile() ||
+        arguments.at(3).toDouble() <= 0) {
+        std::fputs("usage: bench_player_drive FIRST SECOND FPS [ROUNDS]\n", stderr);
+        return 2;
+    }
+    const double frameMs = 1000.0 / arguments.at(3).toDouble();
+    const int rounds = arguments.size() > 4 ? qBound(1, arguments.at(4).toInt(), 100) : 3;
+    MediaRuntime::Init();
+
+    double gapless = 0;
+    double reopen = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double a = LargestPauseMs(arguments.at(1), arguments.at(2), round % 2 == 0);
+        const double b = LargestPauseMs(arguments.at(1), arguments.at(2), round % 2 != 0);
+        if (a < 0 || b < 0) {
+            std::fputs("bench_player_drive: a round did not play through\n", stderr);
+            return 1;
+        }
+        gapless = qMax(gapless, round % 2 == 0 ? a : b);
+        reopen = qMax(reopen, round % 2 == 0 ? b : a);
+    }
+    std::printf("gapless_frames=%.2f reopen_frames=%.2f rounds=%d\n", gapless / frameMs, reopen / frameMs, rounds);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Processor time of playing a local 720p 30 fps recording in the player's
+# picture widget (offscreen, 1280 x 720), zoomed 8x by the wheel against the
+# picture whole, each in a process of its own (bench_zoom_cpu). Sides
+# alternate over the rounds and their times are added up. The last line is
+# "zoom-cpu ratio=X target=1.2", X the zoomed time over the whole picture's.
+#
+# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (2),
+# NORVA_BENCH_SECONDS the seconds played per run (15).
+set -euo pipefail
+
+build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
+client="$build/bin/bench_zoom_cpu"
+rounds=${NORVA_BENCH_ROUNDS:-2}
+seconds=${NORVA_BENCH_SECONDS:-15}
+[ -x "$client" ] || { echo "zoom-cpu: $client is missing (build first)" >&2; exit 2; }
+command -v ffmpeg >/dev/null || { echo "zoom-cpu: ffmpeg is missing (scripts/deps installs it)" >&2; exit 2; }
+
+data="$build/bench-data"
+file="$data/seek-720p30.mp4"
+if [ ! -s "$file" ]; then
+  mkdir -p "$data"
+  part=$(mktemp "$data/seek.XXXXXX.mp4")
+  trap 'rm -f "$part"' EXIT
+  echo "zoom-cpu: making the recording once ($file)"
+  ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=30" \
+    -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -movflags +faststart "$part"
+  mv "$part" "$file"
+fi
+
+run_side() {
+  local line
+  line=$(QT_QPA_PLATFORM=offscreen timeout 300 "$client" "$1" "$file" "$seconds") || return 1
+  echo "zoom-cpu $1: $line" >&2
+  sed -n 's/.*cpu_s=\([0-9.]*\).*/\1/p' <<<"$line"
+}
+
+zoomed_s=0
+whole_s=0
+for round in $(seq "$rounds"); do
+  order="zoomed whole"
+  [ $((round % 2)) -eq 1 ] || order="whole zoomed"
+  for side in $order; do
+    used=$(run_side "$side")
+    if [ "$side" = zoomed ]; then
+      zoomed_s=$(awk -v a="$zoomed_s" -v b="$used" 'BEGIN { print a + b }')
+    else
+      whole_s=$(awk -v a="$whole_s" -v b="$used" 'BEGIN { print a + b }')
+    fi
+  done
+done
+awk -v z="$zoomed_s" -v w="$whole_s" -v r="$rounds" -v s="$seconds" 'BEGIN {
+  printf "zoom-cpu zoomed 8x=%.2f s, whole=%.2f s of processor time over %d x %d s\n", z, w, r, s
+  printf "zoom-cpu ratio=%.2f target=1.2\n", z / w
+}'

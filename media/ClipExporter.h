@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// One part of a clip: a stretch of one recording, in its own milliseconds;
+// endMs -1 runs to the recording's end.
+struct ClipPiece {
+    QString path;
+    qint64 startMs = 0;
+    qint64 endMs = -1;
+};
+
+// Writes the pictures of consecutive pieces of local H.264 recordings into
+// one MP4, copied as they are (no decoding): the clip starts at the key frame
+// at or before the first piece's start. The work runs on a thread of its own
+// and reports on the thread the exporter lives on. The file is written under
+// a temporary name beside the target and takes the target's name only when
+// complete: a cancelled or failed export leaves nothing behind.
+class ClipExporter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClipExporter(QObject* parent = nullptr);
+    // Cancels a running export and waits for its thread, which stops at the
+    // next picture.
+    ~ClipExporter() override;
+
+    // Ignored while an export runs.
+    void Start(const QVector<ClipPiece>& pieces, const QString& target);
+    void Cancel();
+    bool Running() const { return m_Worker.joinable(); }
+    // The temporary name the export writes to until it is complete.
+    static QString TemporaryPath(const QString& target);
+
+Q_SIGNALS:
+    // The clip really starts at this millisecond of its first recording
+    // (the key frame at or before the start asked for).
+    void StartFound(qint64 startMs);
+    void Progress(int percent);
+    void Finished(const QString& path);
+    void Failed(const QString& reason);
+    void Cancelled();
+
+private:
+    struct Job;
+    // On the exporter's thread once the worker has ended.
+    void Conclude();
+
+    std::thread m_Worker;
+    std::shared_ptr<Job> m_Job;
+    QString m_Target;
+};

@@ -1,0 +1,7 @@
+#include "media/VideoFileKinds.h"
+
+QStringList VideoFilePatterns()
+{
+    return {QStringLiteral("*.mp4"), QStringLiteral("*.mov"), QStringLiteral("*.mkv"), QStringLiteral("*.avi"),
+            QStringLiteral("*.ts")};
+}
