@@ -1,42 +1,4 @@
 #!/usr/bin/env bash
-# On a paused local 720p recording (a key frame every second), times an accurate seek into the middle of a group of pictures
-# to its picture: the client's GstMediaPlayer against a bare playbin with
-# an appsink, in the same process, alternating (bench_player_seek seek). The
-# last line is "seek ratio=X target=1.2", X the client's median time over the
-# bare playbin's.
-#
-# The recording is made once with ffmpeg and kept in the build directory.
-# NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (30).
-set -euo pipefail
-
-build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}
-client="$build/bin/bench_player_seek"
-rounds=${NORVA_BENCH_ROUNDS:-30}
-[ -x "$client" ] || { echo "seek: $client is missing (build first)" >&2; exit 2; }
-command -v ffmpeg >/dev/null || { echo "seek: ffmpeg is missing (scripts/deps installs it)" >&2; exit 2; }
-
-data="$build/bench-data"
-file="$data/seek-720p30.mp4"
-picture="size=1280x720:rate=30:duration=30"
-if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
-  file="$data/seek-smoke.mp4"
-  picture="size=320x240:rate=30:duration=3"
-fi
-if [ ! -s "$file" ]; then
-  mkdir -p "$data"
-  part=$(mktemp "$data/seek.XXXXXX.mp4")
-  trap 'rm -f "$part"' EXIT
-  echo "seek: making the recording once ($file)"
-  ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=$picture" \
-    -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -movflags +faststart "$part"
-  mv "$part" "$file"
-fi
-
-line=$(timeout 600 "$client" seek "$file" "$rounds")
-echo "seek: $line"
-client_ms=$(sed -n 's/.*client_ms=\([0-9.]*\).*/\1/p' <<<"$line")
-bare_ms=$(sed -n 's/.*bare_ms=\([0-9.]*\).*/\1/p' <<<"$line")
-awk -v c="$client_ms" -v b="$bare_ms" 'BEGIN {
-  printf "seek client median=%.1f ms, bare playbin median=%.1f ms\n", c, b
-  printf "seek ratio=%.2f target=1.2\n", c / b
-}'
+# On a paused local 720p recording, times an accurate seek into the middle of a group of pictures to its picture: the client's player against
+# a bare playbin. Last line "seek ratio=X target=1.2" (see bench/lib/player-seek.sh).
+exec bash "$(dirname "$0")/lib/player-seek.sh" seek
