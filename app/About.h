@@ -6,8 +6,8 @@ namespace Ui {
 class About;
 }
 
-// The About window: version, build date and the program's notes. Its texts
-// are set once; it does not follow language changes.
+// The About window: version, build date and the program's notes, in the
+// interface's language. Esc closes it, as it closes a dialog.
 class About : public QWidget
 {
     Q_OBJECT
@@ -15,6 +15,12 @@ public:
     explicit About(QWidget* parent = nullptr);
     ~About() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void ShowTexts();
+
     Ui::About* ui;
 };

@@ -381,6 +381,18 @@ void FilePlayer::ShowPlayState()
     ui->pushButton_Next->setEnabled(m_Drive.Neighbour(1) != nullptr);
 }
 
+void FilePlayer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        ShowPlayState();
+        // Before its first recording the window has no title to word.
+        if (m_Drive.Count() > 0)
+            ShowTitle();
+    }
+    QWidget::changeEvent(event);
+}
+
 void FilePlayer::closeEvent(QCloseEvent* event)
 {
     // A closed window makes no more sound, whenever its owner deletes it;

@@ -55,6 +55,7 @@ Q_SIGNALS:
     void Error();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private Q_SLOTS:

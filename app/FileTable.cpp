@@ -17,9 +17,10 @@ struct ColumnDefinition
     int width;
 };
 
-// Headers are the camera's own words and stay untranslated.
 const ColumnDefinition Columns[FileTable::ColumnCount] = {
-    {"Status", 140}, {"Filename", 280}, {"Date", 120}, {"Time", 90}, {"Size", 100}, {"Download %", 140},
+    {QT_TRANSLATE_NOOP("FileTable", "Status"), 140},   {QT_TRANSLATE_NOOP("FileTable", "Filename"), 280},
+    {QT_TRANSLATE_NOOP("FileTable", "Date"), 120},     {QT_TRANSLATE_NOOP("FileTable", "Time"), 90},
+    {QT_TRANSLATE_NOOP("FileTable", "Size"), 100},     {QT_TRANSLATE_NOOP("FileTable", "Download %"), 140},
 };
 
 const int RecordRole = Qt::UserRole + 1;
@@ -62,10 +63,70 @@ QStandardItem* CentredItem(const QString& text)
 
 FileTable::FileTable(QObject* parent) : QStandardItemModel(0, ColumnCount, parent)
 {
+    Retranslate();
+}
+
+void FileTable::Retranslate()
+{
     QStringList headers;
     for (const ColumnDefinition& column : Columns)
-        headers << QLatin1String(column.header);
+        headers << tr(column.header);
     setHorizontalHeaderLabels(headers);
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    {
+        const QSignalBlocker silent(this);
+        for (int row = 0; row < rows; ++row) {
+            if (QStandardItem* status = item(row, Status))
+                status->setText(RowStateText(RowState(row)));
+        }
+    }
+    Q_EMIT dataChanged(index(0, Status), index(rows - 1, Status));
+}
+
+QString FileTable::RowStateText(FileRowState state)
+{
+    switch (state) {
+    case FileRowState::None:
+        // A blank, not an empty cell: the row keeps its height and its mark.
+        return QStringLiteral(" ");
+    case FileRowState::Waiting:
+        return tr("Waiting");
+    case FileRowState::Reading:
+        return tr("Reading");
+    case FileRowState::Downloading:
+        return tr("Downloading");
+    case FileRowState::Playing:
+        return tr("Playing");
+    case FileRowState::Completed:
+        return tr("Completed");
+    case FileRowState::Failed:
+        return tr("Fail");
+    case FileRowState::Canceled:
+        return tr("Cancel");
+    case FileRowState::Deleted:
+    case FileRowState::NotFound:
+        return tr("X", "row state: deleted from the camera, or not found there");
+    }
+    return QString();
+}
+
+void FileTable::SetRowState(int row, FileRowState state)
+{
+    QStandardItem* status = item(row, Status);
+    if (status == nullptr) {
+        status = CentredItem(QString());
+        setItem(row, Status, status);
+    }
+    status->setData(int(state), RowStateRole);
+    status->setText(RowStateText(state));
+}
+
+FileRowState FileTable::RowState(int row) const
+{
+    const QStandardItem* status = item(row, Status);
+    return status == nullptr ? FileRowState::None : FileRowState(status->data(RowStateRole).toInt());
 }
 
 void FileTable::ApplyColumnWidths(QTableView* view) const
@@ -121,7 +182,7 @@ void FileTable::Fill(const QList<FileRecord>& records)
         const QSignalBlocker silent(this);
         for (int row = 0; row < rows; ++row) {
             const FileRecord& record = records.at(row);
-            setItem(row, Status, CentredItem(QStringLiteral(" ")));
+            setItem(row, Status, CentredItem(RowStateText(FileRowState::None)));
             QStandardItem* name = CentredItem(FileRecordName(record));
             name->setData(row, RecordRole);
             if (record.type == CameraFileType::Lock) {
@@ -194,12 +255,6 @@ void FileTable::SetCellText(int row, Column column, const QString& text)
         SetCell(row, column, text);
     else
         cell->setText(text);
-}
-
-QString FileTable::CellText(int row, Column column) const
-{
-    const QStandardItem* cell = item(row, column);
-    return cell == nullptr ? QString() : cell->text();
 }
 
 int FileTable::RecordIndex(int row) const

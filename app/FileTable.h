@@ -8,12 +8,14 @@
 #include <QVector>
 
 #include "files/FileRecord.h"
+#include "files/FileRowState.h"
 
 class QTableView;
 
 // The file table: its columns, headers and widths defined once. Each row
-// remembers which listed record it shows, so the file operations read the
-// names from the records and not from what a cell happens to display.
+// remembers which listed record it shows and its state, so the file
+// operations read names and states from the rows and not from what a cell
+// happens to display in the interface's language.
 class FileTable : public QStandardItemModel
 {
     Q_OBJECT
@@ -21,9 +23,16 @@ public:
     enum Column { Status = 0, Filename, Date, Time, Size, Progress, ColumnCount };
     // On the Filename cell: the thumbnail as made (a QImage) and the small
     // picture the row shows (a QPixmap), both absent until it arrives.
-    enum Role { ThumbnailRole = Qt::UserRole + 2, SmallThumbnailRole };
+    enum Role { ThumbnailRole = Qt::UserRole + 2, SmallThumbnailRole, RowStateRole };
 
     explicit FileTable(QObject* parent = nullptr);
+
+    // The headers and every row's state in the language now in force.
+    void Retranslate();
+    // The Status cell says what happens to the row's file.
+    void SetRowState(int row, FileRowState state);
+    FileRowState RowState(int row) const;
+    static QString RowStateText(FileRowState state);
 
     // The columns share the view's width in proportion to their first widths;
     // room beyond those goes to Filename. No column is narrower than its
@@ -39,7 +48,6 @@ public:
     void SetCell(int row, Column column, const QString& text);
     // Changes only a cell's text: its mark and tooltip stay.
     void SetCellText(int row, Column column, const QString& text);
-    QString CellText(int row, Column column) const;
     // Marks rows whose files are already in the video folder: an icon in the
     // Status cell, whose text stays as it is.
     void MarkAlreadyDownloaded(const QVector<int>& rows);

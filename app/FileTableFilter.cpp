@@ -100,6 +100,9 @@ bool FileTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right
     }
     case FileTable::Size:
         return m_Table->RecordSize(left.row()) < m_Table->RecordSize(right.row());
+    case FileTable::Status:
+        // By what happens to the files, in whatever language it is worded.
+        return m_Table->RowState(left.row()) < m_Table->RowState(right.row());
     default:
         break;
     }

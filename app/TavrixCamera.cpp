@@ -109,8 +109,8 @@ void TavrixCamera::InitWindow()
     if (m_JpTranslator.load(TranslationCataloguePath(QStringLiteral("Language_jp.qm"))))
         qCDebug(lcWindow) << "successfully load Language_jp file.";
 
-    m_WlanStatusText = tr("Disonnected...");
-    m_CameraStatusText = tr("Unknown...");
+    m_WlanStatus = QT_TR_NOOP("Disonnected...");
+    m_CameraStatus = QT_TR_NOOP("Unknown...");
     UpdateStatusLine(QString());
 
     m_JpgViewer = new JpgViewer();
@@ -213,9 +213,10 @@ void TavrixCamera::UnlockWindow()
 
 void TavrixCamera::UpdateStatusLine(const QString& text)
 {
+    m_StatusLineText = text;
     const QString separator = QStringLiteral("  |  ");
-    m_StatusBar->showMessage(QStringLiteral("WLAN : ") + m_WlanStatusText + separator + QStringLiteral("Camera : ") +
-                             m_CameraStatusText + separator + text);
+    m_StatusBar->showMessage(tr("WLAN :") + QLatin1Char(' ') + tr(m_WlanStatus) + separator + tr("Camera :") +
+                             QLatin1Char(' ') + tr(m_CameraStatus) + separator + text);
 }
 
 QMessageBox::StandardButton TavrixCamera::ShowMessage(QWidget* parent, const QString& text,
@@ -267,14 +268,17 @@ void TavrixCamera::RetranslateForm()
     setWindowTitle(QLatin1String(kApplicationName));
     if (m_DeleteAction != nullptr)
         m_DeleteAction->setText(tr("Delete File"));
+    m_FileModel->Retranslate();
+    UpdateStatusLine(m_StatusLineText);
     UpdateShownSummary();
     UpdateControls();
 }
 
 void TavrixCamera::changeEvent(QEvent* event)
 {
-    // The translators are installed before the window holds its session.
-    if (event->type() == QEvent::LanguageChange && m_Session != nullptr)
+    // The translators are installed before the window holds its session
+    // and its table.
+    if (event->type() == QEvent::LanguageChange && m_FileModel != nullptr)
         RetranslateForm();
     QMainWindow::changeEvent(event);
 }

@@ -186,8 +186,12 @@ private:
     bool m_Downloading = false;
     bool m_SettingOpen = false;
     AfterLogin m_AfterLogin = AfterLogin::Nothing;
-    QString m_WlanStatusText;
-    QString m_CameraStatusText;
+    // The status line's connection and recording fields, as source texts
+    // worded whenever the line is shown, and its last own text, shown again
+    // as it was when the language changes.
+    const char* m_WlanStatus = nullptr;
+    const char* m_CameraStatus = nullptr;
+    QString m_StatusLineText;
     QTranslator m_EmptyTranslator;
     QTranslator m_EnTranslator;
     QTranslator m_JpTranslator;
@@ -203,7 +207,7 @@ private:
     QAction* m_DeleteAction = nullptr;
     QLabel* m_ShownLabel = nullptr;
     int m_ViewedRow = -1;
-    QString m_StatusBeforeViewing;
+    FileRowState m_StateBeforeViewing = FileRowState::None;
     JpgViewer* m_JpgViewer = nullptr;
     QString m_OnlineTempPath;
     LiveWindow::PlayerFactory m_MakePlayer;

@@ -47,7 +47,7 @@ void TavrixCamera::on_pushButton_Connect_clicked()
         return;
     }
     ConnectToCamera();
-    m_WlanStatusText = tr("Connecting...");
+    m_WlanStatus = QT_TR_NOOP("Connecting...");
     UpdateStatusLine(QString());
     m_WarnOnDisconnect = true;
 }
@@ -71,7 +71,7 @@ void TavrixCamera::DisconnectFromCamera()
 void TavrixCamera::ConnectTimedOut()
 {
     m_Connecting = false;
-    m_WlanStatusText = tr("Connect timeout...");
+    m_WlanStatus = QT_TR_NOOP("Connect timeout...");
     UpdateControls();
     UpdateStatusLine(QString());
 }
@@ -81,14 +81,14 @@ void TavrixCamera::Connected()
     m_CameraMode = 1;
     m_Connecting = false;
     UpdateControls();
-    m_WlanStatusText = tr("Connected...");
+    m_WlanStatus = QT_TR_NOOP("Connected...");
     UpdateStatusLine(QString());
 }
 
 void TavrixCamera::Disconnected(bool operationWasPending)
 {
-    m_WlanStatusText = tr("Disonnected...");
-    m_CameraStatusText = tr("Unknown...");
+    m_WlanStatus = QT_TR_NOOP("Disonnected...");
+    m_CameraStatus = QT_TR_NOOP("Unknown...");
     UpdateStatusLine(QString());
     m_Thumbnails->Cancel();
     if (m_LiveWindow != nullptr)
@@ -109,7 +109,7 @@ void TavrixCamera::Disconnected(bool operationWasPending)
 
 void TavrixCamera::RecordingStatusChanged(bool isRecording, int recType)
 {
-    m_CameraStatusText = isRecording ? tr("Recording...") : tr("Idle...");
+    m_CameraStatus = isRecording ? QT_TR_NOOP("Recording...") : QT_TR_NOOP("Idle...");
     // The poll goes on while files download: their progress stays in view.
     UpdateStatusLine(m_DownloadStatusText);
     Q_EMIT recordingStatusChanged(isRecording, recType);

@@ -44,8 +44,8 @@ void TavrixCamera::WireCardOperations()
         m_CardOperations, &CardOperations::FileDeleted, this,
         [this](int index, bool deleted) {
             if (index >= 0 && index < m_SelectedFiles.size())
-                m_FileModel->SetCellText(m_SelectedFiles.at(index).row, FileTable::Status,
-                                         deleted ? QStringLiteral("X") : QStringLiteral("Fail"));
+                m_FileModel->SetRowState(m_SelectedFiles.at(index).row,
+                                         deleted ? FileRowState::Deleted : FileRowState::Failed);
         },
         queued);
     connect(

@@ -29,10 +29,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 
 void TavrixCamera::WireDownloadQueue()
 {
-    connect(m_DownloadQueue, &DownloadQueue::RowStatus, this, [this](int row, const QString& text) {
+    connect(m_DownloadQueue, &DownloadQueue::RowStatus, this, [this](int row, FileRowState state) {
         // A picture fetched only to be shown is not in the video folder.
         if (row != m_ViewedRow)
-            m_FileModel->SetCellText(row, FileTable::Status, text);
+            m_FileModel->SetRowState(row, state);
     });
     connect(m_DownloadQueue, &DownloadQueue::RowProgress, this, &TavrixCamera::ShowDownloadProgress);
     connect(m_DownloadQueue, &DownloadQueue::RowQueued, this, [this](int row, qint64 received, qint64 total) {
@@ -121,7 +121,7 @@ void TavrixCamera::LeaveOutLocalCopies()
             missing << file;
             continue;
         }
-        m_FileModel->SetCellText(file.row, FileTable::Status, QStringLiteral("Completed"));
+        m_FileModel->SetRowState(file.row, FileRowState::Completed);
         m_SkippedDownloads += 1;
     }
     m_SelectedFiles = missing;
@@ -305,7 +305,7 @@ void TavrixCamera::DoOnlinePlayer()
     }
     player->SetDriveCandidates(recordings);
     player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), FilePlayer::PLAY_NETWORK);
-    m_FileModel->SetCellText(file.row, FileTable::Status, QStringLiteral("Playing"));
+    m_FileModel->SetRowState(file.row, FileRowState::Playing);
     // Locked until the online player closes.
     LockWindow();
 }
@@ -336,13 +336,13 @@ void TavrixCamera::AskToDelete()
 void TavrixCamera::BeginViewing(int row)
 {
     m_ViewedRow = row;
-    m_StatusBeforeViewing = m_FileModel->CellText(row, FileTable::Status);
+    m_StateBeforeViewing = m_FileModel->RowState(row);
 }
 
 void TavrixCamera::EndViewing()
 {
     if (m_ViewedRow >= 0)
-        m_FileModel->SetCellText(m_ViewedRow, FileTable::Status, m_StatusBeforeViewing);
+        m_FileModel->SetRowState(m_ViewedRow, m_StateBeforeViewing);
     m_ViewedRow = -1;
 }
 

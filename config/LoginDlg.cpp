@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <iterator>
 
 #include "widgets/MessageBox.h"
 #include "ui_LoginDlg.h"
@@ -10,17 +11,21 @@
 Q_LOGGING_CATEGORY(lcLogin, "norva.login")
 
 namespace {
-// The user levels are the camera's own names and stay untranslated.
-const QString AdministratorLevel = QStringLiteral("Administrator");
-const QString MaintenanceLevel = QStringLiteral("Maintenance");
+// The user levels, in the list's order. Each item carries its level's
+// English name, which the choice is read from: what the list shows follows
+// the interface's language.
+const char* const Levels[] = {QT_TRANSLATE_NOOP("LoginDlg", "Administrator"),
+                              QT_TRANSLATE_NOOP("LoginDlg", "Maintenance")};
+const QLatin1String AdministratorLevel(Levels[0]);
+const QLatin1String MaintenanceLevel(Levels[1]);
 }
 
 LoginDlg::LoginDlg(QWidget* parent)
     : QWidget(parent, Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::LoginDlg>())
 {
     ui->setupUi(this);
-    ui->comboBox_SelectUser->addItem(AdministratorLevel);
-    ui->comboBox_SelectUser->addItem(MaintenanceLevel);
+    for (const char* level : Levels)
+        ui->comboBox_SelectUser->addItem(tr(level), QLatin1String(level));
     // The window is no dialog and so has no default button: Enter in the
     // password field is what the user expects to log in.
     connect(ui->lineEdit_EnterPassword, &QLineEdit::returnPressed, this, &LoginDlg::on_pushButton_Login_clicked);
@@ -40,8 +45,11 @@ void LoginDlg::ShowLogin(const QString& adminPassword, const QString& maintPassw
 
 void LoginDlg::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        for (int item = 0; item < int(std::size(Levels)); ++item)
+            ui->comboBox_SelectUser->setItemText(item, tr(Levels[item]));
+    }
     QWidget::changeEvent(event);
 }
 
@@ -57,7 +65,7 @@ void LoginDlg::on_pushButton_Login_clicked()
         qCDebug(lcLogin) << "Login pressed before the camera reported its passwords";
         return;
     }
-    const QString user = ui->comboBox_SelectUser->currentText();
+    const QString user = ui->comboBox_SelectUser->currentData().toString();
     const QString typed = ui->lineEdit_EnterPassword->text();
     if (user == AdministratorLevel) {
         if (typed != m_AdminPassword) {
@@ -66,7 +74,7 @@ void LoginDlg::on_pushButton_Login_clicked()
         }
     } else if (user == MaintenanceLevel) {
         if (typed != m_MaintPassword) {
-            ShowMessageBox(this, QStringLiteral(" Password Incorrect !!!"));
+            ShowMessageBox(this, tr(" Password Incorrect !!!"));
             return;
         }
     } else {

@@ -45,7 +45,7 @@ void DownloadQueue::Start(const QList<QueuedFile>& files, const QString& folder)
     Begin(files, folder);
     m_Picture = false;
     for (int i = 1; i < m_Files.size(); ++i)
-        Q_EMIT RowStatus(m_Files.at(i).row, QStringLiteral("Waiting"));
+        Q_EMIT RowStatus(m_Files.at(i).row, FileRowState::Waiting);
     StartCurrent();
 }
 
@@ -56,7 +56,7 @@ void DownloadQueue::StartPicture(const QList<QueuedFile>& files, const QString& 
     Begin(files, folder);
     m_Picture = true;
     m_TempPath = TemporaryPicturePath(folder, files.first().name);
-    Q_EMIT RowStatus(files.first().row, QStringLiteral("Reading"));
+    Q_EMIT RowStatus(files.first().row, FileRowState::Reading);
     StartCurrent();
 }
 
@@ -69,7 +69,7 @@ void DownloadQueue::StartCurrent()
 {
     const QueuedFile& file = m_Files.at(m_Index);
     if (!m_Picture)
-        Q_EMIT RowStatus(file.row, QStringLiteral("Downloading"));
+        Q_EMIT RowStatus(file.row, FileRowState::Downloading);
     const QString localName = m_Picture ? QLatin1String(TempFilePrefix) + file.name : file.name;
     m_Engine.Start(CameraFileUrl(m_Endpoint, file.name), m_Folder, localName, file.size,
                    m_Picture ? QDateTime() : file.recorded);
@@ -100,30 +100,30 @@ void DownloadQueue::EngineFinished(DownloadOutcome outcome, const QString& error
             Q_EMIT PictureReady(m_TempPath);
         else
             m_Saved += 1;
-        Q_EMIT RowStatus(row, QStringLiteral("Completed"));
+        Q_EMIT RowStatus(row, FileRowState::Completed);
         break;
     case DownloadOutcome::NoFileName:
         Q_EMIT ProblemReported(Problem::NoFileName, QString());
-        Q_EMIT RowStatus(row, QStringLiteral("X"));
+        Q_EMIT RowStatus(row, FileRowState::NotFound);
         break;
     case DownloadOutcome::Failed:
         qCDebug(lcQueue).noquote() << m_Files.at(m_Index).name << error;
         Q_EMIT ProblemReported(Problem::NetworkError, QString());
-        Q_EMIT RowStatus(row, QStringLiteral("Fail"));
+        Q_EMIT RowStatus(row, FileRowState::Failed);
         break;
     case DownloadOutcome::Canceled:
         Q_EMIT ProblemReported(Problem::Canceled, QString());
         for (int i = m_Index; i < m_Files.size(); ++i)
-            Q_EMIT RowStatus(m_Files.at(i).row, QStringLiteral("Cancel"));
+            Q_EMIT RowStatus(m_Files.at(i).row, FileRowState::Canceled);
         Finish(true);
         return;
     case DownloadOutcome::FolderUnusable:
         // Every other file would fail the same way: say why once and stop.
         qCDebug(lcQueue).noquote() << m_Files.at(m_Index).name << error;
         m_Failed += m_Files.size() - m_Index - 1;
-        Q_EMIT RowStatus(row, QStringLiteral("Fail"));
+        Q_EMIT RowStatus(row, FileRowState::Failed);
         for (int i = m_Index + 1; i < m_Files.size(); ++i)
-            Q_EMIT RowStatus(m_Files.at(i).row, QStringLiteral("Cancel"));
+            Q_EMIT RowStatus(m_Files.at(i).row, FileRowState::Canceled);
         Q_EMIT ProblemReported(Problem::FolderUnusable, m_Folder);
         Finish(false);
         return;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include "files/FileRowState.h"
 #include "files/ResumableDownload.h"
 #include "protocol/CameraEndpoint.h"
 
@@ -21,8 +22,9 @@ struct QueuedFile
 
 // Fetches camera files into the video folder one after another over the
 // resumable engine, and fetches a picture into a temporary file to be shown.
-// Row texts are the ones the table shows ("Downloading", "Completed", ...);
-// what needs a message is reported as a problem for the window to word.
+// Rows are told their state, which the table words in the interface's
+// language; what needs a message is reported as a problem for the window to
+// word.
 class DownloadQueue : public QObject
 {
     Q_OBJECT
@@ -47,7 +49,7 @@ public:
     static QString TemporaryPicturePath(const QString& folder, const QString& name);
 
 Q_SIGNALS:
-    void RowStatus(int row, const QString& text);
+    void RowStatus(int row, FileRowState state);
     // received counts the whole file, what an earlier try left included;
     // total <= 0 when the size is unknown.
     void RowProgress(int row, qint64 received, qint64 total);

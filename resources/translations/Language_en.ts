@@ -7,6 +7,50 @@
         <source>Client for the Wi-Fi dash camera</source>
         <translation>Client for the Wi-Fi dash camera</translation>
     </message>
+    <message>
+        <source>English and Japanese interface; this About window; a desktop entry and a Debian package; the main window remembers its place; download progress with speed and time left; files already downloaded are marked.</source>
+        <translation>English and Japanese interface; this About window; a desktop entry and a Debian package; the main window remembers its place; download progress with speed and time left; files already downloaded are marked.</translation>
+    </message>
+    <message>
+        <source>Headless sync for cron with resumable downloads; the live view with its keys, clock and GPS state.</source>
+        <translation>Headless sync for cron with resumable downloads; the live view with its keys, clock and GPS state.</translation>
+    </message>
+    <message>
+        <source>A login is needed before the camera&apos;s settings or files can be changed; downloads never replace a file with a broken one.</source>
+        <translation>A login is needed before the camera&apos;s settings or files can be changed; downloads never replace a file with a broken one.</translation>
+    </message>
+    <message>
+        <source>First release: connect, file list, download, delete and the picture viewer.</source>
+        <translation>First release: connect, file list, download, delete and the picture viewer.</translation>
+    </message>
+    <message>
+        <source>Join the camera&apos;s Wi-Fi network, start Norva_DVR and press Connect. File List reads the recordings and pictures on the camera&apos;s SD card; select rows to download them into the video folder chosen in Local Setup, to show a picture, or to delete them on the camera. Files already in the video folder are marked in the Status column. Live Video shows the camera&apos;s picture (Ctrl+L); Camera Setup (Ctrl+I) changes the camera after a login with the password the camera reports. The interface language is chosen in Local Setup.</source>
+        <translation>Join the camera&apos;s Wi-Fi network, start Norva_DVR and press Connect. File List reads the recordings and pictures on the camera&apos;s SD card; select rows to download them into the video folder chosen in Local Setup, to show a picture, or to delete them on the camera. Files already in the video folder are marked in the Status column. Live Video shows the camera&apos;s picture (Ctrl+L); Camera Setup (Ctrl+I) changes the camera after a login with the password the camera reports. The interface language is chosen in Local Setup.</translation>
+    </message>
+    <message>
+        <source>A recording may be evidence after an accident: download it before you delete it or format the card. Deleting and formatting on the camera cannot be undone. Do not operate the program or the camera while driving. Norva_DVR is provided as it is, without warranty of any kind.</source>
+        <translation>A recording may be evidence after an accident: download it before you delete it or format the card. Deleting and formatting on the camera cannot be undone. Do not operate the program or the camera while driving. Norva_DVR is provided as it is, without warranty of any kind.</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>Disclaimer</source>
+        <translation>Disclaimer</translation>
+    </message>
+    <message>
+        <source>Release history</source>
+        <translation>Release history</translation>
+    </message>
+    <message>
+        <source>Build Date (%1  -  %2)</source>
+        <translation>Build Date (%1  -  %2)</translation>
+    </message>
+    <message>
+        <source>Norva_DVR Version:%1</source>
+        <translation>Norva_DVR Version:%1</translation>
+    </message>
 </context>
 <context>
     <name>CameraSettingDlg</name>
@@ -609,6 +653,63 @@
         <source>Protected recording: the camera does not record over it</source>
         <translation>Protected recording: the camera does not record over it</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Filename</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Download %</source>
+        <translation>Download %</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Playing</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <comment>row state: deleted from the camera, or not found there</comment>
+        <translation>X</translation>
+    </message>
 </context>
 <context>
     <name>JpgViewer</name>
@@ -824,6 +925,14 @@
     <message>
         <source> Password Incorrect !!!</source>
         <translation> Password Incorrect !!!</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
     </message>
 </context>
 <context>
@@ -1146,6 +1255,14 @@ Download them again?</translation>
     <message>
         <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
         <translation>Saved %1, failed %2, skipped %3 (already there) in %4</translation>
+    </message>
+    <message>
+        <source>WLAN :</source>
+        <translation>WLAN :</translation>
+    </message>
+    <message>
+        <source>Camera :</source>
+        <translation>Camera :</translation>
     </message>
 </context>
 </TS>

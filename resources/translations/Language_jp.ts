@@ -7,6 +7,50 @@
         <source>Client for the Wi-Fi dash camera</source>
         <translation>Wi-Fi ドライブレコーダー用クライアント</translation>
     </message>
+    <message>
+        <source>English and Japanese interface; this About window; a desktop entry and a Debian package; the main window remembers its place; download progress with speed and time left; files already downloaded are marked.</source>
+        <translation>英語と日本語の画面表示、このバージョン情報ウィンドウ、デスクトップ項目と Debian パッケージ、メインウィンドウの位置の記憶、速度と残り時間付きのダウンロード進行表示、ダウンロード済みファイルの表示。</translation>
+    </message>
+    <message>
+        <source>Headless sync for cron with resumable downloads; the live view with its keys, clock and GPS state.</source>
+        <translation>cron から画面なしで使える同期（中断したダウンロードの再開に対応）、キー・時計・GPS 状態付きのライブ映像。</translation>
+    </message>
+    <message>
+        <source>A login is needed before the camera&apos;s settings or files can be changed; downloads never replace a file with a broken one.</source>
+        <translation>カメラの設定やファイルを変更するにはログインが必要になりました。ダウンロードが既存のファイルを壊れたファイルで置き換えることはありません。</translation>
+    </message>
+    <message>
+        <source>First release: connect, file list, download, delete and the picture viewer.</source>
+        <translation>最初のリリース：接続、ファイル一覧、ダウンロード、削除、画像ビューアー。</translation>
+    </message>
+    <message>
+        <source>Join the camera&apos;s Wi-Fi network, start Norva_DVR and press Connect. File List reads the recordings and pictures on the camera&apos;s SD card; select rows to download them into the video folder chosen in Local Setup, to show a picture, or to delete them on the camera. Files already in the video folder are marked in the Status column. Live Video shows the camera&apos;s picture (Ctrl+L); Camera Setup (Ctrl+I) changes the camera after a login with the password the camera reports. The interface language is chosen in Local Setup.</source>
+        <translation>カメラの Wi-Fi ネットワークに接続し、Norva_DVR を起動して「接続」を押してください。「ファイル一覧」でカメラの SD カードにある録画と写真を読み込みます。行を選ぶと、ローカル設定で選んだ動画の保存先へのダウンロード、写真の表示、カメラ上での削除ができます。動画の保存先にすでにあるファイルには「状態」列に印が付きます。「ライブ映像」でカメラの映像を表示します（Ctrl+L）。「カメラ設定」（Ctrl+I）では、カメラが通知するパスワードでログインした後にカメラの設定を変更できます。表示言語はローカル設定で選びます。</translation>
+    </message>
+    <message>
+        <source>A recording may be evidence after an accident: download it before you delete it or format the card. Deleting and formatting on the camera cannot be undone. Do not operate the program or the camera while driving. Norva_DVR is provided as it is, without warranty of any kind.</source>
+        <translation>録画は事故の証拠になることがあります。削除やカードのフォーマットの前にダウンロードしてください。カメラ上での削除とフォーマットは元に戻せません。運転中はこのプログラムやカメラを操作しないでください。Norva_DVR は現状のまま提供され、いかなる保証もありません。</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation>使い方</translation>
+    </message>
+    <message>
+        <source>Disclaimer</source>
+        <translation>免責事項</translation>
+    </message>
+    <message>
+        <source>Release history</source>
+        <translation>更新履歴</translation>
+    </message>
+    <message>
+        <source>Build Date (%1  -  %2)</source>
+        <translation>ビルド日時 (%1  -  %2)</translation>
+    </message>
+    <message>
+        <source>Norva_DVR Version:%1</source>
+        <translation>Norva_DVR バージョン:%1</translation>
+    </message>
 </context>
 <context>
     <name>CameraSettingDlg</name>
@@ -609,6 +653,63 @@
         <source>Protected recording: the camera does not record over it</source>
         <translation>保護された録画：カメラはこのファイルを上書きしません</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Download %</source>
+        <translation>ダウンロード %</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>順番待ち</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>読み込み中</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>ダウンロード中</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>再生中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <comment>row state: deleted from the camera, or not found there</comment>
+        <translation>×</translation>
+    </message>
 </context>
 <context>
     <name>JpgViewer</name>
@@ -824,6 +925,14 @@
     <message>
         <source> Password Incorrect !!!</source>
         <translation> パスワードが正しくありません！</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>管理者</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>メンテナンス</translation>
     </message>
 </context>
 <context>
@@ -1146,6 +1255,14 @@ Download them again?</source>
     <message>
         <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
         <translation>%4 に保存 %1 件、失敗 %2 件、スキップ %3 件（保存済み）</translation>
+    </message>
+    <message>
+        <source>WLAN :</source>
+        <translation>無線LAN :</translation>
+    </message>
+    <message>
+        <source>Camera :</source>
+        <translation>カメラ :</translation>
     </message>
 </context>
 </TS>

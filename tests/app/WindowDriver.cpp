@@ -89,7 +89,9 @@ bool LogIn(const QString& level, const QString& password)
     LoginDlg* login = LoginWindow();
     if (login == nullptr || !QTest::qWaitFor([&] { return login->isVisible(); }, Timeout(5000)))
         return false;
-    login->findChild<QComboBox*>(QStringLiteral("comboBox_SelectUser"))->setCurrentText(level);
+    // By the level each item stands for: the words shown follow the language.
+    QComboBox* levels = login->findChild<QComboBox*>(QStringLiteral("comboBox_SelectUser"));
+    levels->setCurrentIndex(levels->findData(level));
     login->findChild<QLineEdit*>(QStringLiteral("lineEdit_EnterPassword"))->setText(password);
     QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("pushButton_Login")), Qt::LeftButton);
     return !login->isVisible();

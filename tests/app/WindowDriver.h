@@ -31,7 +31,8 @@ bool Connect(TavrixCamera& window);
 // queued, and waits for its answer: all the window sent before it has then
 // reached the camera. A test that checks that nothing was sent waits on this.
 bool SendSentinel(TavrixCamera& window);
-// Waits for the login window, then logs in with the given level and password.
+// Waits for the login window, then logs in with the given level (its English
+// name, whatever the interface's language) and password.
 bool LogIn(const QString& level, const QString& password);
 int Timeout(int ms);
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString Incorrect = QStringLiteral(" Password Incorrect !!!");
-
 // The login window as the main window drives it, with the signals it gave, in order.
 struct LoginFixture
 {
@@ -50,7 +48,7 @@ private Q_SLOTS:
     void checksPassword();
     void endingWithoutLogin_data();
     void endingWithoutLogin();
-    void translatesOnlyAdministratorFailure();
+    void translatesEverythingAndChoosesByLevel();
     void enterInThePasswordFieldLogsIn();
 };
 
@@ -107,7 +105,7 @@ void TestLoginDlg::checksPassword()
         QVERIFY(!f.window.isVisible());
         QVERIFY(f.password()->text().isEmpty());
     } else {
-        QCOMPARE(answerer.texts(), QStringList{Incorrect});
+        QCOMPARE(answerer.texts(), QStringList{" Password Incorrect !!!"});
         QVERIFY(f.window.LoginResult().isEmpty());
         QVERIFY(f.emitted.isEmpty());
         QVERIFY(f.window.isVisible());
@@ -148,7 +146,7 @@ void TestLoginDlg::endingWithoutLogin()
     QCOMPARE(f.users()->currentIndex(), 1);
 }
 
-void TestLoginDlg::translatesOnlyAdministratorFailure()
+void TestLoginDlg::translatesEverythingAndChoosesByLevel()
 {
     LoginFixture f;
     MarkingTranslator translator("LoginDlg");
@@ -157,11 +155,18 @@ void TestLoginDlg::translatesOnlyAdministratorFailure()
     QTRY_COMPARE(f.window.findChild<QLabel*>(QStringLiteral("label_LoginTitle"))->text(),
                  QStringLiteral("[Please Login]"));
     QCOMPARE(f.window.windowTitle(), QStringLiteral("[Login]"));
+    QCOMPARE(f.users()->itemText(0), QStringLiteral("[Administrator]"));
+    QCOMPARE(f.users()->itemText(1), QStringLiteral("[Maintenance]"));
 
     ModalAnswerer answerer;
     f.login(0, QStringLiteral("wrong"));
     f.login(1, QStringLiteral("wrong"));
-    QCOMPARE(answerer.texts(), (QStringList{"[ Password Incorrect !!!]", Incorrect}));
+    QCOMPARE(answerer.texts(), (QStringList{"[ Password Incorrect !!!]", "[ Password Incorrect !!!]"}));
+    // The level is known by the item, not by the words it shows.
+    f.login(1, f.maint);
+    QCOMPARE(f.window.LoginResult(), f.maint);
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QTRY_COMPARE(f.users()->itemText(1), QStringLiteral("Maintenance"));
 }
 
 void TestLoginDlg::enterInThePasswordFieldLogsIn()
