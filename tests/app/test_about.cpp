@@ -1,12 +1,15 @@
 // The About window's texts: the version, the build line and the document
-// with its three underlined sections and the release history newest first.
+// with its three underlined sections and the release history newest first,
+// all in the language in force; and Esc closes it.
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "app/About.h"
+#include "tests/common/MarkingTranslator.h"
 
 class AboutTest : public QObject
 {
@@ -14,6 +17,9 @@ class AboutTest : public QObject
 private Q_SLOTS:
     void showsVersionAndBuildLine();
     void documentHasUnderlinedSectionsAndHistoryNewestFirst();
+    void followsTheLanguage();
+    void escapeCloses_data();
+    void escapeCloses();
 };
 
 void AboutTest::showsVersionAndBuildLine()
@@ -50,6 +56,46 @@ void AboutTest::documentHasUnderlinedSectionsAndHistoryNewestFirst()
     std::sort(newestFirst.begin(), newestFirst.end(), std::greater<QString>());
     QCOMPARE(dates, newestFirst);
     QVERIFY(lines.filter(QStringLiteral("1.2.3_13-2")).size() == 1);
+}
+
+void AboutTest::followsTheLanguage()
+{
+    About about;
+    about.show();
+    MarkingTranslator translator("About");
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QLabel* version = about.findChild<QLabel*>(QStringLiteral("label_2"));
+    QTRY_COMPARE(version->text(), QString("[Norva_DVR Version:%1]").arg("1.2.3_13-2"));
+    QVERIFY(about.findChild<QLabel*>(QStringLiteral("label_BuildDate"))->text().startsWith("[Build Date ("));
+    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("label_3"))->text(), QString("[Client for the Wi-Fi dash camera]"));
+    const QStringList lines = about.findChild<QTextBrowser*>()->toPlainText().split(QLatin1Char('\n'));
+    for (const QString heading : {"[Usage]", "[Disclaimer]", "[Release history]"})
+        QVERIFY2(lines.contains(heading), qPrintable(heading));
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^\\[Join the camera's Wi-Fi network.*\\]$"))).size() == 1);
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^2026/10/01\\s+1\\.2\\.0\\s+\\[First release"))).size() == 1);
+
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QTRY_COMPARE(version->text(), QString("Norva_DVR Version:1.2.3_13-2"));
+}
+
+void AboutTest::escapeCloses_data()
+{
+    // Esc closes the window wherever the focus is: on the window or in its
+    // document, which passes the key on.
+    QTest::addColumn<bool>("inDocument");
+    QTest::newRow("window") << false;
+    QTest::newRow("document") << true;
+}
+
+void AboutTest::escapeCloses()
+{
+    QFETCH(bool, inDocument);
+    About about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QWidget* target = inDocument ? static_cast<QWidget*>(about.findChild<QTextBrowser*>()) : &about;
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!about.isVisible());
 }
 
 QTEST_MAIN(AboutTest)

@@ -2,24 +2,29 @@
 // missing, the order of the language actions' translators, the windows that
 // follow a language change, and the About window that does not but is
 // centred again each time it shows; and the window driver of the tests,
-// which must not care which language the window speaks.
+// which must not care which language the window speaks; a file table in
+// Japanese that downloads and queues again as in English.
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "app/About.h"
+#include "app/FileTable.h"
 #include "app/LiveWindow.h"
 #include "app/TavrixCamera.h"
 #include "config/LoginDlg.h"
 #include "local/LocalSetting.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/common/ModalAnswerer.h"
 #include "tests/common/ScopedWorkDir.h"
 
 using namespace WindowDriver;
@@ -74,6 +79,7 @@ private Q_SLOTS:
     void windowsFollowTheLanguage();
     void aboutIsCentredAgainOnEachShowing();
     void driverConnectsInJapanese();
+    void japaneseTableDownloadsAndQueuesAgain();
 
 private:
     // Writes Setting.txt with the language and copies the catalogues of one
@@ -133,7 +139,7 @@ void LanguagesTest::savedLanguageAppliesAtStart()
     QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->text(), QString::fromUtf8("ファイル一覧"),
                               Timeout(5000));
     QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString::fromUtf8("接続"));
-    QCOMPARE(StatusLine(*m_Window), QString::fromUtf8("WLAN : 未接続...  |  Camera : 不明...  |  "));
+    QCOMPARE(StatusLine(*m_Window), QString::fromUtf8("無線LAN : 未接続...  |  カメラ : 不明...  |  "));
     QCOMPARE(m_Window->windowTitle(), QString("Norva_DVR"));
 }
 
@@ -238,6 +244,50 @@ void LanguagesTest::driverConnectsInJapanese()
     m_Window->show();
     QVERIFY(Connect(*m_Window));
     QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString::fromUtf8("切断"));
+    m_Window.reset();
+}
+
+void LanguagesTest::japaneseTableDownloadsAndQueuesAgain()
+{
+    QVERIFY(prepare(LocalSetting::LAN_JAPANESE, QStringLiteral(PROGRAM_CATALOGUES)));
+    QTemporaryDir card;
+    QVERIFY(card.isValid() && QDir(card.path()).mkpath(QStringLiteral("VIDEO")));
+    QFile video(card.filePath(QStringLiteral("VIDEO/20240101_090000_001.mp4")));
+    QVERIFY(video.open(QIODevice::WriteOnly) && video.write(QByteArray(4096, 'v')) == 4096);
+    video.close();
+    CamsimProcess camsim({QStringLiteral("--sd"), card.path()});
+    QVERIFY(camsim.start());
+    m_Window = std::make_unique<TavrixCamera>(LoopbackEndpoint(camsim));
+    m_Window->show();
+    QVERIFY(Connect(*m_Window));
+    QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
+    QTableView* view = m_Window->findChild<QTableView*>(QStringLiteral("tableView"));
+    FileTable* table = m_Window->findChild<FileTable*>();
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == 1 && Session(*m_Window).ReceiveType() == RCV_IDLE &&
+                                 Button(*m_Window, "pushButton_DownloadFile")->isEnabled(),
+                             Timeout(10000));
+    const auto status = [view] { return view->model()->index(0, FileTable::Status).data().toString(); };
+    QCOMPARE(view->model()->headerData(FileTable::Status, Qt::Horizontal).toString(), QString::fromUtf8("状態"));
+
+    // The second round finds the file in the folder and asks; yes fetches it again.
+    ModalAnswerer answerer(QMessageBox::Yes);
+    DownloadQueue* queue = m_Window->findChild<DownloadQueue*>();
+    for (int round = 0; round < 2; ++round) {
+        view->selectRow(0);
+        QSignalSpy finished(queue, &DownloadQueue::Finished);
+        QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+        QVERIFY(finished.wait(Timeout(10000)));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(table->RowState(0), FileRowState::Completed);
+        QCOMPARE(status(), QString::fromUtf8("完了"));
+        QCOMPARE(queue->SavedCount(), 1);
+    }
+    QCOMPARE(answerer.texts().size(), 1);
+
+    // A row keeps its state through a change of language, worded anew.
+    trigger("actionEnglish");
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Completed"), Timeout(5000));
+    QCOMPARE(view->model()->headerData(FileTable::Status, Qt::Horizontal).toString(), QString("Status"));
     m_Window.reset();
 }
 
