@@ -75,14 +75,33 @@ void FileTable::Retranslate()
     const int rows = rowCount();
     if (rows == 0)
         return;
+    const QString downloaded = DownloadedNote();
+    const QString protectedNote = ProtectedNote();
     {
         const QSignalBlocker silent(this);
         for (int row = 0; row < rows; ++row) {
-            if (QStandardItem* status = item(row, Status))
+            // A cell carries a tooltip only beside its mark.
+            if (QStandardItem* status = item(row, Status)) {
                 status->setText(RowStateText(RowState(row)));
+                if (!status->toolTip().isEmpty())
+                    status->setToolTip(downloaded);
+            }
+            QStandardItem* name = item(row, Filename);
+            if (name != nullptr && !name->toolTip().isEmpty())
+                name->setToolTip(protectedNote);
         }
     }
-    Q_EMIT dataChanged(index(0, Status), index(rows - 1, Status));
+    Q_EMIT dataChanged(index(0, Status), index(rows - 1, Filename));
+}
+
+QString FileTable::ProtectedNote()
+{
+    return tr("Protected recording: the camera does not record over it");
+}
+
+QString FileTable::DownloadedNote()
+{
+    return tr("Already in the video folder");
 }
 
 QString FileTable::RowStateText(FileRowState state)
@@ -172,7 +191,7 @@ void FileTable::Fill(const QList<FileRecord>& records)
         m_Sizes.append(sized ? size : -1);
     }
     const QIcon protectedMark(QStringLiteral(":/Icon/Resource/protected.png"));
-    const QString protectedNote = tr("Protected recording: the camera does not record over it");
+    const QString protectedNote = ProtectedNote();
     // The rows are inserted at once and their cells filled silently, then
     // the view is told once that everything changed: a view that hears of
     // every one of tens of thousands of cells makes a long list slow.
@@ -204,7 +223,7 @@ void FileTable::MarkAlreadyDownloaded(const QVector<int>& rows)
     if (rows.isEmpty())
         return;
     const QIcon mark(QStringLiteral(":/Icon/Resource/downloaded.png"));
-    const QString note = tr("Already in the video folder");
+    const QString note = DownloadedNote();
     {
         const QSignalBlocker silent(this);
         for (int row : rows) {

@@ -62,6 +62,11 @@ public:
     qint64 RecordSize(int row) const;
 
 private:
+    // The tooltips of the marks beside a protected recording's name and in
+    // the Status cell of a file already in the video folder.
+    static QString ProtectedNote();
+    static QString DownloadedNote();
+
     QList<FileRecord> m_Records;
     QVector<qint64> m_Sizes;
 };

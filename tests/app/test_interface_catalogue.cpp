@@ -58,6 +58,7 @@ const QStringList AllowedTexts = {
 const QList<QRegularExpression> AllowedPatterns = {
     QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}_\\d{3}\\.(mp4|jpg)$")),  // the card's file names
     QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d [KMG]?B$")),             // sizes, with SI units
+    QRegularExpression(QStringLiteral("^(\\d{3,4}P|W?VGA)$")),                   // the camera's resolution names
 };
 
 bool Allowed(const QString& text)
