@@ -85,6 +85,7 @@ void TavrixCamera::InitWindow()
     ui->menuBar->hide();
     connect(&m_CameraSettingDlg, &CameraSettingDlg::WindowClose, this, &TavrixCamera::CameraSetupDialogClosed);
     connect(&m_CameraSettingDlg, &CameraSettingDlg::QuitRequested, this, &TavrixCamera::QuitRequested);
+    connect(&m_CameraSettingDlg, &CameraSettingDlg::CardFormatted, this, &TavrixCamera::CardFormatted);
     // A hidden menu bar takes its actions' shortcuts with it; held by the
     // window itself, Ctrl+O, Ctrl+I and Ctrl+L still work.
     addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionDownloadNew, ui->actionCamera_Setting, ui->actionLive_video,
@@ -201,6 +202,8 @@ void TavrixCamera::UpdateControls()
 
 void TavrixCamera::LockWindow()
 {
+    // Whatever the note said belongs to what came before.
+    m_StatusNote.clear();
     m_Busy = true;
     UpdateControls();
 }

@@ -129,6 +129,10 @@ private:
     void DeviceRejected();
     void OperationTimedOut();
     void SettingsRead();
+    // After OK sent changes the settings are read once more, without the
+    // window, to tell the user what the camera did not take.
+    void ReadSettingsBack();
+    void ReportSettingsReadBack();
     void FirmwareVerdict(bool accepted);
 
     // Live view.
@@ -142,6 +146,7 @@ private:
     // File list.
     void ListingStarted();
     void ListingFinished(bool complete, bool stoppedAtLimit);
+    void CardFormatted();
     void RunCheckedAction(int action);
     void WireFileTable();
     void SortByColumn(int column);
@@ -185,6 +190,7 @@ private:
     bool m_Busy = false;
     bool m_Downloading = false;
     bool m_SettingOpen = false;
+    bool m_ReadingBack = false;
     AfterLogin m_AfterLogin = AfterLogin::Nothing;
     // The status line's connection and recording fields, as source texts
     // worded whenever the line is shown, and its last own text, shown again
@@ -226,4 +232,7 @@ private:
     DownloadProgress m_DownloadProgress;
     QElapsedTimer m_DownloadClock;
     QString m_DownloadStatusText;
+    // A note the recording poll keeps in the status line until the user
+    // starts something else.
+    QString m_StatusNote;
 };

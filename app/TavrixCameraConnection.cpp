@@ -83,6 +83,7 @@ void TavrixCamera::Connected()
     UpdateControls();
     m_WlanStatus = QT_TR_NOOP("Connected...");
     UpdateStatusLine(QString());
+    m_CameraSettingDlg.SetListedFileCount(-1);
 }
 
 void TavrixCamera::Disconnected(bool operationWasPending)
@@ -99,6 +100,8 @@ void TavrixCamera::Disconnected(bool operationWasPending)
     if (operationWasPending)
         m_Busy = false;
     m_LoginDlg.close();
+    m_ReadingBack = false;
+    m_StatusNote.clear();
     if (m_CameraSettingDlg.IsOpen())
         m_CameraSettingDlg.close();
     m_SettingOpen = false;
@@ -111,7 +114,7 @@ void TavrixCamera::RecordingStatusChanged(bool isRecording, int recType)
 {
     m_CameraStatus = isRecording ? QT_TR_NOOP("Recording...") : QT_TR_NOOP("Idle...");
     // The poll goes on while files download: their progress stays in view.
-    UpdateStatusLine(m_DownloadStatusText);
+    UpdateStatusLine(m_DownloadStatusText.isEmpty() ? m_StatusNote : m_DownloadStatusText);
     Q_EMIT recordingStatusChanged(isRecording, recType);
 }
 
@@ -130,6 +133,7 @@ void TavrixCamera::OperationTimedOut()
     // stay locked for good.
     m_Busy = false;
     m_SettingOpen = false;
+    m_ReadingBack = false;
     UpdateControls();
     UpdateStatusLine(QString());
     ShowMessage(this, tr("The camera did not answer. The operation was stopped; please try again."));
@@ -156,6 +160,7 @@ void TavrixCamera::OpenCameraSetup()
 {
     if (!RequireConnection() || !RequireLogin(AfterLogin::CameraSetup))
         return;
+    m_StatusNote.clear();
     m_Session->ReadSettings();
     m_SettingOpen = true;
     UpdateControls();
@@ -197,9 +202,35 @@ void TavrixCamera::LoggedIn()
 
 void TavrixCamera::SettingsRead()
 {
+    if (m_ReadingBack) {
+        ReportSettingsReadBack();
+        return;
+    }
     m_CameraSettingDlg.SetHVariant(m_Session->IsHVariant());
     m_CameraSettingDlg.OpenSettings(m_Session, m_Session->Settings(), m_Session->Endpoint().host,
                                     m_Session->Endpoint().uploadPort);
+}
+
+void TavrixCamera::ReadSettingsBack()
+{
+    // The same read the window opens with; the window stays closed.
+    m_ReadingBack = true;
+    m_Session->ReadSettings();
+}
+
+void TavrixCamera::ReportSettingsReadBack()
+{
+    m_ReadingBack = false;
+    const QString notTaken = m_CameraSettingDlg.NotTakenReport(m_Session->Settings());
+    m_Session->EndExchange();
+    m_SettingOpen = false;
+    UpdateControls();
+    if (!notTaken.isEmpty()) {
+        ShowMessage(this, notTaken);
+        return;
+    }
+    m_StatusNote = tr("The camera took the new settings.");
+    UpdateStatusLine(m_StatusNote);
 }
 
 void TavrixCamera::FirmwareVerdict(bool accepted)
@@ -212,7 +243,10 @@ void TavrixCamera::FirmwareVerdict(bool accepted)
 
 void TavrixCamera::CameraSetupDialogClosed(quint8 code)
 {
-    if (code == RET_NORMAL) {
+    const bool readBack = m_CameraSettingDlg.SentChanges() && m_Session->IsConnected();
+    if (code == RET_NORMAL && readBack) {
+        ReadSettingsBack();
+    } else if (code == RET_NORMAL) {
         m_Session->StartStatusPoll();
         QTimer::singleShot(kButtonsBackMs, this, [this] {
             m_SettingOpen = false;
@@ -228,6 +262,11 @@ void TavrixCamera::CameraSetupDialogClosed(quint8 code)
             m_LiveWindow->RestartStream();
         }
         ShowMessage(this, tr("Resolution setting is changed, Live View will restart."));
+        // The link may have gone while the message was up.
+        if (readBack && m_Session->IsConnected()) {
+            ReadSettingsBack();
+            return;
+        }
         m_Session->StartStatusPoll();
         m_SettingOpen = false;
         UpdateControls();

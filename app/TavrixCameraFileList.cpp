@@ -53,6 +53,7 @@ void TavrixCamera::WireCardOperations()
         [this] {
             RemoveDeletedRows();
             UpdateShownSummary();
+            m_CameraSettingDlg.SetListedFileCount(m_FileModel->rowCount());
             UnlockWindow();
             UpdateStatusLine(QString());
         },
@@ -115,6 +116,7 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
         m_FileModel->SetCellText(partial.first, FileTable::Progress, ProgressCellText(partial.second, size));
     }
     m_FileModel->ApplyColumnWidths(ui->tableView);
+    m_CameraSettingDlg.SetListedFileCount(m_FileModel->rowCount());
     StartThumbnails();
     UnlockWindow();
     UpdateStatusLine(QString());
@@ -155,6 +157,17 @@ void TavrixCamera::SortByColumn(int column)
     QHeaderView* header = ui->tableView->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, m_FileView->SortedOrder());
+}
+
+void TavrixCamera::CardFormatted()
+{
+    // The card is empty: no row may stay to be downloaded, played or deleted.
+    if (m_Downloading)
+        StopDownloads();
+    m_Thumbnails->Cancel();
+    m_FileModel->Fill({});
+    UpdateShownSummary();
+    m_CameraSettingDlg.SetListedFileCount(0);
 }
 
 void TavrixCamera::UpdateShownSummary()

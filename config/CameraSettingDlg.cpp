@@ -1,5 +1,6 @@
 #include "config/CameraSettingDlg.h"
 
+#include "config/Crc32b.h"
 #include "config/DeviceLog.h"
 #include "link/CommandChannel.h"
 #include "protocol/Protocol.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSignalBlocker>
 
 namespace {
@@ -46,6 +49,9 @@ CameraSettingDlg::CameraSettingDlg(QWidget* parent)
     });
     connect(&m_Upload, &FirmwareUpload::BlockSent, ui->progressBar, &QProgressBar::setValue);
     connect(&m_Upload, &FirmwareUpload::Failed, this, &CameraSettingDlg::UploadFailed);
+    // The question waits until the summing turn has ended.
+    m_Upload.SetConfirmation(true);
+    connect(&m_Upload, &FirmwareUpload::Summed, this, &CameraSettingDlg::AskToSendFirmware, Qt::QueuedConnection);
 }
 
 CameraSettingDlg::~CameraSettingDlg() = default;
@@ -60,6 +66,12 @@ void CameraSettingDlg::OpenSettings(CommandChannel* link, const DeviceSettings& 
     m_Link = link;
     m_CameraHost = cameraHost;
     m_UploadPort = uploadPort;
+    m_SentPlan.reset();
+    // The bar shows the upload of this opening, not the one before.
+    if (!m_Upload.IsRunning()) {
+        ui->progressBar->setRange(0, 1);
+        ui->progressBar->setValue(0);
+    }
 
     ui->comboBox_Resolution->clear();
     ui->comboBox_Resolution->addItems(settings.resolutionNames);
@@ -137,6 +149,8 @@ void CameraSettingDlg::on_pushButton_Okey_clicked()
     }
     for (const QByteArray& command : plan.Commands())
         m_Link->SendCommandBytes(command);
+    if (!plan.SentFields().isEmpty())
+        m_SentPlan = plan;
     m_ReturnCode = plan.ReturnCode();
     close();
 }
@@ -193,6 +207,18 @@ void CameraSettingDlg::on_dateTimeEdit_dateTimeChanged(const QDateTime& dateTime
     qCDebug(lcDevice).noquote() << command;
 }
 
+void CameraSettingDlg::on_pushButton_ComputerTime_clicked()
+{
+    // To the second, as the camera keeps it; a time the editor already
+    // shows raises no change, yet the user asked for it to be set.
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    if (ui->dateTimeEdit->dateTime() == now)
+        on_dateTimeEdit_dateTimeChanged(now);
+    else
+        ui->dateTimeEdit->setDateTime(now);
+}
+
 void CameraSettingDlg::on_comboBox_Resolution_currentIndexChanged(int index)
 {
     m_NewSettings.frontResolution = ChoiceOf(index);
@@ -242,18 +268,33 @@ void CameraSettingDlg::on_pushButton_FormatSD_clicked()
 {
     if (m_Link == nullptr)
         return;
-    if (ShowMessageBox(this, tr("Do you really want to format SD?\n"), QMessageBox::Ok | QMessageBox::Cancel) !=
-        QMessageBox::Ok)
+    if (AskMessageBox(this, tr("Do you really want to format SD?\n"), FormatQuestionDetail()) != QMessageBox::Ok)
         return;
     m_FormatJob.Start(m_Link);
     UpdateCursor();
+    ShowFormatState();
+}
+
+QString CameraSettingDlg::FormatQuestionDetail() const
+{
+    if (m_ListedFiles < 0)
+        return tr("No file list was made since connecting, so how many files the card holds is unknown. All of "
+                  "them will be erased.");
+    return tr("Files on the card at the last file list: %1. All of them will be erased.").arg(m_ListedFiles);
+}
+
+void CameraSettingDlg::ShowFormatState()
+{
+    ui->label_FormatStatus->setText(m_FormatJob.IsRunning() ? tr("Formatting the SD card...") : QString());
 }
 
 void CameraSettingDlg::FormatFinished(FormatJob::Outcome outcome)
 {
     UpdateCursor();
+    ShowFormatState();
     switch (outcome) {
     case FormatJob::Outcome::Succeeded:
+        Q_EMIT CardFormatted();
         ShowMessageBox(nullptr, tr("Format successed."));
         break;
     case FormatJob::Outcome::Failed:
@@ -272,8 +313,7 @@ void CameraSettingDlg::on_pushButton_Recovery_clicked()
 {
     if (m_Link == nullptr)
         return;
-    if (ShowMessageBox(this, tr("Do you really want to recovery?\n"), QMessageBox::Ok | QMessageBox::Cancel) !=
-        QMessageBox::Ok)
+    if (AskMessageBox(this, tr("Do you really want to recovery?\n")) != QMessageBox::Ok)
         return;
     m_Link->SendCommand(QLatin1String(Protocol::FactoryReset));
     ShowMessageBox(nullptr, tr("Please re-run this APP while recover successed."));
@@ -284,7 +324,9 @@ void CameraSettingDlg::on_pushButton_FirmwareUpdate_clicked()
 {
     if (m_Link == nullptr)
         return;
-    const QString path = m_FileChooser(this, tr("Open image file"), QDir::homePath(), tr("img files(*)"));
+    // The old filter stays, second: it shows every file.
+    const QString filters = tr("Firmware images (*.img *.bin)") + QStringLiteral(";;") + tr("img files(*)");
+    const QString path = m_FileChooser(this, tr("Open image file"), QDir::homePath(), filters);
     if (path.isEmpty())
         return;
     if (!m_Upload.Start(m_Link, path, m_CameraHost, m_UploadPort)) {
@@ -292,8 +334,22 @@ void CameraSettingDlg::on_pushButton_FirmwareUpdate_clicked()
         ShowMessageBox(this, tr("The firmware file cannot be read or is empty:\n%1").arg(shown));
         return;
     }
+    m_FirmwarePath = path;
     ui->pushButton_FirmwareUpdate->setEnabled(false);
     UpdateCursor();
+}
+
+void CameraSettingDlg::AskToSendFirmware(quint32 crc, qint64 bytes)
+{
+    const QString question = tr("Update the camera with %1 (%2, CRC %3)? Do not switch the camera off.")
+                                 .arg(QFileInfo(m_FirmwarePath).fileName(), QLocale().formattedDataSize(bytes),
+                                      Crc32b::Text(crc));
+    if (AskMessageBox(this, question) == QMessageBox::Ok) {
+        m_Upload.Confirm();
+        return;
+    }
+    m_Upload.Abandon();
+    UploadEnded();
 }
 
 void CameraSettingDlg::FirmwareVerdictReceived()
@@ -343,6 +399,7 @@ void CameraSettingDlg::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         ShowPasswordState();
+        ShowFormatState();
     }
     QWidget::changeEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "config/FirmwareUpload.h"
 #include "config/FormatJob.h"
 #include "config/SettingsPlan.h"
+#include "config/SettingsReadBack.h"
 #include "link/DeviceSettings.h"
 
 #include <QString>
@@ -11,9 +12,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommandChannel;
 class QCheckBox;
+class QComboBox;
 
 namespace Ui {
 class CameraSettingDlg;
@@ -47,6 +50,15 @@ public:
     // From the product id: the "H" variant has a single video output.
     void SetHVariant(bool hVariant) { m_HVariant = hVariant; }
     void SetFileChooser(FileChooser chooser) { m_FileChooser = std::move(chooser); }
+    // How many files the main window's last listing showed; -1 when none
+    // was made on this connection. The format question tells the user.
+    void SetListedFileCount(int count) { m_ListedFiles = count; }
+
+    // The last OK sent changes; the camera is read again to see them taken.
+    bool SentChanges() const { return m_SentPlan.has_value(); }
+    // What of them the camera, read again, does not report, in the window's
+    // words; empty when it took them all.
+    QString NotTakenReport(const DeviceSettings& reported) const;
 
     // The maintenance operations, for their time-outs.
     FormatJob& CardFormat() { return m_FormatJob; }
@@ -61,6 +73,8 @@ Q_SIGNALS:
     void WindowClose(quint8 code);
     // After a factory reset the program must be started again.
     void QuitRequested();
+    // A format succeeded: the card holds no files any more.
+    void CardFormatted();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -83,6 +97,7 @@ private Q_SLOTS:
     void on_pushButton_FormatSD_clicked();
     void on_pushButton_Recovery_clicked();
     void on_pushButton_FirmwareUpdate_clicked();
+    void on_pushButton_ComputerTime_clicked();
 
 private:
     void FillFromSettings(const DeviceSettings& settings);
@@ -93,7 +108,13 @@ private:
     void FormatFinished(FormatJob::Outcome outcome);
     void UploadEnded();
     void UpdateCursor();
+    void ShowFormatState();
+    QString FormatQuestionDetail() const;
+    void AskToSendFirmware(quint32 crc, qint64 bytes);
     void UploadFailed(FirmwareUpload::Failure failure);
+    QString NotTakenLine(const SettingNotTaken& missing) const;
+    QString ChoiceText(const QComboBox* box, quint8 index) const;
+    QString OnOffText(quint8 value) const;
 
     std::unique_ptr<Ui::CameraSettingDlg> ui;
     DeviceSettings m_OldSettings;
@@ -107,6 +128,9 @@ private:
     QString m_CameraHost;
     int m_UploadPort = 0;
     FileChooser m_FileChooser;
+    QString m_FirmwarePath;
+    int m_ListedFiles = -1;
+    std::optional<SettingsPlan> m_SentPlan;
     FormatJob m_FormatJob;
     FirmwareUpload m_Upload;
 };

@@ -83,7 +83,7 @@ void FirmwareUpload::SumSlices()
     while (turn.elapsed() < TurnBudgetMs) {
         const QByteArray slice = m_File.read(Crc32b::ReadBlockBytes);
         if (slice.isEmpty()) {
-            Announce();
+            SumDone();
             return;
         }
         m_Crc = Crc32b::Update(m_Crc, slice.constData(), slice.size());
@@ -91,12 +91,34 @@ void FirmwareUpload::SumSlices()
     m_TurnTimer.start();
 }
 
-void FirmwareUpload::Announce()
+void FirmwareUpload::SumDone()
 {
     if (m_File.error() != QFileDevice::NoError) {
         Fail(Failure::UnreadableFile);
         return;
     }
+    if (!m_Confirm) {
+        Announce();
+        return;
+    }
+    m_Stage = Stage::AwaitingConfirmation;
+    Q_EMIT Summed(m_Crc, m_File.size());
+}
+
+void FirmwareUpload::Confirm()
+{
+    if (m_Stage == Stage::AwaitingConfirmation)
+        Announce();
+}
+
+void FirmwareUpload::Abandon()
+{
+    if (m_Stage == Stage::AwaitingConfirmation)
+        Reset();
+}
+
+void FirmwareUpload::Announce()
+{
     // The camera needs the CRC, and a moment, before the bytes arrive.
     m_Link->SendCommand(QLatin1String(Protocol::OtaUploadFileCrc) + Crc32b::Text(m_Crc));
     m_Stage = Stage::Announced;

@@ -40,6 +40,9 @@ public:
     ~FirmwareUpload() override;
 
     void SetVerdictTimeout(int ms) { m_VerdictTimer.setInterval(ms); }
+    // With confirmation, the summed image waits after Summed until
+    // Confirm() sends it or Abandon() ends the upload with nothing sent.
+    void SetConfirmation(bool confirm) { m_Confirm = confirm; }
     void SetStallTimeout(int ms) { m_StallTimer.setInterval(ms); }
 
     // False, with nothing sent, when the file cannot be opened or is empty,
@@ -52,6 +55,8 @@ public:
     bool IsRunning() const { return m_Stage != Stage::Idle; }
     // The whole image has left and the camera's verdict is due.
     bool IsAwaitingVerdict() const { return m_Stage == Stage::AwaitingVerdict; }
+    void Confirm();
+    void Abandon();
 
 public Q_SLOTS:
     // The camera has judged the image; the upload is over. Ignored unless
@@ -59,6 +64,9 @@ public Q_SLOTS:
     void VerdictReceived();
 
 Q_SIGNALS:
+    // With confirmation: the image is summed, bytes is its size, and it
+    // waits for Confirm() or Abandon().
+    void Summed(quint32 crc, qint64 bytes);
     // The upload connection is open; blocks 0 to count - 1 follow.
     void BlocksPlanned(int count);
     void BlockSent(int index);
@@ -69,10 +77,11 @@ Q_SIGNALS:
     void Judged(bool accepted);
 
 private:
-    enum class Stage { Idle, Summing, Announced, Connecting, Sending, AwaitingVerdict };
+    enum class Stage { Idle, Summing, AwaitingConfirmation, Announced, Connecting, Sending, AwaitingVerdict };
 
     void TakeTurn();
     void SumSlices();
+    void SumDone();
     void Announce();
     void Connect();
     void UploadConnected();
@@ -95,6 +104,7 @@ private:
     QString m_Host;
     int m_Port = 0;
     Stage m_Stage = Stage::Idle;
+    bool m_Confirm = false;
     quint32 m_Crc = 0;
     int m_NextBlock = 0;
     qint64 m_FileBytes = 0;

@@ -37,11 +37,13 @@ QString TwoDigits(int value)
 // A changed choice goes out as its table text. A position the table does
 // not have (an empty selection, a camera value the form cannot show) has
 // no text to send, so that setting is left alone.
-void AddChoice(QList<QByteArray>& commands, const char* command, const QStringList& table, quint8 old,
+bool AddChoice(QList<QByteArray>& commands, const char* command, const QStringList& table, quint8 old,
                quint8 edited)
 {
-    if (edited != old && edited < table.size())
-        commands << command + CommandText::Encode(table.at(edited));
+    if (edited == old || edited >= table.size())
+        return false;
+    commands << command + CommandText::Encode(table.at(edited));
+    return true;
 }
 
 bool ScheduleChanged(const DeviceSettings& old, const DeviceSettings& edited)
@@ -92,29 +94,44 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
 
     SettingsPlan plan(SettingsCheck::Accepted);
     plan.m_ReturnCode = RET_NORMAL;
+    plan.m_Asked = edited;
+    plan.m_Asked.wifiName = name;
+    plan.m_Asked.wifiPassword = password;
     QList<QByteArray>& commands = plan.m_Commands;
+    QList<SettingField>& sent = plan.m_SentFields;
+    const auto choice = [&](SettingField field, const char* command, const QStringList& table, quint8 was,
+                            quint8 now) {
+        if (AddChoice(commands, command, table, was, now))
+            sent << field;
+    };
     if (edited.frontResolution != old.frontResolution && edited.frontResolution < ResolutionNumberNames.size()) {
         const QString number = ResolutionNumberNames.at(edited.frontResolution);
         commands << Protocol::SetFrontCamera + CommandText::Encode(number);
+        sent << SettingField::Resolution;
         qCDebug(lcDevice).noquote() << "--- ResolutionType setting update = " + number;
         plan.m_ReturnCode |= RET_RESOLUTION_UPDATED;
     }
-    AddChoice(commands, Protocol::SetVideoLength, VideoLengthNames, old.videoLength, edited.videoLength);
-    AddChoice(commands, Protocol::SetQuality, QualityNames, old.quality, edited.quality);
-    AddChoice(commands, Protocol::SetFrameRate, FrameRateNames, old.frameRate, edited.frameRate);
-    AddChoice(commands, Protocol::SetBootRecord, OffOnNames, old.bootRecord, edited.bootRecord);
-    AddChoice(commands, Protocol::SetMotionDetection, OffOnNames, old.motionDetection, edited.motionDetection);
-    AddChoice(commands, Protocol::SetMotionSensitivity, MotionSensitivityNames, old.motionSensitivity,
-              edited.motionSensitivity);
-    if (ScheduleChanged(old, edited))
+    choice(SettingField::VideoLength, Protocol::SetVideoLength, VideoLengthNames, old.videoLength, edited.videoLength);
+    choice(SettingField::Quality, Protocol::SetQuality, QualityNames, old.quality, edited.quality);
+    choice(SettingField::FrameRate, Protocol::SetFrameRate, FrameRateNames, old.frameRate, edited.frameRate);
+    choice(SettingField::BootRecord, Protocol::SetBootRecord, OffOnNames, old.bootRecord, edited.bootRecord);
+    choice(SettingField::MotionDetection, Protocol::SetMotionDetection, OffOnNames, old.motionDetection,
+           edited.motionDetection);
+    choice(SettingField::MotionSensitivity, Protocol::SetMotionSensitivity, MotionSensitivityNames,
+           old.motionSensitivity, edited.motionSensitivity);
+    if (ScheduleChanged(old, edited)) {
         commands << CommandText::Encode(ScheduleCommand(edited));
-    AddChoice(commands, Protocol::SetLanguage, LanguageNames, old.language, edited.language);
-    AddChoice(commands, Protocol::SetCvbs, hVariant ? VideoOutNamesH : VideoOutNames, old.videoOut, edited.videoOut);
+        sent << SettingField::Schedule;
+    }
+    choice(SettingField::Language, Protocol::SetLanguage, LanguageNames, old.language, edited.language);
+    choice(SettingField::VideoOut, Protocol::SetCvbs, hVariant ? VideoOutNamesH : VideoOutNames, old.videoOut,
+           edited.videoOut);
     if (wifiChanged) {
         commands << Protocol::SetWifiName + name + Protocol::SetWifiPasswordKey + password;
+        sent << SettingField::Wifi;
         plan.m_ReturnCode |= RET_NET_UPDETED;
     }
-    AddChoice(commands, Protocol::SetHwChannel, WifiChannelNames, old.wifiChannel, edited.wifiChannel);
+    choice(SettingField::Channel, Protocol::SetHwChannel, WifiChannelNames, old.wifiChannel, edited.wifiChannel);
     return plan;
 }
 

@@ -20,6 +20,22 @@ enum class SettingsCheck {
     ReservedText,  // "CMD_" in the Wi-Fi name or password
 };
 
+// The settings OK can send, each by its one command.
+enum class SettingField {
+    Resolution,
+    VideoLength,
+    Quality,
+    FrameRate,
+    BootRecord,
+    MotionDetection,
+    MotionSensitivity,
+    Schedule,
+    Language,
+    VideoOut,
+    Wifi,
+    Channel,
+};
+
 // The password texts of the dialog as they are when OK is pressed.
 class PasswordEntry
 {
@@ -56,12 +72,19 @@ public:
     bool IsAccepted() const { return m_Check == SettingsCheck::Accepted; }
     const QList<QByteArray>& Commands() const { return m_Commands; }
     quint8 ReturnCode() const { return m_ReturnCode; }
+    // The settings the commands set, in their order, and the record the
+    // camera should report once it took them all (its Wi-Fi password the
+    // one sent).
+    const QList<SettingField>& SentFields() const { return m_SentFields; }
+    const DeviceSettings& Asked() const { return m_Asked; }
 
 private:
     explicit SettingsPlan(SettingsCheck check) : m_Check(check) {}
 
     SettingsCheck m_Check;
     QList<QByteArray> m_Commands;
+    QList<SettingField> m_SentFields;
+    DeviceSettings m_Asked;
     quint8 m_ReturnCode = RET_NULL;
 };
 

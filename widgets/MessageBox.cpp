@@ -19,6 +19,14 @@ const ButtonText StandardButtonTexts[] = {
     {QMessageBox::Cancel, QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel")},
 };
 
+void TranslateButtons(QMessageBox& box)
+{
+    for (const ButtonText& standard : StandardButtonTexts) {
+        if (QAbstractButton* button = box.button(standard.button))
+            button->setText(QCoreApplication::translate("QPlatformTheme", standard.text));
+    }
+}
+
 }  // namespace
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
@@ -26,9 +34,17 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral(" "), text, buttons, parent,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    for (const ButtonText& standard : StandardButtonTexts) {
-        if (QAbstractButton* button = box.button(standard.button))
-            button->setText(QCoreApplication::translate("QPlatformTheme", standard.text));
-    }
+    TranslateButtons(box);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton AskMessageBox(QWidget* parent, const QString& text, const QString& informative)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral(" "), text, QMessageBox::Ok | QMessageBox::Cancel, parent,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    TranslateButtons(box);
+    box.setInformativeText(informative);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -528,6 +528,54 @@
         <source>The password may hold only ASCII letters, digits, spaces and symbols!</source>
         <translation>The password may hold only ASCII letters, digits, spaces and symbols!</translation>
     </message>
+    <message>
+        <source>Use this computer&apos;s time</source>
+        <translation>Use this computer&apos;s time</translation>
+    </message>
+    <message>
+        <source>The camera did not take every new setting:</source>
+        <translation>The camera did not take every new setting:</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>The camera did not take the new Wi-Fi password.</source>
+        <translation>The camera did not take the new Wi-Fi password.</translation>
+    </message>
+    <message>
+        <source>%1: asked %2, the camera still reports %3</source>
+        <translation>%1: asked %2, the camera still reports %3</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>No file list was made since connecting, so how many files the card holds is unknown. All of them will be erased.</source>
+        <translation>No file list was made since connecting, so how many files the card holds is unknown. All of them will be erased.</translation>
+    </message>
+    <message>
+        <source>Files on the card at the last file list: %1. All of them will be erased.</source>
+        <translation>Files on the card at the last file list: %1. All of them will be erased.</translation>
+    </message>
+    <message>
+        <source>Formatting the SD card...</source>
+        <translation>Formatting the SD card...</translation>
+    </message>
+    <message>
+        <source>Firmware images (*.img *.bin)</source>
+        <translation>Firmware images (*.img *.bin)</translation>
+    </message>
+    <message>
+        <source>Update the camera with %1 (%2, CRC %3)? Do not switch the camera off.</source>
+        <translation>Update the camera with %1 (%2, CRC %3)? Do not switch the camera off.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>
@@ -1263,6 +1311,10 @@ Download them again?</translation>
     <message>
         <source>Camera :</source>
         <translation>Camera :</translation>
+    </message>
+    <message>
+        <source>The camera took the new settings.</source>
+        <translation>The camera took the new settings.</translation>
     </message>
 </context>
 </TS>

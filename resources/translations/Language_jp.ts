@@ -528,6 +528,54 @@
         <source>The password may hold only ASCII letters, digits, spaces and symbols!</source>
         <translation>パスワードに使えるのは半角の英字、数字、スペース、記号だけです。</translation>
     </message>
+    <message>
+        <source>Use this computer&apos;s time</source>
+        <translation>このパソコンの時刻を使う</translation>
+    </message>
+    <message>
+        <source>The camera did not take every new setting:</source>
+        <translation>カメラに反映されなかった設定があります：</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>The camera did not take the new Wi-Fi password.</source>
+        <translation>新しいWi-Fiパスワードはカメラに反映されませんでした。</translation>
+    </message>
+    <message>
+        <source>%1: asked %2, the camera still reports %3</source>
+        <translation>%1：%2 に設定しましたが、カメラは %3 のままです</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>No file list was made since connecting, so how many files the card holds is unknown. All of them will be erased.</source>
+        <translation>接続後にファイル一覧を取得していないため、カード内のファイル数は分かりません。すべてのファイルが消去されます。</translation>
+    </message>
+    <message>
+        <source>Files on the card at the last file list: %1. All of them will be erased.</source>
+        <translation>前回のファイル一覧でのカード内のファイル数：%1。すべてのファイルが消去されます。</translation>
+    </message>
+    <message>
+        <source>Formatting the SD card...</source>
+        <translation>SDカードをフォーマットしています...</translation>
+    </message>
+    <message>
+        <source>Firmware images (*.img *.bin)</source>
+        <translation>ファームウェアイメージ (*.img *.bin)</translation>
+    </message>
+    <message>
+        <source>Update the camera with %1 (%2, CRC %3)? Do not switch the camera off.</source>
+        <translation>%1（%2、CRC %3）でカメラを更新しますか？更新中はカメラの電源を切らないでください。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadProgress</name>
@@ -1263,6 +1311,10 @@ Download them again?</source>
     <message>
         <source>Camera :</source>
         <translation>カメラ :</translation>
+    </message>
+    <message>
+        <source>The camera took the new settings.</source>
+        <translation>新しい設定がカメラに反映されました。</translation>
     </message>
 </context>
 </TS>

@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QDir>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,7 +23,9 @@
 #include "media/MediaPlayer.h"
 #include "config/CameraSettingDlg.h"
 #include "config/LoginDlg.h"
+#include "files/CardOperations.h"
 #include "link/DeviceSettings.h"
+#include "protocol/Protocol.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
@@ -87,6 +91,9 @@ private Q_SLOTS:
     void secretsNeverReachTheTrace();
     void settingChangesAndTheirEnd_data();
     void settingChangesAndTheirEnd();
+    void settingsReadBack_data();
+    void settingsReadBack();
+    void formatEmptiesTheFileTable();
 
 private:
     bool startCamera(const QStringList& args = {});
@@ -616,6 +623,99 @@ void MainWindowTest::settingChangesAndTheirEnd()
     else
         QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
     QCOMPARE(quit.count(), quits ? 1 : 0);
+}
+
+void MainWindowTest::settingsReadBack_data()
+{
+    QTest::addColumn<QStringList>("camsimArgs");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("taken") << QStringList() << false;
+    QTest::newRow("frame rate ignored") << QStringList{"--fault", "ignore-setting:FrameRate"} << false;
+    QTest::newRow("silent camera") << QStringList() << true;
+}
+
+// After OK the settings are read again, as the window reads them, and what
+// the camera did not take is named; the window is not shown again.
+void MainWindowTest::settingsReadBack()
+{
+    QFETCH(QStringList, camsimArgs);
+    QFETCH(bool, silent);
+    const bool ignored = !camsimArgs.isEmpty();
+    QVERIFY(startCamera(camsimArgs));
+    SessionTimings timings;
+    timings.operationTimeoutMs = 1000;
+    openWindow(timings);
+    ModalAnswerer answerer;
+    QVERIFY(connectAndLogIn());
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(SettingsWindow() != nullptr && SettingsWindow()->isVisible(), Timeout(5000));
+    auto* frameRate = SettingsWindow()->findChild<QComboBox*>("comboBox_FrameRate");
+    const QString before = frameRate->currentText();
+    frameRate->setCurrentIndex((frameRate->currentIndex() + 1) % frameRate->count());
+    const QString asked = frameRate->currentText();
+    QSignalSpy reads(&Session(*m_Window), &CameraSession::SettingsRead);
+    if (silent)
+        QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
+    QVERIFY(AnswerSettings("pushButton_Okey"));
+
+    if (silent) {
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
+                                  QStringList{"The camera did not answer. The operation was stopped; please try again."},
+                                  Timeout(5000));
+        QVERIFY(m_Camsim->control("fault mute off").value("ok").toBool());
+    } else if (ignored) {
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
+                                  QStringList{"The camera did not take every new setting:\nFrame Rate: asked " + asked +
+                                              ", the camera still reports " + before},
+                                  Timeout(5000));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(StatusLine(*m_Window).endsWith("The camera took the new settings."), Timeout(5000));
+        QVERIFY(answerer.texts().isEmpty());
+    }
+    QCOMPARE(reads.count(), silent ? 0 : 1);
+    QVERIFY(!SettingsWindow()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
+    QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
+    // The same read as the window's, once more.
+    QCOMPARE(m_Camsim->sentCommands().count(QLatin1String(Protocol::GetWifi)), 2);
+
+    // The poll goes on, and the note stays through it.
+    QSignalSpy polled(&Session(*m_Window), &CameraSession::RecordingStatusChanged);
+    QVERIFY(polled.wait(Timeout(5000)));
+    if (!silent && !ignored)
+        QVERIFY(StatusLine(*m_Window).endsWith("The camera took the new settings."));
+    QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->isEnabled() &&
+                                 Session(*m_Window).ReceiveType() != RCV_FILE_LIST &&
+                                 m_Camsim->sentCommands().contains(CardOperations::ListingRequest()),
+                             Timeout(5000));
+    QVERIFY(!SettingsWindow()->isVisible());
+}
+
+// A format that succeeds empties the file table: the card holds nothing.
+void MainWindowTest::formatEmptiesTheFileTable()
+{
+    QVERIFY(startCamera({"--synthetic-videos", "3"}));
+    openWindow();
+    ModalAnswerer answerer;
+    QVERIFY(connectAndLogIn());
+    auto* table = m_Window->findChild<QTableView*>("tableView");
+    QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, Timeout(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
+
+    QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(SettingsWindow() != nullptr && SettingsWindow()->isVisible(), Timeout(5000));
+    QTest::mouseClick(SettingsWindow()->findChild<QPushButton*>("pushButton_FormatSD"), Qt::LeftButton);
+    QCOMPARE(answerer.texts(), QStringList{"Do you really want to format SD?\n"});
+    QCOMPARE(answerer.informativeTexts(),
+             QStringList{"Files on the card at the last file list: 3. All of them will be erased."});
+    QCOMPARE(SettingsWindow()->findChild<QLabel*>("label_FormatStatus")->text(),
+             QStringLiteral("Formatting the SD card..."));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), (QStringList{"Do you really want to format SD?\n", "Format successed."}),
+                              Timeout(10000));
+    QCOMPARE(table->model()->rowCount(), 0);
+    QVERIFY(SettingsWindow()->findChild<QLabel*>("label_FormatStatus")->text().isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,6 +1,7 @@
 #include "tests/common/ModalAnswerer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 ModalAnswerer::ModalAnswerer(QMessageBox::StandardButton answer, QObject* parent)
@@ -17,6 +18,13 @@ void ModalAnswerer::answerOpenBoxes()
         if (box == nullptr || !box->isVisible())
             continue;
         m_Texts << box->text();
+        m_InformativeTexts << box->informativeText();
+        m_DefaultButtons << box->standardButton(box->defaultButton());
+        if (m_Answer == QMessageBox::NoButton) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            continue;
+        }
         QAbstractButton* button = box->button(m_Answer);
         if (button == nullptr)
             button = box->buttons().value(0);

@@ -7,7 +7,9 @@
 #include <QTimer>
 
 // Answers every modal message box that opens while it lives, so a test never
-// hangs on one. It records each box's text in order; tests assert on them.
+// hangs on one. It records each box's text, informative text and default
+// button in order; tests assert on them. The answer NoButton presses Enter,
+// as a user in a hurry would.
 class ModalAnswerer : public QObject
 {
     Q_OBJECT
@@ -17,7 +19,14 @@ public:
     // The answer given to the boxes that open from now on.
     void setAnswer(QMessageBox::StandardButton answer) { m_Answer = answer; }
     QStringList texts() const { return m_Texts; }
-    void clear() { m_Texts.clear(); }
+    QStringList informativeTexts() const { return m_InformativeTexts; }
+    QList<QMessageBox::StandardButton> defaultButtons() const { return m_DefaultButtons; }
+    void clear()
+    {
+        m_Texts.clear();
+        m_InformativeTexts.clear();
+        m_DefaultButtons.clear();
+    }
 
 private:
     void answerOpenBoxes();
@@ -25,4 +34,6 @@ private:
     QTimer m_Timer;
     QMessageBox::StandardButton m_Answer;
     QStringList m_Texts;
+    QStringList m_InformativeTexts;
+    QList<QMessageBox::StandardButton> m_DefaultButtons;
 };

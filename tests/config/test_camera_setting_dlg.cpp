@@ -1,4 +1,5 @@
 #include "config/CameraSettingDlg.h"
+#include "config/Crc32b.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/MarkingTranslator.h"
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void wifiChangeGoesOutAsBytes();
     void dateTimeSentAtOnce_data();
     void dateTimeSentAtOnce();
+    void computerTimeSentAtOnce();
     void showPasswordToggles();
     void endingWithoutOk_data();
     void endingWithoutOk();
@@ -115,11 +117,17 @@ private Q_SLOTS:
     void formatSd();
     void factoryReset_data();
     void factoryReset();
+    void enterCancelsMaintenance_data();
+    void enterCancelsMaintenance();
+    void formatQuestionCountsFiles_data();
+    void formatQuestionCountsFiles();
     void firmwareChooser_data();
     void firmwareChooser();
     void firmwareThroughCamsim_data();
     void firmwareThroughCamsim();
     void retranslates();
+    void readBackReport_data();
+    void readBackReport();
 };
 
 void TestCameraSettingDlg::initTestCase()
@@ -399,6 +407,29 @@ void TestCameraSettingDlg::dateTimeSentAtOnce()
                                          command(Protocol::SetDate, QStringLiteral("2025-01-02 03:04:06"))}));
 }
 
+void TestCameraSettingDlg::computerTimeSentAtOnce()
+{
+    DialogFixture f;
+    f.open();
+    const QDateTime before = QDateTime::currentDateTime();
+    f.press("pushButton_ComputerTime");
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(f.link.Sent().size(), 1);
+    const QString sent = f.link.Sent().first();
+    QVERIFY2(sent.startsWith(QLatin1String(Protocol::SetDate)), qPrintable(sent));
+    const QString text = sent.mid(int(qstrlen(Protocol::SetDate)));
+    const QDateTime set = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY2(set.isValid(), qPrintable(text));
+    QVERIFY2(set >= before.addSecs(-2) && set <= after.addSecs(2), qPrintable(text));
+    QCOMPARE(f.find<QDateTimeEdit>("dateTimeEdit")->dateTime(), set);
+
+    // Pressed again within the same second, the time still goes out.
+    f.find<QDateTimeEdit>("dateTimeEdit")->setDateTime(set);
+    f.link.Clear();
+    f.press("pushButton_ComputerTime");
+    QCOMPARE(f.link.Sent().size(), 1);
+}
+
 void TestCameraSettingDlg::showPasswordToggles()
 {
     DialogFixture f;
@@ -460,23 +491,30 @@ void TestCameraSettingDlg::formatSd()
     DialogFixture f;
     f.dialog.CardFormat().SetAnswerTimeout(200);
     answerFormatQueries(f, answers);
+    QSignalSpy formatted(&f.dialog, &CameraSettingDlg::CardFormatted);
     ModalAnswerer answerer{QMessageBox::StandardButton(confirm)};
     f.open();
+    auto* state = f.find<QLabel>("label_FormatStatus");
+    QVERIFY(state->text().isEmpty());
     f.press("pushButton_FormatSD");
     if (result.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList{FormatQuestion});
         QVERIFY(f.link.Sent().isEmpty());
         QVERIFY(!f.hasWaitCursor());
+        QVERIFY(state->text().isEmpty());
         return;
     }
     QCOMPARE(f.link.Sent(), QStringList{command(Protocol::FormatCard)});
     QVERIFY(f.hasWaitCursor());
+    QCOMPARE(state->text(), QStringLiteral("Formatting the SD card..."));
     // The format goes on, and ends with its message, after the dialog closed.
     f.press("pushButton_Cancel");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), (QStringList{FormatQuestion, result}),
                               CamsimProcess::scaledTimeout(5000));
     QVERIFY(!f.hasWaitCursor());
     QVERIFY(!f.dialog.CardFormat().IsRunning());
+    QVERIFY(state->text().isEmpty());
+    QCOMPARE(formatted.size(), result == QLatin1String("Format successed.") ? 1 : 0);
 }
 
 void TestCameraSettingDlg::factoryReset_data()
@@ -500,6 +538,68 @@ void TestCameraSettingDlg::factoryReset()
                                                         "Please re-run this APP while recover successed."})
                                          : QStringList{RecoveryQuestion});
     QCOMPARE(quit.size(), confirmed ? 1 : 0);
+}
+
+void TestCameraSettingDlg::enterCancelsMaintenance_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("format") << "pushButton_FormatSD" << FormatQuestion;
+    QTest::newRow("factory reset") << "pushButton_Recovery" << RecoveryQuestion;
+    QTest::newRow("firmware") << "pushButton_FirmwareUpdate" << "Update the camera with firmware.img (";
+}
+
+// Enter in a maintenance question is Cancel: a key pressed by habit
+// destroys nothing.
+void TestCameraSettingDlg::enterCancelsMaintenance()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("firmware.img"));
+    {
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("abc"), qint64(3));
+    }
+    DialogFixture f;
+    f.dialog.SetFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return image; });
+    QSignalSpy quit(&f.dialog, &CameraSettingDlg::QuitRequested);
+    ModalAnswerer answerer{QMessageBox::NoButton};
+    f.open();
+    f.press(qPrintable(button));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().size(), 1, CamsimProcess::scaledTimeout(5000));
+    QVERIFY2(answerer.texts().first().startsWith(question), qPrintable(answerer.texts().first()));
+    QCOMPARE(answerer.defaultButtons(), QList<QMessageBox::StandardButton>{QMessageBox::Cancel});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.dialog.Firmware().IsRunning() && !f.hasWaitCursor(),
+                             CamsimProcess::scaledTimeout(5000));
+    QVERIFY(f.link.Sent().isEmpty());
+    QVERIFY(!f.dialog.CardFormat().IsRunning());
+    QCOMPARE(quit.size(), 0);
+    QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
+    QCOMPARE(answerer.texts().size(), 1);
+}
+
+void TestCameraSettingDlg::formatQuestionCountsFiles_data()
+{
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("no listing yet") << -1
+                                    << "No file list was made since connecting, so how many files the card holds "
+                                       "is unknown. All of them will be erased.";
+    QTest::newRow("42 listed") << 42 << "Files on the card at the last file list: 42. All of them will be erased.";
+}
+
+void TestCameraSettingDlg::formatQuestionCountsFiles()
+{
+    QFETCH(int, listed);
+    DialogFixture f;
+    ModalAnswerer answerer{QMessageBox::Cancel};
+    f.dialog.SetListedFileCount(listed);
+    f.open();
+    f.press("pushButton_FormatSD");
+    QCOMPARE(answerer.texts(), QStringList{FormatQuestion});
+    QTEST(answerer.informativeTexts().value(0), "detail");
 }
 
 void TestCameraSettingDlg::firmwareChooser_data()
@@ -527,7 +627,7 @@ void TestCameraSettingDlg::firmwareChooser()
     f.open();
     f.press("pushButton_FirmwareUpdate");
     QCOMPARE(askedParent, &f.dialog);
-    QCOMPARE(asked, (QStringList{"Open image file", QDir::homePath(), "img files(*)"}));
+    QCOMPARE(asked, (QStringList{"Open image file", QDir::homePath(), "Firmware images (*.img *.bin);;img files(*)"}));
     QTEST(answerer.texts(), "messages");
     QVERIFY(f.link.Sent().isEmpty());
     QVERIFY(!f.hasWaitCursor());
@@ -538,13 +638,16 @@ void TestCameraSettingDlg::firmwareChooser()
 void TestCameraSettingDlg::firmwareThroughCamsim_data()
 {
     QTest::addColumn<bool>("portOpen");
-    QTest::newRow("accepted") << true;
-    QTest::newRow("upload port closed") << false;
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("accepted") << true << true;
+    QTest::newRow("upload port closed") << false << true;
+    QTest::newRow("not confirmed") << true << false;
 }
 
 void TestCameraSettingDlg::firmwareThroughCamsim()
 {
     QFETCH(bool, portOpen);
+    QFETCH(bool, confirmed);
     CamsimProcess camsim;
     QVERIFY(camsim.start());
     CamsimCommandLink link;
@@ -565,28 +668,46 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
     DialogFixture f;
     f.dialog.SetFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
     QObject::connect(&link, &CamsimCommandLink::verdict, &f.dialog, &CameraSettingDlg::FirmwareVerdictReceived);
-    ModalAnswerer answerer;
+    ModalAnswerer answerer{confirmed ? QMessageBox::Ok : QMessageBox::Cancel};
     f.open(CameraRecord::read(), &link, port);
     f.press("pushButton_FirmwareUpdate");
     QVERIFY(f.hasWaitCursor());
     QVERIFY(!f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
     QCOMPARE(link.sent().size(), 0);  // the CRC is summed first, from the event loop
+    // Before anything goes out, the user sees what will be sent.
+    const QString crc = Crc32b::FileCrc32(path);
+    const QString question = QStringLiteral("Update the camera with firmware.img (%1, CRC %2)? Do not switch the "
+                                            "camera off.")
+                                 .arg(QLocale().formattedDataSize(20000), crc);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().value(0), question, CamsimProcess::scaledTimeout(5000));
+    auto* progress = f.find<QProgressBar>("progressBar");
 
+    if (!confirmed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!f.hasWaitCursor(), CamsimProcess::scaledTimeout(5000));
+        QVERIFY(!f.dialog.Firmware().IsRunning());
+        QVERIFY(link.sent().isEmpty());
+        QVERIFY(!camsim.sentCommands().contains(QLatin1String(Protocol::OtaUploadFileCrc) + crc));
+        QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
+        QCOMPARE(answerer.texts(), QStringList{question});
+        return;
+    }
     if (portOpen) {
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialog.isVisible(), CamsimProcess::scaledTimeout(5000));
         QCOMPARE(f.closes, QList<int>{RET_NORMAL});
-        auto* progress = f.find<QProgressBar>("progressBar");
         QCOMPARE(progress->maximum(), 2);
         QCOMPARE(progress->value(), 2);
-        QVERIFY(answerer.texts().isEmpty());
+        QCOMPARE(answerer.texts(), QStringList{question});
+        // Opened again, the window shows no upload of its own yet.
+        f.open(CameraRecord::read(), &link, port);
+        QCOMPARE(progress->value(), 0);
+        QCOMPARE(progress->maximum(), 1);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
-                                  QStringList{"The camera did not accept the firmware upload connection."},
+                                  (QStringList{question, "The camera did not accept the firmware upload connection."}),
                                   CamsimProcess::scaledTimeout(5000));
         QVERIFY(f.dialog.isVisible());
     }
-    QCOMPARE(link.sent().size(), 1);
-    QVERIFY(link.sent().first().startsWith(QLatin1String(Protocol::OtaUploadFileCrc)));
+    QCOMPARE(link.sent(), QStringList{QLatin1String(Protocol::OtaUploadFileCrc) + crc});
     QVERIFY(!f.hasWaitCursor());
     QVERIFY(f.find<QPushButton>("pushButton_FirmwareUpdate")->isEnabled());
 }
@@ -608,6 +729,71 @@ void TestCameraSettingDlg::retranslates()
     f.find<QLineEdit>("lineEdit_NewPassword")->setText(QStringLiteral("abcdefgh"));
     f.press("pushButton_Okey");
     QCOMPARE(answerer.texts(), QStringList{"[Current password is incorrect!]"});
+}
+
+void TestCameraSettingDlg::readBackReport_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("frame rate taken") << "frameRate" << 9 << true << QString();
+    QTest::newRow("frame rate kept") << "frameRate" << 9 << false
+                                     << "Frame Rate: asked 10 FPS, the camera still reports 5 FPS";
+    QTest::newRow("quality kept") << "quality" << 0 << false << "Quality: asked Low, the camera still reports HIGH";
+    QTest::newRow("resolution kept") << "frontResolution" << 1 << false
+                                     << "Resolution: asked 720P, the camera still reports 1080P";
+    QTest::newRow("motion detection kept") << "motionDetection" << 1 << false
+                                           << "MotionDetect: asked On, the camera still reports Off";
+    QTest::newRow("schedule kept") << "scheduleMode" << 0 << false
+                                   << "Schedule Record: asked Off, the camera still reports On";
+    QTest::newRow("channel kept") << "wifiChannel" << 10 << false
+                                  << "Channel: asked 11, the camera still reports 6";
+    QTest::newRow("password kept") << "password" << 0 << false << "The camera did not take the new Wi-Fi password.";
+}
+
+void TestCameraSettingDlg::readBackReport()
+{
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    QFETCH(bool, taken);
+    QFETCH(QString, line);
+    const DeviceSettings camera = CameraRecord::read();
+    DialogFixture f;
+    ModalAnswerer answerer;
+    f.open(camera);
+    QVERIFY(!f.dialog.SentChanges());
+    DeviceSettings asked = camera;
+    if (field == QLatin1String("password")) {
+        f.find<QLineEdit>("lineEdit_Password")->setText(QStringLiteral("12345678"));
+        f.find<QLineEdit>("lineEdit_NewPassword")->setText(QStringLiteral("n3w-secret"));
+        f.find<QLineEdit>("lineEdit_ConfirmPassword")->setText(QStringLiteral("n3w-secret"));
+        asked.wifiPassword = QByteArrayLiteral("n3w-secret");
+    } else if (field == QLatin1String("motionDetection")) {
+        f.find<QCheckBox>("checkBox_MotionDetect")->click();
+    } else if (field == QLatin1String("scheduleMode")) {
+        f.find<QCheckBox>("checkBox_Son")->click();
+    } else {
+        const char* box = field == QLatin1String("frameRate")         ? "comboBox_FrameRate"
+                          : field == QLatin1String("quality")         ? "comboBox_Quality"
+                          : field == QLatin1String("frontResolution") ? "comboBox_Resolution"
+                                                                      : "comboBox_Channel";
+        f.find<QComboBox>(box)->setCurrentIndex(value);
+    }
+    if (field != QLatin1String("password"))
+        QVERIFY(CameraRecord::edit(asked, field, value));
+    f.press("pushButton_Okey");
+    QVERIFY(answerer.texts().isEmpty());
+    QVERIFY(f.dialog.SentChanges());
+
+    const QString report = f.dialog.NotTakenReport(taken ? asked : camera);
+    if (taken) {
+        QVERIFY(report.isEmpty());
+        return;
+    }
+    QCOMPARE(report, "The camera did not take every new setting:\n" + line);
+    QVERIFY(!report.contains(QLatin1String("n3w-secret")));
+    QVERIFY(!report.contains(QLatin1String("12345678")));
 }
 
 QTEST_MAIN(TestCameraSettingDlg)

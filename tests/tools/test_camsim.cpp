@@ -219,6 +219,7 @@ private Q_SLOTS:
     void pushBurstReachesEveryClient();
     void settingWriteShowsInNextRead_data();
     void settingWriteShowsInNextRead();
+    void ignoredSettingIsNotApplied();
     void formatEmptiesCard();
     void formatFaults_data();
     void formatFaults();
@@ -952,6 +953,31 @@ void TestCamsim::settingWriteShowsInNextRead()
         link.send(write.toLatin1());
     const QString reply = link.exchange(read.toLatin1());
     QVERIFY2(reply.contains(expected), qPrintable(reply));
+}
+
+void TestCamsim::ignoredSettingIsNotApplied()
+{
+    CamsimProcess camsim({QStringLiteral("--report-order"), QStringLiteral("productid-first"), QStringLiteral("--fault"),
+                          QStringLiteral("ignore-setting:FrameRate")});
+    QVERIFY(camsim.start());
+    QVERIFY(camsim.control(QStringLiteral("state"))
+                .value(QStringLiteral("faults"))
+                .toArray()
+                .contains(QStringLiteral("ignore-setting:FrameRate")));
+    CameraLink link;
+    QVERIFY(link.connectTo(camsim.commandPort()));
+    const QString before = link.exchange(Protocol::GetArgSetting);
+    link.send(QByteArray(Protocol::SetFrameRate) + "10");
+    link.send(QByteArray(Protocol::SetQuality) + "LOW");
+    const QString after = link.exchange(Protocol::GetArgSetting);
+    QVERIFY2(!after.contains(QLatin1String("FrameRate:10RcSync")), qPrintable(after));
+    QCOMPARE(after.section(QLatin1String("FrameRate:"), 1, 1), before.section(QLatin1String("FrameRate:"), 1, 1));
+    QVERIFY2(after.contains(QLatin1String("QUAITY:LOWCollision")), qPrintable(after));
+
+    QVERIFY(controlOk(camsim, QStringLiteral("fault ignore-setting:FrameRate off")));
+    link.send(QByteArray(Protocol::SetFrameRate) + "10");
+    QVERIFY(link.exchange(Protocol::GetArgSetting).contains(QLatin1String("FrameRate:10RcSync")));
+    QVERIFY(!controlOk(camsim, QStringLiteral("fault ignore-setting on")));
 }
 
 void TestCamsim::formatEmptiesCard()

@@ -126,6 +126,10 @@ Outcome CameraCore::handle(const QString& command, Listing& listing)
         unknown.known = false;
         return unknown;
     }
+    if (ignoresSetting(command)) {
+        qDebug().noquote() << "camsim: setting ignored by fault:" << command.left(64);
+        return Outcome();
+    }
     return (this->*best->handler)(command, listing);
 }
 
@@ -322,6 +326,16 @@ void CameraCore::judgeUpload(quint32 crc, qint64 bytes)
     if (m_Faults.otaNoVerdict)
         return;
     Q_EMIT notice(accepted ? Protocol::AckOtaUploadSuccess : Protocol::AckOtaUploadFault);
+}
+
+bool CameraCore::ignoresSetting(const QString& command) const
+{
+    static const QString prefix = QStringLiteral("CMD_ARGSETTING");
+    if (m_Faults.ignoredSettings.isEmpty() || !command.startsWith(prefix))
+        return false;
+    const int colon = command.indexOf(QLatin1Char(':'), prefix.size());
+    const int end = colon < 0 ? command.size() : colon;
+    return m_Faults.ignoredSettings.contains(command.mid(prefix.size(), end - prefix.size()));
 }
 
 Outcome CameraCore::writeSetting(const QString& command, Listing&)

@@ -71,6 +71,8 @@ private:
     Outcome formatCard(const QString& command, Listing& listing);
     Outcome factoryReset(const QString& command, Listing& listing);
     Outcome announceCrc(const QString& command, Listing& listing);
+    // A setting write the fault switches say to answer but not apply.
+    bool ignoresSetting(const QString& command) const;
     Outcome writeSetting(const QString& command, Listing& listing);
     Outcome writeFrontCamera(const QString& command, Listing& listing);
     Outcome writeDate(const QString& command, Listing& listing);

@@ -143,6 +143,7 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "http-stall-header, http-gzip, http-oversize, drop-after-entries:<K>, endless-listing, lock-mute\n"
         "(the request for protected recordings goes unanswered), push-burst:<BYTES>, http-drop-after:<N>,\n"
         "format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>,\n"
+        "ignore-setting:<NAME> (CMD_ARGSETTING<NAME>: is answered but not applied, e.g. FrameRate),\n"
         "http-throttle:<bytes per second> (all HTTP bodies together, as over Wi-Fi).\n"
         "Every HTTP request is logged on stderr when it ends: \"camsim: http <path> <range> status=N sent=BYTES\"."));
     const QCommandLineOption help = parser.addHelpOption();

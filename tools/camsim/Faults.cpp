@@ -8,6 +8,7 @@ const QString PushBurst = QStringLiteral("push-burst");
 const QString HttpDropAfter = QStringLiteral("http-drop-after");
 const QString UploadThrottle = QStringLiteral("upload-throttle");
 const QString HttpThrottle = QStringLiteral("http-throttle");
+const QString IgnoreSetting = QStringLiteral("ignore-setting");
 
 }  // namespace
 
@@ -24,6 +25,15 @@ bool Faults::set(const QString& setting, bool on)
             deleteRefused.insert(argument);
         else
             deleteRefused.remove(argument);
+        return true;
+    }
+    if (name == IgnoreSetting) {
+        if (argument.isEmpty())
+            return false;
+        if (on)
+            ignoredSettings.insert(argument);
+        else
+            ignoredSettings.remove(argument);
         return true;
     }
     if (name == DropAfterEntries) {
@@ -135,6 +145,10 @@ QStringList Faults::active() const
     refused.sort();
     for (const QString& file : refused)
         names << DeleteRefuse + QLatin1Char(':') + file;
+    QStringList ignored(ignoredSettings.cbegin(), ignoredSettings.cend());
+    ignored.sort();
+    for (const QString& setting : ignored)
+        names << IgnoreSetting + QLatin1Char(':') + setting;
     if (http.error)
         names << QStringLiteral("http-error");
     if (http.breakBody)

@@ -38,6 +38,9 @@ struct Faults {
     bool formatMute = false;     // status queries go unanswered while a format runs
     bool otaNoVerdict = false;   // an uploaded firmware image is never judged
     qint64 uploadThrottle = 0;   // bytes per second read from the upload port; 0 is off
+    // Names of CMD_ARGSETTING<name>: writes the camera answers like any
+    // other but does not apply, as firmware that rejects a value in silence.
+    QSet<QString> ignoredSettings;
     HttpFaults http;
 
     // setting is a switch name, followed by ":" and its argument for the
