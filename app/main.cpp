@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     if (argc > 1 && qstrcmp(argv[1], "sync") == 0) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Norva_DVR"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
+        QCoreApplication::setApplicationVersion(QStringLiteral(NORVA_FULL_VERSION));
         const int status = RunSync(QCoreApplication::arguments());
         TraceBudget::FlushInstalled();
         return status;
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     // Icons and images then come in their @2x renderings on a dense screen.
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication::setApplicationName(QStringLiteral("Norva_DVR"));
-    QApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(NORVA_FULL_VERSION));
     // Attribute 10: let X11 be used from several threads (the media decoders).
     QApplication::setAttribute(static_cast<Qt::ApplicationAttribute>(10), true);
 
