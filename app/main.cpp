@@ -8,6 +8,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "app/UserFolder.h"
 #include "link/TraceBudget.h"
 #include "protocol/Version.h"
 #include "sync/SyncCommand.h"
@@ -65,6 +66,12 @@ int main(int argc, char* argv[])
         std::fputs("norva-dvr: no display (DISPLAY is not set). Run it under a virtual display, for example:\n"
                    "  xvfb-run -a build/bin/norva-dvr\n",
                    stderr);
+        return 1;
+    }
+    // Before anything reads Setting.txt or picks the video folder.
+    QString folderError;
+    if (options.userFolder && !EnterUserFolder(folderError)) {
+        std::fprintf(stderr, "norva-dvr: %s\n", folderError.toLocal8Bit().constData());
         return 1;
     }
 
