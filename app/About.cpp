@@ -12,8 +12,7 @@ namespace {
 
 const QSize AppIconSize(64, 64);
 
-// The build suffix is part of how the camera maker's releases are named.
-const char VersionText[] = NORVA_VERSION "_13-2";
+const char VersionText[] = NORVA_FULL_VERSION;
 
 struct Release
 {

@@ -51,7 +51,12 @@ ClientOptions ParseClientOptions(const QStringList& arguments)
                             QStringLiteral("N")),
          &options.endpoint.rtspPort},
     };
+    const QCommandLineOption userFolderOption(
+        QStringLiteral("user-folder"),
+        QStringLiteral("Keep Setting.txt and the downloads in $XDG_DATA_HOME/norva-dvr (default "
+                       "~/.local/share/norva-dvr), made on first start, instead of the working directory."));
     parser.addOption(hostOption);
+    parser.addOption(userFolderOption);
     for (const PortOption& port : ports)
         parser.addOption(port.option);
 
@@ -76,6 +81,7 @@ ClientOptions ParseClientOptions(const QStringList& arguments)
                          QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return options;
     }
+    options.userFolder = parser.isSet(userFolderOption);
     if (parser.isSet(hostOption)) {
         options.endpoint.host = parser.value(hostOption).trimmed();
         if (options.endpoint.host.isEmpty())

@@ -8,6 +8,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "app/UserFolder.h"
 #include "link/TraceBudget.h"
 #include "protocol/Version.h"
 #include "sync/SyncCommand.h"
@@ -35,7 +36,7 @@ int main(int argc, char* argv[])
     if (argc > 1 && qstrcmp(argv[1], "sync") == 0) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Norva_DVR"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
+        QCoreApplication::setApplicationVersion(QStringLiteral(NORVA_FULL_VERSION));
         const int status = RunSync(QCoreApplication::arguments());
         TraceBudget::FlushInstalled();
         return status;
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     // Icons and images then come in their @2x renderings on a dense screen.
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication::setApplicationName(QStringLiteral("Norva_DVR"));
-    QApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(NORVA_FULL_VERSION));
     // Attribute 10: let X11 be used from several threads (the media decoders).
     QApplication::setAttribute(static_cast<Qt::ApplicationAttribute>(10), true);
 
@@ -65,6 +66,12 @@ int main(int argc, char* argv[])
         std::fputs("norva-dvr: no display (DISPLAY is not set). Run it under a virtual display, for example:\n"
                    "  xvfb-run -a build/bin/norva-dvr\n",
                    stderr);
+        return 1;
+    }
+    // Before anything reads Setting.txt or picks the video folder.
+    QString folderError;
+    if (options.userFolder && !EnterUserFolder(folderError)) {
+        std::fprintf(stderr, "norva-dvr: %s\n", folderError.toLocal8Bit().constData());
         return 1;
     }
 

@@ -21,6 +21,7 @@ void ClientOptionsTest::defaultsAreTheCamera()
 {
     const ClientOptions options = ParseClientOptions({"norva-dvr"});
     QVERIFY(!options.exitNow);
+    QVERIFY(!options.userFolder);
     QCOMPARE(options.endpoint.host, QString("192.168.100.1"));
     QCOMPARE(options.endpoint.commandPort, quint16(8888));
     QCOMPARE(options.endpoint.uploadPort, quint16(18890));
@@ -32,8 +33,9 @@ void ClientOptionsTest::overrides()
 {
     const ClientOptions options =
         ParseClientOptions({"norva-dvr", "--camera-host", "127.0.0.1", "--command-port", "18888", "--upload-port",
-                            "28890", "--http-port=8080", "--rtsp-port", "8554"});
+                            "28890", "--http-port=8080", "--rtsp-port", "8554", "--user-folder"});
     QVERIFY(!options.exitNow);
+    QVERIFY(options.userFolder);
     QCOMPARE(options.endpoint.host, QString("127.0.0.1"));
     QCOMPARE(options.endpoint.commandPort, quint16(18888));
     QCOMPARE(options.endpoint.uploadPort, quint16(28890));

@@ -35,6 +35,22 @@ Run RunProgram(const QStringList& arguments, const QProcessEnvironment& environm
     return run;
 }
 
+QProcessEnvironment Offscreen()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+void Stop(QProcess& program)
+{
+    program.terminate();
+    if (!program.waitForFinished(CamsimProcess::scaledTimeout(5000))) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
 QProcessEnvironment WithoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -52,6 +68,8 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void startsWithItsResourcesAndCatalogues();
+    void userFolderHoldsTheSettingsAndVideoFolder();
+    void userFolderThatCannotBeMade();
 };
 
 void ProgramTest::commandLine_data()
@@ -87,11 +105,9 @@ void ProgramTest::startsWithItsResourcesAndCatalogues()
     // start-up went past the resources. The working directory holds no
     // catalogues, so the ones beside the program are read, in the language a
     // new Setting.txt stores (Japanese).
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QTemporaryDir workDir;
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(Offscreen());
     program.setWorkingDirectory(workDir.path());
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(NORVA_DVR_PATH), QStringList());
@@ -99,14 +115,50 @@ void ProgramTest::startsWithItsResourcesAndCatalogues()
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("successfully load Language_jp file."),
                              CamsimProcess::scaledTimeout(10000));
-    program.terminate();
-    if (!program.waitForFinished(CamsimProcess::scaledTimeout(5000))) {
-        program.kill();
-        program.waitForFinished();
-    }
+    Stop(program);
     output += program.readAll();
     QVERIFY2(!output.contains("missing from the program's resources"), output.constData());
     QVERIFY(output.contains("Build Date is"));
+}
+
+void ProgramTest::userFolderHoldsTheSettingsAndVideoFolder()
+{
+    // As the desktop entry starts it: the folder and its missing parents are
+    // made, and the new Setting.txt, with the folder as the video folder, is
+    // written there rather than where the program was started.
+    QTemporaryDir data;
+    QTemporaryDir startedIn;
+    QProcessEnvironment environment = Offscreen();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.filePath(QStringLiteral("share")));
+    const QString folder = data.filePath(QStringLiteral("share/norva-dvr"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(startedIn.path());
+    program.start(QStringLiteral(NORVA_DVR_PATH),
+                  {QStringLiteral("--user-folder"), QStringLiteral("--camera-host"), QStringLiteral("127.0.0.1")});
+    QVERIFY(program.waitForStarted());
+    const QByteArray videoFolder = "Video_Path\t\t" + QFile::encodeName(folder) + '\n';
+    const auto settingsNameTheFolder = [&] {
+        QFile settings(folder + QStringLiteral("/Setting.txt"));
+        return settings.open(QIODevice::ReadOnly) && settings.readAll().contains(videoFolder);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settingsNameTheFolder(), CamsimProcess::scaledTimeout(10000));
+    Stop(program);
+    QVERIFY(!QFile::exists(startedIn.filePath(QStringLiteral("Setting.txt"))));
+}
+
+void ProgramTest::userFolderThatCannotBeMade()
+{
+    QTemporaryDir data;
+    QFile blocker(data.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcessEnvironment environment = Offscreen();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), blocker.fileName());
+    const Run run = RunProgram({QStringLiteral("--user-folder")}, environment);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(blocker.fileName() + QStringLiteral("/norva-dvr")), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(ProgramTest)
