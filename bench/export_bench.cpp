@@ -3,7 +3,9 @@
 // Finished reaches the event loop, against the bare stream-copy pipeline
 // gst-launch-1.0 would run (the pictures of two qtdemux through a concat and
 // h264parse, their sound through a concat, into mp4mux), until its end of
-// stream. Both sides copy pictures and sound. Rounds alternate which side goes first; one
+// stream. Both sides copy pictures and sound; the bare pipeline needs a
+// queue behind each demuxer pad, or the second file's demuxer, held by one
+// concat, stalls the other. Rounds alternate which side goes first; one
 // round of each goes before and is not counted.
 //
 //   bench_export FILE_A FILE_B OUTDIR [ROUNDS]
@@ -47,8 +49,8 @@ double BareMs(const QString& a, const QString& b, const QString& target)
 {
     const QString description =
         QStringLiteral("concat name=c ! h264parse ! mp4mux name=m ! filesink location=\"%3\" concat name=s ! m. "
-                       "filesrc location=\"%1\" ! qtdemux name=a a.video_0 ! h264parse ! c. a.audio_0 ! queue ! s. "
-                       "filesrc location=\"%2\" ! qtdemux name=b b.video_0 ! h264parse ! c. b.audio_0 ! queue ! s.")
+                       "filesrc location=\"%1\" ! qtdemux name=a a.video_0 ! queue ! h264parse ! c. a.audio_0 ! queue ! s. "
+                       "filesrc location=\"%2\" ! qtdemux name=b b.video_0 ! queue ! h264parse ! c. b.audio_0 ! queue ! s.")
             .arg(a, b, target);
     QElapsedTimer clock;
     clock.start();
