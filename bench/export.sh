@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Copies 60 s of a drive, two 720p recordings of 30 s, into one MP4 without
-# re-encoding: the client's ClipExporter against the bare stream-copy
-# pipeline of gst-launch-1.0 (concat ! h264parse ! mp4mux), in the same
+# Copies 60 s of a drive, two 720p recordings of 30 s with AAC sound, into
+# one MP4 without re-encoding: the client's ClipExporter against the bare
+# stream-copy pipeline of gst-launch-1.0 (concat ! h264parse ! mp4mux for the
+# pictures, concat into the same mp4mux for the sound), in the same
 # process, alternating (bench_export). The last line is
 # "export ratio=X target=1.3", X the client's median time over the bare one's.
 #
@@ -17,10 +18,10 @@ command -v ffmpeg >/dev/null || { echo "export: ffmpeg is missing (scripts/deps 
 
 data="$build/bench-data"
 picture="size=1280x720:rate=30:duration=30"
-stem=export-720p30
+stem=export-720p30-aac
 if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
   picture="size=320x240:rate=30:duration=3"
-  stem=export-smoke
+  stem=export-smoke-aac
 fi
 mkdir -p "$data"
 work=$(mktemp -d "$data/export.XXXXXX")
@@ -29,8 +30,8 @@ for part in a b; do
   file="$data/$stem-$part.mp4"
   if [ ! -s "$file" ]; then
     echo "export: making the recording once ($file)"
-    ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=$picture" \
-      -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -movflags +faststart "$work/made.mp4"
+    ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=$picture" -f lavfi -i sine=frequency=440 \
+      -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -c:a aac -shortest -movflags +faststart "$work/made.mp4"
     mv "$work/made.mp4" "$file"
   fi
 done

@@ -1,8 +1,11 @@
 // Time to copy 60 s of a drive (two recordings of 30 s, one after the other)
 // into one MP4 without re-encoding: the client's ClipExporter, until its
 // Finished reaches the event loop, against the bare stream-copy pipeline
-// gst-launch-1.0 would run (concat of two qtdemux ! h264parse into mp4mux),
-// until its end of stream. Rounds alternate which side goes first; one
+// gst-launch-1.0 would run (the pictures of two qtdemux through a concat and
+// h264parse, their sound through a concat, into mp4mux), until its end of
+// stream. Both sides copy pictures and sound; the bare pipeline needs a
+// queue behind each demuxer pad, or the second file's demuxer, held by one
+// concat, stalls the other. Rounds alternate which side goes first; one
 // round of each goes before and is not counted.
 //
 //   bench_export FILE_A FILE_B OUTDIR [ROUNDS]
@@ -45,9 +48,9 @@ double ClientMs(const QString& a, const QString& b, const QString& target)
 double BareMs(const QString& a, const QString& b, const QString& target)
 {
     const QString description =
-        QStringLiteral("concat name=c ! h264parse ! mp4mux ! filesink location=\"%3\" "
-                       "filesrc location=\"%1\" ! qtdemux ! h264parse ! c. "
-                       "filesrc location=\"%2\" ! qtdemux ! h264parse ! c.")
+        QStringLiteral("concat name=c ! h264parse ! mp4mux name=m ! filesink location=\"%3\" concat name=s ! m. "
+                       "filesrc location=\"%1\" ! qtdemux name=a a.video_0 ! queue ! h264parse ! c. a.audio_0 ! queue ! s. "
+                       "filesrc location=\"%2\" ! qtdemux name=b b.video_0 ! queue ! h264parse ! c. b.audio_0 ! queue ! s.")
             .arg(a, b, target);
     QElapsedTimer clock;
     clock.start();

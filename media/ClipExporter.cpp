@@ -62,14 +62,74 @@ struct CapsUnref {
     void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
 };
 
-void LinkVideoPad(GstElement*, GstPad* pad, gpointer next)
+struct SampleUnref {
+    void operator()(GstSample* sample) const { gst_sample_unref(sample); }
+};
+
+struct ObjectUnref {
+    void operator()(GstElement* element) const { gst_object_unref(element); }
+};
+
+// The pictures go to the sink given; MPEG sound (AAC) gets a branch of its
+// own, made here because only now is it known: a queue, so that neither
+// stream's first buffer waits on the other's while the input prerolls, and a
+// sink named "sound" that does not hold up the preroll (a recording may have
+// no sound at all).
+void LinkPad(GstElement* demuxer, GstPad* pad, gpointer pictures)
 {
-    GstPad* sink = gst_element_get_static_pad(GST_ELEMENT(next), "sink");
     gchar* name = gst_pad_get_name(pad);
-    if (g_str_has_prefix(name, "video") && !gst_pad_is_linked(sink))
-        gst_pad_link(pad, sink);
+    const bool video = g_str_has_prefix(name, "video");
+    const bool audio = g_str_has_prefix(name, "audio");
     g_free(name);
-    gst_object_unref(sink);
+    if (video) {
+        GstPad* sink = gst_element_get_static_pad(GST_ELEMENT(pictures), "sink");
+        if (!gst_pad_is_linked(sink))
+            gst_pad_link(pad, sink);
+        gst_object_unref(sink);
+        return;
+    }
+    GstElement* bin = GST_ELEMENT(gst_element_get_parent(demuxer));
+    GstElement* taken = audio && bin != nullptr ? gst_bin_get_by_name(GST_BIN(bin), "sound") : nullptr;
+    GstCaps* mpeg = gst_caps_from_string("audio/mpeg");
+    GstCaps* caps = gst_pad_query_caps(pad, nullptr);
+    if (audio && bin != nullptr && taken == nullptr && gst_caps_can_intersect(caps, mpeg)) {
+        GstElement* queue = gst_element_factory_make("queue", nullptr);
+        GstElement* sound = gst_element_factory_make("appsink", "sound");
+        if (queue != nullptr && sound != nullptr) {
+            g_object_set(queue, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time", guint64(0), nullptr);
+            g_object_set(sound, "caps", mpeg, "sync", FALSE, "async", FALSE, nullptr);
+            gst_bin_add_many(GST_BIN(bin), queue, sound, nullptr);
+            gst_element_link(queue, sound);
+            gst_element_sync_state_with_parent(sound);
+            gst_element_sync_state_with_parent(queue);
+            GstPad* sink = gst_element_get_static_pad(queue, "sink");
+            gst_pad_link(pad, sink);
+            gst_object_unref(sink);
+        } else {
+            if (queue != nullptr)
+                gst_object_unref(queue);
+            if (sound != nullptr)
+                gst_object_unref(sound);
+        }
+    }
+    gst_caps_unref(caps);
+    gst_caps_unref(mpeg);
+    if (taken != nullptr)
+        gst_object_unref(taken);
+    if (bin != nullptr)
+        gst_object_unref(bin);
+}
+
+// A buffer time on the recording's own time line: the demuxer's times are
+// shifted by the start its edit list gives each stream (the delay of the
+// B-frames, the sound's priming), and shifted differently per stream. NONE
+// before the stream's start.
+GstClockTime StreamTime(GstSample* sample, GstClockTime time)
+{
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    if (!GST_CLOCK_TIME_IS_VALID(time) || segment == nullptr || segment->format != GST_FORMAT_TIME)
+        return time;
+    return gst_segment_to_stream_time(segment, GST_FORMAT_TIME, time);
 }
 
 }  // namespace
@@ -104,14 +164,18 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
     // the worker, and a cancel, for ever. The worker keeps the queue short.
     g_object_set(source, "format", GST_FORMAT_TIME, "block", FALSE, nullptr);
     g_object_set(file, "location", QFile::encodeName(temporary).constData(), nullptr);
-    if (gst_element_set_state(output.element, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-        return output.ErrorText();
+    // The sound's way in, when the first recording has sound; the output
+    // starts once that is known.
+    GstElement* soundSource = nullptr;
 
-    GstClockTime offset = 0;
+    // Where the pictures copied so far end in the clip.
+    GstClockTime clipEnd = 0;
     // The first piece's; every other piece must have the same.
     std::unique_ptr<GstCaps, CapsUnref> clipCaps;
+    std::unique_ptr<GstCaps, CapsUnref> soundCaps;
     for (int index = 0; index < pieces.size(); ++index) {
         const ClipPiece& piece = pieces.at(index);
+        const QString pieceName = QFileInfo(piece.path).fileName();
         Pipeline input;
         GstElement* reader = input.Add("filesrc");
         GstElement* demuxer = input.Add("qtdemux");
@@ -122,11 +186,25 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
         GstCaps* caps = gst_caps_from_string("video/x-h264,stream-format=avc,alignment=au");
         g_object_set(sink, "caps", caps, "sync", FALSE, nullptr);
         gst_caps_unref(caps);
-        g_signal_connect(demuxer, "pad-added", G_CALLBACK(LinkVideoPad), sink);
+        g_signal_connect(demuxer, "pad-added", G_CALLBACK(LinkPad), sink);
 
         gst_element_set_state(input.element, GST_STATE_PAUSED);
         if (gst_element_get_state(input.element, nullptr, nullptr, OpenTimeout) != GST_STATE_CHANGE_SUCCESS)
-            return QStringLiteral("%1: %2").arg(QFileInfo(piece.path).fileName(), input.ErrorText("cannot be read"));
+            return QStringLiteral("%1: %2").arg(pieceName, input.ErrorText("cannot be read"));
+        // The demuxer has shown all its streams by now.
+        const std::unique_ptr<GstElement, ObjectUnref> soundSink(gst_bin_get_by_name(GST_BIN(input.element), "sound"));
+        if (index == 0) {
+            if (soundSink != nullptr) {
+                soundSource = output.Add("appsrc");
+                if (soundSource == nullptr || !gst_element_link(soundSource, muxer))
+                    return QStringLiteral("the GStreamer elements for MP4 sound are missing");
+                g_object_set(soundSource, "format", GST_FORMAT_TIME, "block", FALSE, nullptr);
+            }
+            if (gst_element_set_state(output.element, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+                return output.ErrorText();
+        } else if ((soundSink != nullptr) != (soundSource != nullptr)) {
+            return QStringLiteral("%1 is recorded in another format").arg(pieceName);
+        }
         const GstClockTime startNs = GstClockTime(piece.startMs) * GST_MSECOND;
         const GstClockTime endNs = piece.endMs < 0 ? GST_CLOCK_TIME_NONE : GstClockTime(piece.endMs) * GST_MSECOND;
         if (piece.startMs > 0) {
@@ -135,12 +213,65 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
             if (!gst_element_seek(input.element, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, startNs,
                                   GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE)
                 || gst_element_get_state(input.element, nullptr, nullptr, OpenTimeout) != GST_STATE_CHANGE_SUCCESS)
-                return QStringLiteral("%1: cannot seek").arg(QFileInfo(piece.path).fileName());
+                return QStringLiteral("%1: cannot seek").arg(pieceName);
         }
         gst_element_set_state(input.element, GST_STATE_PLAYING);
 
+        // The pictures' times in the clip count from base (the demuxer's);
+        // on the recording's time line that is baseAt, and the first
+        // picture, a key frame, is at keyAt.
         GstClockTime base = GST_CLOCK_TIME_NONE;
+        qint64 baseAt = 0;
+        // From base to the clip's time line.
+        GstClockTime offset = 0;
+        GstClockTime keyAt = GST_CLOCK_TIME_NONE;
         GstClockTime pieceEnd = 0;
+        // A sound sample pulled that belongs after the pictures sent so far.
+        std::unique_ptr<GstSample, SampleUnref> heldSound;
+        // Copies the sound from the clip's start up to (not
+        // including) until, on the pictures' time line; waiting, up to the
+        // end of the sound, else only what has arrived.
+        const auto moveSound = [&](GstClockTime until, bool wait) -> QString {
+            if (soundSink == nullptr)
+                return QString();
+            GstAppSink* from = GST_APP_SINK(soundSink.get());
+            while (!cancel) {
+                if (heldSound == nullptr) {
+                    heldSound.reset(gst_app_sink_try_pull_sample(from, wait ? PollInterval : 0));
+                    if (heldSound == nullptr) {
+                        if (!wait || gst_app_sink_is_eos(from))
+                            return QString();
+                        const QString error = input.ErrorText("");
+                        if (!error.isEmpty())
+                            return QStringLiteral("%1: %2").arg(pieceName, error);
+                        continue;
+                    }
+                }
+                GstBuffer* buffer = gst_sample_get_buffer(heldSound.get());
+                const GstClockTime at = StreamTime(heldSound.get(), GST_BUFFER_PTS(buffer));
+                if (GST_CLOCK_TIME_IS_VALID(at) && GST_CLOCK_TIME_IS_VALID(until) && at >= until)
+                    return QString();
+                // From where the pictures' decoding starts: mp4mux starts
+                // each stream at its first time, and shows the first picture
+                // after its decoding delay.
+                if (GST_CLOCK_TIME_IS_VALID(at) && qint64(at) >= baseAt) {
+                    GstCaps* pieceCaps = gst_sample_get_caps(heldSound.get());
+                    if (soundCaps == nullptr) {
+                        soundCaps.reset(gst_caps_ref(pieceCaps));
+                        gst_app_src_set_caps(GST_APP_SRC(soundSource), soundCaps.get());
+                    } else if (!gst_caps_is_equal(soundCaps.get(), pieceCaps)) {
+                        return QStringLiteral("%1 is recorded in another format").arg(pieceName);
+                    }
+                    GstBuffer* copy = gst_buffer_copy(buffer);
+                    GST_BUFFER_PTS(copy) = GstClockTime(qint64(at) - baseAt) + offset;
+                    GST_BUFFER_DTS(copy) = GST_BUFFER_PTS(copy);
+                    if (gst_app_src_push_buffer(GST_APP_SRC(soundSource), copy) != GST_FLOW_OK)
+                        return output.ErrorText();
+                }
+                heldSound.reset();
+            }
+            return QString();
+        };
         for (;;) {
             if (cancel)
                 return QString();
@@ -150,26 +281,33 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
                     break;
                 const QString error = input.ErrorText("");
                 if (!error.isEmpty())
-                    return QStringLiteral("%1: %2").arg(QFileInfo(piece.path).fileName(), error);
+                    return QStringLiteral("%1: %2").arg(pieceName, error);
                 continue;
             }
             GstBuffer* buffer = gst_sample_get_buffer(sample);
             const GstClockTime pts = GST_BUFFER_PTS(buffer);
+            const GstClockTime at = StreamTime(sample, pts);
             const bool key = !GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT);
             const bool beforeFirstKey = !GST_CLOCK_TIME_IS_VALID(base) && !key;
-            if (GST_CLOCK_TIME_IS_VALID(endNs) && GST_CLOCK_TIME_IS_VALID(pts) && pts >= endNs) {
+            if (GST_CLOCK_TIME_IS_VALID(endNs) && GST_CLOCK_TIME_IS_VALID(at) && at >= endNs) {
                 gst_sample_unref(sample);
                 break;
             }
-            if (beforeFirstKey || !GST_CLOCK_TIME_IS_VALID(pts)) {
+            if (beforeFirstKey || !GST_CLOCK_TIME_IS_VALID(at)) {
                 gst_sample_unref(sample);
                 continue;
             }
             if (!GST_CLOCK_TIME_IS_VALID(base)) {
                 const GstClockTime dts = GST_BUFFER_DTS(buffer);
                 base = GST_CLOCK_TIME_IS_VALID(dts) && dts < pts ? dts : pts;
+                keyAt = at;
+                // A later piece's first picture follows the pictures before
+                // it; its decoding may start earlier (B-frames).
+                if (index > 0)
+                    offset = clipEnd - qMin(clipEnd, pts - base);
+                baseAt = qint64(at) - qint64(pts - base);
                 if (index == 0) {
-                    const qint64 startMs = qint64(pts / GST_MSECOND);
+                    const qint64 startMs = qint64(at / GST_MSECOND);
                     QMetaObject::invokeMethod(exporter, [exporter, startMs] { Q_EMIT exporter->StartFound(startMs); },
                                               Qt::QueuedConnection);
                 }
@@ -180,7 +318,7 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
                 gst_app_src_set_caps(GST_APP_SRC(source), clipCaps.get());
             } else if (!gst_caps_is_equal(clipCaps.get(), pieceCaps)) {
                 gst_sample_unref(sample);
-                return QStringLiteral("%1 is recorded in another format").arg(QFileInfo(piece.path).fileName());
+                return QStringLiteral("%1 is recorded in another format").arg(pieceName);
             }
             GstBuffer* copy = gst_buffer_copy(buffer);
             GST_BUFFER_PTS(copy) = pts - base + offset;
@@ -191,27 +329,41 @@ QString ClipExporter::Job::Run(ClipExporter* exporter)
             gst_sample_unref(sample);
             if (gst_app_src_push_buffer(GST_APP_SRC(source), copy) != GST_FLOW_OK)
                 return output.ErrorText();
-            while (gst_app_src_get_current_level_bytes(GST_APP_SRC(source)) > QueueBytes) {
+            // The muxer interleaves: it takes pictures only as far as it has sound.
+            QString error = moveSound(at, false);
+            while (error.isEmpty() && gst_app_src_get_current_level_bytes(GST_APP_SRC(source)) > QueueBytes) {
                 if (cancel)
                     return QString();
-                const QString error = output.ErrorText("");
-                if (!error.isEmpty())
-                    return error;
+                error = output.ErrorText("");
+                if (error.isEmpty())
+                    error = moveSound(at, false);
                 g_usleep(QueueWaitUs);
             }
-            if (GST_CLOCK_TIME_IS_VALID(endNs) && endNs > base) {
-                const double done = double(pts - base) / double(endNs - base);
+            if (!error.isEmpty())
+                return error;
+            if (GST_CLOCK_TIME_IS_VALID(endNs) && endNs > keyAt) {
+                const double done = double(at - keyAt) / double(endNs - keyAt);
                 const int percent = int(100.0 * (index + qBound(0.0, done, 1.0)) / pieces.size());
                 QMetaObject::invokeMethod(exporter, [exporter, percent] { Q_EMIT exporter->Progress(percent); },
                                           Qt::QueuedConnection);
             }
         }
-        offset += pieceEnd;
+        if (GST_CLOCK_TIME_IS_VALID(base)) {
+            // The sound as far as the pictures go, so the next piece's follows on.
+            const GstClockTime picturesEnd = GstClockTime(baseAt + qint64(pieceEnd));
+            const QString error =
+                moveSound(GST_CLOCK_TIME_IS_VALID(endNs) ? qMin(endNs, picturesEnd) : picturesEnd, true);
+            if (!error.isEmpty())
+                return error;
+        }
+        clipEnd = offset + pieceEnd;
     }
     if (clipCaps == nullptr)
         return QStringLiteral("no picture in the range");
 
     gst_app_src_end_of_stream(GST_APP_SRC(source));
+    if (soundSource != nullptr)
+        gst_app_src_end_of_stream(GST_APP_SRC(soundSource));
     GstBus* bus = gst_element_get_bus(output.element);
     QString failure = QStringLiteral("the MP4 was not finished in time");
     for (int poll = 0; poll < FinishPolls && !cancel; ++poll) {

@@ -16,9 +16,11 @@ struct ClipPiece {
     qint64 endMs = -1;
 };
 
-// Writes the pictures of consecutive pieces of local H.264 recordings into
-// one MP4, copied as they are (no decoding): the clip starts at the key frame
-// at or before the first piece's start. The work runs on a thread of its own
+// Writes the pictures of consecutive pieces of local H.264 recordings, and
+// their MPEG sound (AAC) when the first has sound, into one MP4, copied as
+// they are (no decoding): the clip starts at the key frame at or before the
+// first piece's start, the sound with it. All pieces must have sound, or
+// none. The work runs on a thread of its own
 // and reports on the thread the exporter lives on. The file is written under
 // a temporary name beside the target and takes the target's name only when
 // complete: a cancelled or failed export leaves nothing behind.

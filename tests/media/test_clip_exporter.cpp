@@ -1,12 +1,15 @@
 #include "media/ClipExporter.h"
 #include "media/MediaRuntime.h"
+#include "tests/common/FrameCounter.h"
 #include "tests/media/MediaFixtures.h"
 
 #include <QDir>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <gst/app/gstappsink.h>
 #include <gst/pbutils/pbutils.h>
 
 Q_DECLARE_METATYPE(ClipPiece)
@@ -23,25 +26,105 @@ QString Drive(const char* name)
     return MediaFixture("drive/") + QLatin1String(name);
 }
 
-// Length in milliseconds as GStreamer's discoverer reads the file; -1 when
-// it cannot play it.
-qint64 PlayableLengthMs(const QString& path)
+QString SoundDrive(const char* name)
+{
+    return MediaFixture("sound_drive/") + QLatin1String(name);
+}
+
+// What GStreamer's discoverer reads of a file: its length in milliseconds
+// (-1 when it cannot play it) and its sound streams.
+struct Discovered {
+    qint64 lengthMs = -1;
+    int soundStreams = 0;
+};
+
+Discovered Discover(const QString& path)
 {
     GstDiscoverer* discoverer = gst_discoverer_new(10 * GST_SECOND, nullptr);
     gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
     GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri, nullptr);
-    qint64 length = -1;
+    Discovered found;
     if (info != nullptr && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
         GList* videos = gst_discoverer_info_get_video_streams(info);
         if (videos != nullptr)
-            length = qint64(gst_discoverer_info_get_duration(info) / GST_MSECOND);
+            found.lengthMs = qint64(gst_discoverer_info_get_duration(info) / GST_MSECOND);
         gst_discoverer_stream_info_list_free(videos);
+        GList* sounds = gst_discoverer_info_get_audio_streams(info);
+        found.soundStreams = int(g_list_length(sounds));
+        gst_discoverer_stream_info_list_free(sounds);
     }
     if (info != nullptr)
         g_object_unref(info);
     g_free(uri);
     g_object_unref(discoverer);
-    return length;
+    return found;
+}
+
+// A stream of a decoded file: where it starts and ends, in milliseconds.
+struct Span {
+    qint64 fromMs = -1;
+    qint64 toMs = -1;
+    void Take(GstBuffer* buffer)
+    {
+        const qint64 at = qint64(GST_BUFFER_PTS(buffer) / GST_MSECOND);
+        const qint64 length = GST_BUFFER_DURATION_IS_VALID(buffer) ? qint64(GST_BUFFER_DURATION(buffer) / GST_MSECOND) : 0;
+        fromMs = fromMs < 0 ? at : qMin(fromMs, at);
+        toMs = qMax(toMs, at + length);
+    }
+};
+
+// The file decoded to its end: the numbers its pictures carry, in the order
+// they are shown, and the spans of its pictures and (with sound) its sound.
+struct Decoded {
+    QVector<int> pictures;
+    Span video;
+    Span sound;
+};
+
+Decoded Decode(const QString& path, bool withSound)
+{
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+    QString description = QStringLiteral("uridecodebin uri=%1 name=d d. ! videoconvert ! video/x-raw,format=BGRx "
+                                         "! appsink name=v sync=false")
+                              .arg(QString::fromUtf8(uri));
+    g_free(uri);
+    if (withSound)
+        description += QStringLiteral(" d. ! audioconvert ! appsink name=a sync=false");
+    Decoded decoded;
+    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
+    if (pipeline == nullptr)
+        return decoded;
+    GstElement* pictures = gst_bin_get_by_name(GST_BIN(pipeline), "v");
+    GstElement* sound = gst_bin_get_by_name(GST_BIN(pipeline), "a");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    // Bounded: the clips are a few seconds long.
+    for (GstSample* sample; (sample = gst_app_sink_try_pull_sample(GST_APP_SINK(pictures), 10 * GST_SECOND));) {
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        const GstStructure* format = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
+        int width = 0;
+        int height = 0;
+        gst_structure_get_int(format, "width", &width);
+        gst_structure_get_int(format, "height", &height);
+        GstMapInfo map;
+        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const QImage frame(map.data, width, height, QImage::Format_RGB32);
+            decoded.pictures.append(FrameCounter(frame));
+            gst_buffer_unmap(buffer, &map);
+        }
+        decoded.video.Take(buffer);
+        gst_sample_unref(sample);
+    }
+    if (sound != nullptr) {
+        for (GstSample* sample; (sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sound), 10 * GST_SECOND));) {
+            decoded.sound.Take(gst_sample_get_buffer(sample));
+            gst_sample_unref(sample);
+        }
+        gst_object_unref(sound);
+    }
+    gst_object_unref(pictures);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return decoded;
 }
 
 }  // namespace
@@ -68,13 +151,22 @@ void TestClipExporter::writesTheRangeFromTheKeyFrameBefore_data()
     QTest::addColumn<QVector<ClipPiece>>("pieces");
     QTest::addColumn<qint64>("keyStartMs");
     QTest::addColumn<qint64>("lengthMs");
-    QTest::newRow("inside one file") << QVector<ClipPiece>{{MediaFixture("long_clip.mp4"), 2500, 6000}}
-                                     << qint64(2000) << qint64(4000);
-    QTest::newRow("on a key frame") << QVector<ClipPiece>{{MediaFixture("long_clip.mp4"), 1000, 3000}}
-                                    << qint64(1000) << qint64(2000);
-    QTest::newRow("across two files of a drive")
+    // The numbers of the clip's first and last pictures: the key frame at
+    // or before the start, the picture at the end (of the last recording).
+    QTest::addColumn<int>("firstPicture");
+    QTest::addColumn<int>("lastPicture");
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("inside one file, no sound") << QVector<ClipPiece>{{MediaFixture("long_clip.mp4"), 2500, 6000}}
+                                               << qint64(2000) << qint64(4000) << 50 << 150 << false;
+    QTest::newRow("on a key frame, no sound") << QVector<ClipPiece>{{MediaFixture("long_clip.mp4"), 1000, 3000}}
+                                              << qint64(1000) << qint64(2000) << 25 << 75 << false;
+    QTest::newRow("across two files of a drive, no sound")
         << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 1500, -1}, {Drive("20240506_070811_002.mp4"), 0, 1000}}
-        << qint64(1000) << qint64(2000);
+        << qint64(1000) << qint64(2000) << 25 << 25 << false;
+    QTest::newRow("across two files of a drive, with sound")
+        << QVector<ClipPiece>{{SoundDrive("20240506_070809_001.mp4"), 1500, -1},
+                              {SoundDrive("20240506_070811_002.mp4"), 0, 1000}}
+        << qint64(1000) << qint64(2000) << 25 << 25 << true;
 }
 
 void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
@@ -82,6 +174,9 @@ void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
     QFETCH(QVector<ClipPiece>, pieces);
     QFETCH(qint64, keyStartMs);
     QFETCH(qint64, lengthMs);
+    QFETCH(int, firstPicture);
+    QFETCH(int, lastPicture);
+    QFETCH(bool, sound);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString target = folder.filePath(QStringLiteral("clip.mp4"));
@@ -103,10 +198,29 @@ void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clip.mp4")});
     // The length asked for from the key frame: a picture outside the range
     // would make it longer.
-    const qint64 length = PlayableLengthMs(target);
+    const Discovered discovered = Discover(target);
+    const qint64 length = discovered.lengthMs;
     QVERIFY2(qAbs(length - lengthMs) <= FrameMs, qPrintable(QString::number(length)));
     const qint64 asked = pieces.size() == 1 ? pieces[0].endMs - pieces[0].startMs : lengthMs;
     QVERIFY(qAbs(length - asked) <= KeyIntervalMs);
+    QCOMPARE(discovered.soundStreams, sound ? 1 : 0);
+
+    // The pictures themselves, by the numbers they carry.
+    const Decoded decoded = Decode(target, sound);
+    QVERIFY(!decoded.pictures.isEmpty());
+    QCOMPARE(decoded.pictures.first(), firstPicture);
+    QVERIFY2(qAbs(decoded.pictures.last() - lastPicture) <= 1, qPrintable(QString::number(decoded.pictures.last())));
+    if (sound) {
+        // The sound is copied along the pictures and lasts as long. It
+        // starts with the pictures' decoding, which the B-frames put up to
+        // two pictures before the first is shown.
+        const QString spans = QStringLiteral("pictures %1-%2 ms, sound %3-%4 ms")
+                                  .arg(decoded.video.fromMs).arg(decoded.video.toMs)
+                                  .arg(decoded.sound.fromMs).arg(decoded.sound.toMs);
+        QVERIFY2(decoded.sound.fromMs <= decoded.video.fromMs, qPrintable(spans));
+        QVERIFY2(decoded.video.fromMs - decoded.sound.fromMs <= 2 * FrameMs, qPrintable(spans));
+        QVERIFY2(qAbs(decoded.sound.toMs - decoded.video.toMs) <= KeyIntervalMs, qPrintable(spans));
+    }
 }
 
 void TestClipExporter::cancelLeavesNoFile()

@@ -5,6 +5,7 @@
 #include "media/SeekBar.h"
 #include "media/VideoView.h"
 #include "tests/common/FakeMediaPlayer.h"
+#include "tests/common/FrameCounter.h"
 #include "tests/media/MediaFixtures.h"
 
 #include <QLabel>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void playAfterTheEndStartsFromTheBeginning();
     void keysMoveThroughTheRecording_data();
     void keysMoveThroughTheRecording();
+    void periodAndCommaShowTheNextAndPreviousPicture();
     void speedButtonsStepThroughTheSpeeds();
     void aDriveOfTheFolderPlaysOn();
     void anOnlineDriveMovesWithTheKeys();
@@ -302,6 +304,39 @@ void TestFilePlayer::keysMoveThroughTheRecording()
     QCOMPARE(player->Steps(), step == 0 ? QVector<int>() : QVector<int>{step});
     QCOMPARE(player->Rate(), rate);
     QCOMPARE(int(player->CurrentState()), state);
+}
+
+void TestFilePlayer::periodAndCommaShowTheNextAndPreviousPicture()
+{
+    // clip.mp4: 25 pictures a second, a key frame each second; picture 25
+    // is a key frame, so the last step back crosses into the group before.
+    auto* player = new GstMediaPlayer;
+    FilePlayer window(player);
+    auto* view = qobject_cast<VideoView*>(window.findChild<QWidget*>(QStringLiteral("FileVideo")));
+    QVERIFY(view != nullptr);
+    QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(player, &MediaPlayer::FrameReady);
+    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    QVERIFY(first.wait(PlayMs));
+    PlayerControls(window).pauseContinue->click();
+    // Pictures decoded before the pause took hold may still come.
+    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+        frames.clear();
+    player->Seek(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), 25, PlayMs);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        Qt::Key key;
+        int picture;
+    } steps[] = {{Qt::Key_Period, 26}, {Qt::Key_Period, 27}, {Qt::Key_Comma, 26}, {Qt::Key_Comma, 25},
+                 {Qt::Key_Comma, 24}};
+    for (const auto& step : steps) {
+        QTest::keyClick(&window, step.key);
+        QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), step.picture, PlayMs);
+    }
+    QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
 }
 
 void TestFilePlayer::speedButtonsStepThroughTheSpeeds()

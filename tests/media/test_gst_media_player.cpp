@@ -1,4 +1,5 @@
 #include "media/GstMediaPlayer.h"
+#include "tests/common/FrameCounter.h"
 #include "tests/media/HostileRtspServer.h"
 #include "tests/media/MediaFixtures.h"
 
@@ -144,17 +145,23 @@ void TestGstMediaPlayer::frameStepsMoveByOneFrame()
     player.Seek(1000);
     QVERIFY(frames.wait(OpenMs));
     QTRY_COMPARE_WITH_TIMEOUT(player.Position(), qint64(1000), OpenMs);
+    QCOMPARE(FrameCounter(frames.last().first().value<QImage>()), 25);
 
+    // The picture itself must be the one after or before: its number says
+    // so, whatever the position reports.
     const struct {
         bool forward;
         qint64 expectedMs;
-    } steps[] = {{true, 1040}, {true, 1080}, {false, 1040}, {false, 1000}, {false, 960}, {true, 1000}};
+        int picture;
+    } steps[] = {{true, 1040, 26}, {true, 1080, 27}, {false, 1040, 26},
+                 {false, 1000, 25}, {false, 960, 24}, {true, 1000, 25}};
     for (const auto& step : steps) {
         frames.clear();
         player.StepFrame(step.forward);
         QVERIFY(frames.wait(OpenMs));
         QTRY_COMPARE_WITH_TIMEOUT(player.Position(), step.expectedMs, OpenMs);
         QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
+        QCOMPARE(FrameCounter(frames.last().first().value<QImage>()), step.picture);
     }
 }
 
