@@ -3,7 +3,8 @@
 // client's GstMediaPlayer handing the next file to the same pipeline
 // (SetNext) against the same player opening the next file when the first
 // has ended. Pictures are timed as FrameReady reaches the event loop, from
-// the first picture of the first file to the end of the second.
+// the middle of the first file to the end of the second: the stutter of the
+// pipeline's own start, which player-open covers, stays out.
 //
 //   bench_player_drive FIRST SECOND FPS [ROUNDS]
 // prints "gapless_frames=X reopen_frames=Y rounds=N", the worst of each.
@@ -31,7 +32,13 @@ double LargestPauseMs(const QString& first, const QString& second, bool gapless)
     qint64 lastNs = -1;
     qint64 largestNs = 0;
     bool secondOpened = gapless;
+    bool counting = false;
     QObject::connect(&player, &MediaPlayer::FrameReady, &loop, [&] {
+        if (!counting) {
+            if (player.Length() <= 0 || player.Position() < player.Length() / 2)
+                return;
+            counting = true;
+        }
         const qint64 now = clock.nsecsElapsed();
         if (lastNs >= 0)
             largestNs = qMax(largestNs, now - lastNs);

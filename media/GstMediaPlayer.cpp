@@ -247,7 +247,14 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
         FailSoon(QStringLiteral("not a regular file: ") + location);
         return;
     }
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    // A local recording may be followed by the next file of its drive:
+    // playbin3 keeps its decoder across the change of uri, where playbin
+    // builds a new one when the file ends and the picture stalls for half a
+    // second. Over HTTP playbin3 told a camera lost half-way through a body
+    // at a position near the recording's end, so it looked played through;
+    // that and the live stream (its jitter buffer) keep playbin.
+    GstElement* playbin =
+        gst_element_factory_make(source == Source::LocalFile ? "playbin3" : "playbin", nullptr);
     GstElement* videoSink = MakeVideoSink();
     GstElement* audioSink = MakeAudioSinkIfNeeded();
     if (!playbin || !videoSink) {

@@ -14,7 +14,8 @@ typedef struct _GstElement GstElement;
 typedef struct _GstMessage GstMessage;
 typedef struct _GstSample GstSample;
 
-// Plays one source with GStreamer's playbin. Pictures leave the pipeline
+// Plays one source with GStreamer's playbin (playbin3 for a local file,
+// which keeps its decoder from one file of a drive to the next). Pictures leave the pipeline
 // through an appsink that keeps only the newest frame; GStreamer's threads
 // never touch this object beyond handing that frame and the bus messages
 // over to the thread the player lives on, where the pipeline is driven.
@@ -43,7 +44,7 @@ public:
     void StepFrame(bool forward) override;
     void SetRate(double rate) override;
     double Rate() const override { return m_Rate; }
-    // Through playbin's about-to-finish: the next uri goes into the same
+    // Through the playbin's about-to-finish: the next uri goes into the same
     // pipeline, so its first picture follows the last one without a gap.
     void SetNext(const QString& location) override;
 
