@@ -28,6 +28,7 @@ private Q_SLOTS:
     void seekMovesThePosition();
     void seekAfterTheEndShowsThePicture();
     void frameStepsMoveByOneFrame();
+    void nextSourceFollowsInTheSamePipeline_data();
     void nextSourceFollowsInTheSamePipeline();
     void restartPlaysFromTheBeginning();
     void bytesThatAreNoVideoFailOnce();
@@ -165,10 +166,19 @@ void TestGstMediaPlayer::frameStepsMoveByOneFrame()
     }
 }
 
+void TestGstMediaPlayer::nextSourceFollowsInTheSamePipeline_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("pictures only") << QStringLiteral("drive/");
+    // A camera's recordings carry sound: the hand-over must not wait on it.
+    QTest::newRow("with sound") << QStringLiteral("sound_drive/");
+}
+
 void TestGstMediaPlayer::nextSourceFollowsInTheSamePipeline()
 {
-    const QString first = MediaFixture("drive/20240506_070809_001.mp4");
-    const QString second = MediaFixture("drive/20240506_070811_002.mp4");
+    QFETCH(QString, folder);
+    const QString first = MediaFixture("") + folder + QStringLiteral("20240506_070809_001.mp4");
+    const QString second = MediaFixture("") + folder + QStringLiteral("20240506_070811_002.mp4");
     GstMediaPlayer player;
     QSignalSpy firstFrames(&player, &MediaPlayer::FirstFrame);
     QSignalSpy frames(&player, &MediaPlayer::FrameReady);
