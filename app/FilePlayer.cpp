@@ -229,7 +229,9 @@ void FilePlayer::PlayToEnd()
 void FilePlayer::PlayError(const QString& reason)
 {
     qCDebug(lcFilePlayer).noquote() << "[FilePlayer] player error:" << reason;
-    if (IsNetwork() && m_VideoSeen && StoppedBeforeEnd())
+    // The HTTP source resumes a broken body a few times before it gives up,
+    // so a camera lost late in a recording can fail close to its end.
+    if (IsNetwork() && m_VideoSeen && (m_Player->SourceBroke() || StoppedBeforeEnd()))
         m_SourceLost = true;
     ReportPlayError(QStringLiteral("VLC error()"));
 }

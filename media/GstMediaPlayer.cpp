@@ -235,6 +235,7 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     m_Source = source;
     m_Live = live;
     SetSourceRefused(false);
+    SetSourceBroke(false);
     SetState(State::Opening);
 
     const QByteArray uri = UriOf(location, source);
@@ -247,14 +248,14 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
         FailSoon(QStringLiteral("not a regular file: ") + location);
         return;
     }
-    // A local recording may be followed by the next file of its drive:
-    // playbin3 keeps its decoder across the change of uri, where playbin
-    // builds a new one when the file ends and the picture stalls for half a
-    // second. Over HTTP playbin3 told a camera lost half-way through a body
-    // at a position near the recording's end, so it looked played through;
-    // that and the live stream (its jitter buffer) keep playbin.
+    // A recording may be followed by the next file of its drive: playbin3
+    // keeps its decoder across the change of uri, where playbin builds a new
+    // one when the file ends and the picture stalls for half a second; with
+    // sound over HTTP, playbin's hand-over locked up its own threads (and a
+    // position query with them). The live stream keeps playbin and its
+    // jitter buffer.
     GstElement* playbin =
-        gst_element_factory_make(source == Source::LocalFile ? "playbin3" : "playbin", nullptr);
+        gst_element_factory_make(source == Source::Rtsp ? "playbin" : "playbin3", nullptr);
     GstElement* videoSink = MakeVideoSink();
     GstElement* audioSink = MakeAudioSinkIfNeeded();
     if (!playbin || !videoSink) {
@@ -624,14 +625,22 @@ void GstMediaPlayer::HandleError(GstMessage* message)
     gst_message_parse_error_details(message, &extra);
     guint status = 0;
     SetSourceRefused(extra && gst_structure_get_uint(extra, "http-status-code", &status) && status >= 400);
+    GstObject* origin = GST_MESSAGE_SRC(message);
+    SetSourceBroke(GST_IS_URI_HANDLER(origin) &&
+                   gst_uri_handler_get_uri_type(GST_URI_HANDLER(origin)) == GST_URI_SRC);
     FailNow(reason);
 }
 
 void GstMediaPlayer::FailNow(const QString& reason)
 {
     // The pipeline goes at once, so no picture follows the failure; the
-    // position it reached and the length stay.
-    Position();
+    // position it reached and the length stay. That position is the last
+    // picture's: after an HTTP source breaks, playbin3's position query
+    // answers near the recording's end, as if it had been played through.
+    if (m_FrameNs >= 0)
+        m_LastPositionMs = ToMs(m_FrameNs);
+    else
+        Position();
     ReleasePipeline();
     SetState(State::Failed);
     Q_EMIT Failed(reason);

@@ -14,9 +14,9 @@ typedef struct _GstElement GstElement;
 typedef struct _GstMessage GstMessage;
 typedef struct _GstSample GstSample;
 
-// Plays one source with GStreamer's playbin (playbin3 for a local file,
-// which keeps its decoder from one file of a drive to the next). Pictures leave the pipeline
-// through an appsink that keeps only the newest frame; GStreamer's threads
+// Plays one source with GStreamer's playbin3 (a recording, whose decoder
+// stays from one file of a drive to the next) or playbin (the live stream).
+// Pictures leave the pipeline through an appsink that keeps only the newest frame; GStreamer's threads
 // never touch this object beyond handing that frame and the bus messages
 // over to the thread the player lives on, where the pipeline is driven.
 // A pipeline is taken down on a thread of its own (PipelineTeardown), so no

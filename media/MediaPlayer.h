@@ -37,6 +37,10 @@ public:
     // The last failure was the server refusing the source (an HTTP error
     // status), not a fault of the media; cleared by the next Open.
     bool SourceRefused() const { return m_SourceRefused; }
+    // The last failure came from the source itself (the connection to the
+    // camera broke, after its own retries), not from the media; cleared by
+    // the next Open.
+    bool SourceBroke() const { return m_SourceBroke; }
 
     // Opens the location and starts playing it; what was playing stops.
     virtual void Open(const QString& location, Source source, const LiveOptions& live = LiveOptions()) = 0;
@@ -87,8 +91,10 @@ protected:
     }
 
     void SetSourceRefused(bool refused) { m_SourceRefused = refused; }
+    void SetSourceBroke(bool broke) { m_SourceBroke = broke; }
 
 private:
     State m_State = State::Idle;
     bool m_SourceRefused = false;
+    bool m_SourceBroke = false;
 };

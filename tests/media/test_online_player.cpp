@@ -15,6 +15,9 @@ namespace {
 const int PlayMs = 15000;
 const QString ShortRecording = QStringLiteral("20240506_070809_001.mp4");
 const QString LongRecording = QStringLiteral("20240506_071309_002.mp4");
+// Two recordings of one drive, with sound as a camera records them.
+const QString DriveFirst = QStringLiteral("20240506_070809_001.mp4");
+const QString DriveSecond = QStringLiteral("20240506_070811_002.mp4");
 
 }  // namespace
 
@@ -27,6 +30,7 @@ class TestOnlinePlayer : public QObject
 private Q_SLOTS:
     void initTestCase();
     void recordingPlaysToItsEnd();
+    void driveGoesOnInTheSamePipeline();
     void cameraLostMidwayIsNoBadFile();
     void cameraStalledMidwayFailsAfterTheTimeout();
     void cameraRefusalIsNoBadFile_data();
@@ -35,6 +39,7 @@ private Q_SLOTS:
 private:
     static QString OnlineUrl(const CamsimProcess& camsim, const QString& name);
     QTemporaryDir m_Card;
+    QTemporaryDir m_Drive;
 };
 
 void TestOnlinePlayer::initTestCase()
@@ -43,6 +48,11 @@ void TestOnlinePlayer::initTestCase()
     QVERIFY(QDir(m_Card.path()).mkpath(QStringLiteral("VIDEO")));
     QVERIFY(QFile::copy(MediaFixture("clip.mp4"), m_Card.filePath(QStringLiteral("VIDEO/") + ShortRecording)));
     QVERIFY(QFile::copy(MediaFixture("long_clip.mp4"), m_Card.filePath(QStringLiteral("VIDEO/") + LongRecording)));
+    QVERIFY(m_Drive.isValid());
+    QVERIFY(QDir(m_Drive.path()).mkpath(QStringLiteral("VIDEO")));
+    for (const QString& name : {DriveFirst, DriveSecond}) {
+        QVERIFY(QFile::copy(MediaFixture("sound_drive/") + name, m_Drive.filePath(QStringLiteral("VIDEO/") + name)));
+    }
 }
 
 QString TestOnlinePlayer::OnlineUrl(const CamsimProcess& camsim, const QString& name)
@@ -66,6 +76,26 @@ void TestOnlinePlayer::recordingPlaysToItsEnd()
     QVERIFY(!window.SourceLost());
     QVERIFY(!frames.isEmpty());
     QCOMPARE(frames.last().first().value<QImage>().size(), QSize(320, 240));
+}
+
+void TestOnlinePlayer::driveGoesOnInTheSamePipeline()
+{
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Drive.path()});
+    QVERIFY(camsim.start());
+    GstMediaPlayer player;
+    QSignalSpy firstFrames(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy changed(&player, &MediaPlayer::SourceChanged);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    QSignalSpy failed(&player, &MediaPlayer::Failed);
+    const QString second = OnlineUrl(camsim, DriveSecond);
+    player.Open(OnlineUrl(camsim, DriveFirst), MediaPlayer::Source::Http);
+    player.SetNext(second);
+
+    QVERIFY(changed.wait(PlayMs));
+    QCOMPARE(changed.first().first().toString(), second);
+    QVERIFY(ended.wait(PlayMs));
+    QCOMPARE(firstFrames.count(), 1);
+    QCOMPARE(failed.count(), 0);
 }
 
 void TestOnlinePlayer::cameraLostMidwayIsNoBadFile()
