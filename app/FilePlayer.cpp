@@ -229,8 +229,9 @@ void FilePlayer::PlayToEnd()
 void FilePlayer::PlayError(const QString& reason)
 {
     qCDebug(lcFilePlayer).noquote() << "[FilePlayer] player error:" << reason;
-    // The HTTP source resumes a broken body a few times before it gives up,
-    // so a camera lost late in a recording can fail close to its end.
+    // A source that broke or stalled is a lost camera however far it got:
+    // the HTTP source resumes a broken body a few times before it gives up,
+    // so it can fail close to the recording's end.
     if (IsNetwork() && m_VideoSeen && (m_Player->SourceBroke() || StoppedBeforeEnd()))
         m_SourceLost = true;
     ReportPlayError(QStringLiteral("VLC error()"));

@@ -41,17 +41,27 @@ GstElement* MakeAudioSinkIfNeeded()
     return sink;
 }
 
-GstElement* MakeVideoSink()
+// A recording plays every picture a little late rather than lose one: the
+// decoder's quality-of-service skipping dropped a picture at each hand-over
+// to the next file of a drive, where the first pictures come a few
+// milliseconds late. Pictures later than this are still dropped by the sink,
+// so a machine too slow for the recording catches up.
+const gint64 RecordingMaxLatenessNs = 100 * GST_MSECOND;
+
+GstElement* MakeVideoSink(MediaPlayer::Source source)
 {
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
     if (!sink)
         return nullptr;
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, FrameFormatName(), nullptr);
     // One frame held back at most: when the window falls behind, older
-    // pictures are dropped rather than queued, and late ones are skipped by
-    // the decoder (qos).
-    g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "qos", TRUE, "enable-last-sample", FALSE,
-                 nullptr);
+    // pictures are dropped rather than queued. The live stream lets the
+    // decoder skip late pictures (qos), so its delay never grows.
+    const bool live = source == MediaPlayer::Source::Rtsp;
+    g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "qos", live ? TRUE : FALSE,
+                 "enable-last-sample", FALSE, nullptr);
+    if (!live)
+        g_object_set(sink, "max-lateness", RecordingMaxLatenessNs, nullptr);
     gst_caps_unref(caps);
     return sink;
 }
@@ -256,7 +266,7 @@ void GstMediaPlayer::Open(const QString& location, Source source, const LiveOpti
     // jitter buffer.
     GstElement* playbin =
         gst_element_factory_make(source == Source::Rtsp ? "playbin" : "playbin3", nullptr);
-    GstElement* videoSink = MakeVideoSink();
+    GstElement* videoSink = MakeVideoSink(source);
     GstElement* audioSink = MakeAudioSinkIfNeeded();
     if (!playbin || !videoSink) {
         for (GstElement* element : {playbin, videoSink, audioSink}) {
@@ -662,8 +672,10 @@ void GstMediaPlayer::CheckForStall()
         m_ProgressAtMs = SteadyMs();
         return;
     }
-    if (SteadyMs() - m_ProgressAtMs > m_NetworkTimeoutSeconds * qint64(1000))
+    if (SteadyMs() - m_ProgressAtMs > m_NetworkTimeoutSeconds * qint64(1000)) {
+        SetSourceBroke(true);
         FailNow(QStringLiteral("the camera sent nothing for %1 seconds").arg(m_NetworkTimeoutSeconds));
+    }
 }
 
 void GstMediaPlayer::HandleBuffering(GstMessage* message)

@@ -38,8 +38,8 @@ public:
     // status), not a fault of the media; cleared by the next Open.
     bool SourceRefused() const { return m_SourceRefused; }
     // The last failure came from the source itself (the connection to the
-    // camera broke, after its own retries), not from the media; cleared by
-    // the next Open.
+    // camera broke after its own retries, or stalled), not from the media;
+    // cleared by the next Open.
     bool SourceBroke() const { return m_SourceBroke; }
 
     // Opens the location and starts playing it; what was playing stops.
