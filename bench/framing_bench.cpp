@@ -99,6 +99,6 @@ int main()
     std::printf("burst: %.1f MiB, %zu messages\n", mib, framedMessages);
     std::printf("client framer: %8.1f MiB/s\n", mib / framerSeconds);
     std::printf("bare memmem:   %8.1f MiB/s\n", mib / bareSeconds);
-    std::printf("framing ratio=%.2f target=0.5\n", bareSeconds / framerSeconds);
+    std::printf("framing ratio=%.2f target=0.8\n", bareSeconds / framerSeconds);
     return 0;
 }

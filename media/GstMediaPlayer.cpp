@@ -45,8 +45,9 @@ GstElement* MakeAudioSinkIfNeeded()
 // decoder's quality-of-service skipping dropped a picture at each hand-over
 // to the next file of a drive, where the first pictures come a few
 // milliseconds late. Pictures later than this are still dropped by the sink,
-// so a machine too slow for the recording catches up.
-const gint64 RecordingMaxLatenessNs = 100 * GST_MSECOND;
+// so a machine too slow for the recording catches up; a tighter bound made
+// the sink drop the picture a frame step asks for.
+const gint64 RecordingMaxLatenessNs = 1000 * GST_MSECOND;
 
 GstElement* MakeVideoSink(MediaPlayer::Source source)
 {
