@@ -42,20 +42,12 @@ CameraSession& Session(TavrixCamera& window)
 
 LoginDlg* LoginWindow()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* login = qobject_cast<LoginDlg*>(widget))
-            return login;
-    }
-    return nullptr;
+    return TopLevel<LoginDlg>();
 }
 
 CameraSettingDlg* SettingsWindow()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<CameraSettingDlg*>(widget))
-            return dialog;
-    }
-    return nullptr;
+    return TopLevel<CameraSettingDlg>();
 }
 
 bool AnswerSettings(const char* button)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
+#include <QWidget>
 
 #include "link/CameraSession.h"
 #include "protocol/CameraEndpoint.h"
@@ -20,6 +22,16 @@ QPushButton* Button(TavrixCamera& window, const char* objectName);
 QString StatusLine(TavrixCamera& window);
 // The window's camera session, which tests observe instead of the window.
 CameraSession& Session(TavrixCamera& window);
+// The program's window of that class, shown or hidden, or nullptr.
+template <typename Window>
+Window* TopLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    }
+    return nullptr;
+}
 LoginDlg* LoginWindow();
 CameraSettingDlg* SettingsWindow();
 // Waits for the settings dialog that follows a settings read and presses

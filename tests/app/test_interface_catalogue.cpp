@@ -172,16 +172,6 @@ Texts Walk(const QString& name, const QWidget* window)
     return texts;
 }
 
-template <typename Window>
-Window* TopLevel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget))
-            return window;
-    }
-    return nullptr;
-}
-
 // The windows, each found as the program holds it.
 const QList<QPair<const char*, std::function<QWidget*()>>>& Windows()
 {

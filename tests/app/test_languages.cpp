@@ -40,16 +40,6 @@ void CaptureTrace(QtMsgType, const QMessageLogContext&, const QString& message)
     g_Trace << message;
 }
 
-template <typename Window>
-Window* TopLevel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget))
-            return window;
-    }
-    return nullptr;
-}
-
 int CountTopLevel(const QMetaObject& kind)
 {
     int count = 0;
