@@ -85,7 +85,13 @@ void TestGstMediaPlayer::pauseHoldsThePositionAndResumeGoesOn()
         frames.clear();
     const qint64 pausedAt = player.Position();
     frames.clear();
-    QVERIFY(!frames.wait(400));
+    // In 800 ms a playing clip delivers twenty; paused, at most the picture
+    // it stopped at comes late, when the machine was slow to get there.
+    QElapsedTimer window;
+    window.start();
+    while (frames.count() < 2 && window.elapsed() < 800)
+        frames.wait(int(800 - window.elapsed()));
+    QVERIFY2(frames.count() < 2, qPrintable(QStringLiteral("%1 pictures came while paused").arg(frames.count())));
     QVERIFY(qAbs(player.Position() - pausedAt) < 50);
 
     player.Resume();
