@@ -24,15 +24,15 @@ if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
   size="width=320,height=240"
   frames=30
 fi
-mkdir -p "$data"
-for name in 20240506_070809_001.mp4 20240506_070819_002.mp4; do
-  [ -s "$data/$name" ] && continue
-  part=$(mktemp "$data/drive.XXXXXX.mp4")
-  trap 'rm -f "$part"' EXIT
-  echo "drive: making $name once"
+# A moving ball and the running time: a late picture shows as a jump.
+ball_h264() {
   gst-launch-1.0 -q videotestsrc num-buffers=$frames pattern=ball ! "video/x-raw,$size,framerate=30/1" \
-    ! timeoverlay ! x264enc key-int-max=30 speed-preset=veryfast ! mp4mux ! filesink location="$part"
-  mv "$part" "$data/$name"
+    ! timeoverlay ! x264enc key-int-max=30 speed-preset=veryfast ! mp4mux ! filesink location="$1"
+}
+# shellcheck source-path=SCRIPTDIR source=lib/recording.sh
+. "$(dirname "$0")/lib/recording.sh"
+for name in 20240506_070809_001.mp4 20240506_070819_002.mp4; do
+  make_once drive "$data/$name" ball_h264
 done
 
 line=$(timeout 600 "$client" "$data/20240506_070809_001.mp4" "$data/20240506_070819_002.mp4" 30 "$rounds")

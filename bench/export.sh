@@ -23,18 +23,13 @@ if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
   picture="size=320x240:rate=30:duration=3"
   stem=export-smoke-aac
 fi
-mkdir -p "$data"
+# shellcheck source-path=SCRIPTDIR source=lib/recording.sh
+. "$(dirname "$0")/lib/recording.sh"
+for part in a b; do
+  make_once export "$data/$stem-$part.mp4" test_picture_h264 "$picture" sound
+done
 work=$(mktemp -d "$data/export.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-for part in a b; do
-  file="$data/$stem-$part.mp4"
-  if [ ! -s "$file" ]; then
-    echo "export: making the recording once ($file)"
-    ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=$picture" -f lavfi -i sine=frequency=440 \
-      -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -c:a aac -shortest -movflags +faststart "$work/made.mp4"
-    mv "$work/made.mp4" "$file"
-  fi
-done
 
 line=$(timeout 900 "$client" "$data/$stem-a.mp4" "$data/$stem-b.mp4" "$work" "$rounds")
 echo "export: $line"

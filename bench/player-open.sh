@@ -22,18 +22,9 @@ if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
   file="$data/player-open-smoke.mp4"
   picture="size=320x240:rate=30:duration=2"
 fi
-if [ ! -s "$file" ]; then
-  mkdir -p "$data"
-  # Made beside its final name and moved in whole, so an interrupted run
-  # never leaves a half-written recording behind for the next one.
-  part=$(mktemp "$data/player-open.XXXXXX.mp4")
-  trap 'rm -f "$part"' EXIT
-  echo "player-open: making the recording once ($file)"
-  ffmpeg -nostdin -loglevel error -y \
-    -f lavfi -i "testsrc2=$picture" -f lavfi -i "sine=frequency=440:duration=30" \
-    -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -c:a aac -shortest -movflags +faststart "$part"
-  mv "$part" "$file"
-fi
+# shellcheck source-path=SCRIPTDIR source=lib/recording.sh
+. "$(dirname "$0")/lib/recording.sh"
+make_once player-open "$file" test_picture_h264 "$picture" sound
 
 line=$(timeout 600 "$client" "$file" "$rounds")
 echo "player-open: $line"

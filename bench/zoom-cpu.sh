@@ -18,15 +18,9 @@ command -v ffmpeg >/dev/null || { echo "zoom-cpu: ffmpeg is missing (scripts/dep
 
 data="$build/bench-data"
 file="$data/seek-720p30.mp4"
-if [ ! -s "$file" ]; then
-  mkdir -p "$data"
-  part=$(mktemp "$data/seek.XXXXXX.mp4")
-  trap 'rm -f "$part"' EXIT
-  echo "zoom-cpu: making the recording once ($file)"
-  ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=30" \
-    -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -movflags +faststart "$part"
-  mv "$part" "$file"
-fi
+# shellcheck source-path=SCRIPTDIR source=lib/recording.sh
+. "$(dirname "$0")/lib/recording.sh"
+make_once zoom-cpu "$file" test_picture_h264 "size=1280x720:rate=30:duration=30" silent
 
 run_side() {
   local line

@@ -26,15 +26,9 @@ if [ -n "${NORVA_BENCH_SMOKE:-}" ]; then
   file="$data/seek-smoke.mp4"
   picture="size=320x240:rate=30:duration=3"
 fi
-if [ ! -s "$file" ]; then
-  mkdir -p "$data"
-  part=$(mktemp "$data/seek.XXXXXX.mp4")
-  trap 'rm -f "$part"' EXIT
-  echo "$name: making the recording once ($file)"
-  ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=$picture" \
-    -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -movflags +faststart "$part"
-  mv "$part" "$file"
-fi
+# shellcheck source-path=SCRIPTDIR source=recording.sh
+. "$(dirname "$0")/recording.sh"
+make_once "$name" "$file" test_picture_h264 "$picture" silent
 
 line=$(timeout 600 "$client" "$name" "$file" "$rounds")
 echo "$name: $line"
