@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/ClipPiece.h"
+
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -8,22 +10,11 @@
 #include <memory>
 #include <thread>
 
-// One part of a clip: a stretch of one recording, in its own milliseconds;
-// endMs -1 runs to the recording's end.
-struct ClipPiece {
-    QString path;
-    qint64 startMs = 0;
-    qint64 endMs = -1;
-};
-
-// Writes the pictures of consecutive pieces of local H.264 recordings, and
-// their MPEG sound (AAC) when the first has sound, into one MP4, copied as
-// they are (no decoding): the clip starts at the key frame at or before the
-// first piece's start, the sound with it. All pieces must have sound, or
-// none. The work runs on a thread of its own
-// and reports on the thread the exporter lives on. The file is written under
-// a temporary name beside the target and takes the target's name only when
-// complete: a cancelled or failed export leaves nothing behind.
+// Writes consecutive pieces of local H.264 recordings into one MP4 without
+// decoding them (ClipCopy), on a thread of its own, and reports on the
+// thread the exporter lives on. The file is written under a temporary name
+// beside the target and takes the target's name only when complete: a
+// cancelled or failed export leaves nothing behind.
 class ClipExporter : public QObject
 {
     Q_OBJECT

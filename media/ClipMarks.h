@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "media/ClipExporter.h"
+#include "media/ClipPiece.h"
 #include "media/DrivePlaylist.h"
 
 // The start and end of a clip, set with I and O: each in one recording of a

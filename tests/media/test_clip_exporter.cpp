@@ -138,6 +138,7 @@ private Q_SLOTS:
     void writesTheRangeFromTheKeyFrameBefore_data();
     void writesTheRangeFromTheKeyFrameBefore();
     void cancelLeavesNoFile();
+    void aFailingSourceLeavesNoFile_data();
     void aFailingSourceLeavesNoFile();
 };
 
@@ -239,17 +240,34 @@ void TestClipExporter::cancelLeavesNoFile()
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+void TestClipExporter::aFailingSourceLeavesNoFile_data()
+{
+    QTest::addColumn<QVector<ClipPiece>>("pieces");
+    QTest::addColumn<QString>("reason");
+    // Each time the first file is written before the second turns out wrong.
+    QTest::newRow("no video") << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 0, -1},
+                                                    {MediaFixture("not_video.mp4"), 0, -1}}
+                              << QStringLiteral("not_video.mp4: ");
+    QTest::newRow("sound, then none") << QVector<ClipPiece>{{SoundDrive("20240506_070809_001.mp4"), 0, -1},
+                                                            {Drive("20240506_070811_002.mp4"), 0, -1}}
+                                      << QStringLiteral("20240506_070811_002.mp4 is recorded in another format");
+    QTest::newRow("none, then sound") << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 0, -1},
+                                                            {SoundDrive("20240506_070811_002.mp4"), 0, -1}}
+                                      << QStringLiteral("20240506_070811_002.mp4 is recorded in another format");
+}
+
 void TestClipExporter::aFailingSourceLeavesNoFile()
 {
+    QFETCH(QVector<ClipPiece>, pieces);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     ClipExporter exporter;
     QSignalSpy failed(&exporter, &ClipExporter::Failed);
     QSignalSpy finished(&exporter, &ClipExporter::Finished);
-    // The first file is written before the second turns out to be no video.
-    exporter.Start({{Drive("20240506_070809_001.mp4"), 0, -1}, {MediaFixture("not_video.mp4"), 0, -1}},
-                   folder.filePath(QStringLiteral("clip.mp4")));
+    exporter.Start(pieces, folder.filePath(QStringLiteral("clip.mp4")));
     QVERIFY(failed.wait(ExportMs));
+    QVERIFY2(failed.first().first().toString().startsWith(reason), qPrintable(failed.first().first().toString()));
     QVERIFY(finished.isEmpty());
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
