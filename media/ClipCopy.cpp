@@ -88,6 +88,18 @@ QString OtherFormat(const QString& name)
     return QStringLiteral("%1 is recorded in another format").arg(name);
 }
 
+// The first sample's format is the stream's in the clip, given to its way
+// in (an appsrc); every later sample must have the same.
+bool SameFormatAsFirst(std::unique_ptr<GstCaps, CapsUnref>& first, GstCaps* caps, GstElement* wayIn)
+{
+    if (first == nullptr) {
+        first.reset(gst_caps_ref(caps));
+        gst_app_src_set_caps(GST_APP_SRC(wayIn), first.get());
+        return true;
+    }
+    return gst_caps_is_equal(first.get(), caps);
+}
+
 // One recording's part of the clip while it is copied.
 struct PieceCopy {
     QString name;
@@ -287,13 +299,8 @@ QString Copier::CopyPicture(PieceCopy& piece, GstSample* pulled, int index, bool
         return QString();
     if (!GST_CLOCK_TIME_IS_VALID(piece.base))
         StartPiece(piece, buffer, at, index);
-    GstCaps* caps = gst_sample_get_caps(sample.get());
-    if (m_PictureCaps == nullptr) {
-        m_PictureCaps.reset(gst_caps_ref(caps));
-        gst_app_src_set_caps(GST_APP_SRC(m_Pictures), m_PictureCaps.get());
-    } else if (!gst_caps_is_equal(m_PictureCaps.get(), caps)) {
+    if (!SameFormatAsFirst(m_PictureCaps, gst_sample_get_caps(sample.get()), m_Pictures))
         return OtherFormat(piece.name);
-    }
     GstBuffer* copy = gst_buffer_copy(buffer);
     GST_BUFFER_PTS(copy) = pts - piece.base + piece.offset;
     if (GST_BUFFER_DTS_IS_VALID(copy))
@@ -361,13 +368,8 @@ QString Copier::MoveSound(PieceCopy& piece, GstClockTime until, bool wait)
         // at its first time, and shows the first picture after its decoding
         // delay.
         if (GST_CLOCK_TIME_IS_VALID(at) && qint64(at) >= piece.baseAt) {
-            GstCaps* caps = gst_sample_get_caps(piece.heldSound.get());
-            if (m_SoundCaps == nullptr) {
-                m_SoundCaps.reset(gst_caps_ref(caps));
-                gst_app_src_set_caps(GST_APP_SRC(m_Sound), m_SoundCaps.get());
-            } else if (!gst_caps_is_equal(m_SoundCaps.get(), caps)) {
+            if (!SameFormatAsFirst(m_SoundCaps, gst_sample_get_caps(piece.heldSound.get()), m_Sound))
                 return OtherFormat(piece.name);
-            }
             GstBuffer* copy = gst_buffer_copy(buffer);
             GST_BUFFER_PTS(copy) = GstClockTime(qint64(at) - piece.baseAt) + piece.offset;
             GST_BUFFER_DTS(copy) = GST_BUFFER_PTS(copy);
