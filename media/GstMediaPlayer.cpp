@@ -190,8 +190,8 @@ struct GstPlayerCallbacks {
             // only: rtspsrc offers no hook to bound it there, and a second
             // connection to look at it first would ask a camera that answers
             // one request at a time for its stream twice. GStreamer refuses
-            // a description that claims 4 GiB or more; the live view's
-            // first-picture limit ends one that is still coming.
+            // a description that claims 4 GiB or more; any other it reads to
+            // its end, even while the pipeline is taken down.
         } else if (link.source == MediaPlayer::Source::Http) {
             // As for downloads: a camera that sends nothing for the time-out
             // has failed, at once rather than after rounds of retries that
