@@ -186,7 +186,12 @@ struct GstPlayerCallbacks {
             gst_util_set_object_arg(G_OBJECT(source), "buffer-mode", "none");
             g_object_set(source, "latency", static_cast<guint>(qMax(0, live.latencyMs)), "drop-on-latency", TRUE,
                          nullptr);
-            StreamLimits::GuardRtspSource(source);
+            // The session description is read on the source's own connection
+            // only: rtspsrc offers no hook to bound it there, and a second
+            // connection to look at it first would ask a camera that answers
+            // one request at a time for its stream twice. GStreamer refuses
+            // a description that claims 4 GiB or more; any other it reads to
+            // its end, even while the pipeline is taken down.
         } else if (link.source == MediaPlayer::Source::Http) {
             // As for downloads: a camera that sends nothing for the time-out
             // has failed, at once rather than after rounds of retries that

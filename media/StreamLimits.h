@@ -10,16 +10,10 @@ namespace StreamLimits {
 // Decoders beyond this are not a camera's; a bigger claim is a broken or
 // hostile stream.
 constexpr int MaxPictureSide = 8192;
-// A camera's session description is a few hundred bytes.
-constexpr unsigned MaxDescriptionBytes = 64 * 1024;
 
 // For playbin's element-setup: a video or image decoder refuses input whose
 // picture is larger than MaxPictureSide either way, with an error ("picture
 // too large: WxH") on the bus instead of a picture.
 void GuardDecoder(GstElement* element);
-
-// For an rtspsrc: a session description longer than MaxDescriptionBytes is
-// refused, with an error on the bus, while the source still waits for it.
-void GuardRtspSource(GstElement* source);
 
 }  // namespace StreamLimits

@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const int OpenMs = 10000;
@@ -268,16 +270,23 @@ void TestGstMediaPlayer::silentServerIsGivenUp()
 void TestGstMediaPlayer::brokenRtspServerNeverHoldsTheCaller_data()
 {
     QTest::addColumn<HostileRtspServer::Answer>("answer");
+    // Answers the server has given when the call comes.
+    QTest::addColumn<int>("answers");
     QTest::addColumn<QString>("call");
-    QTest::newRow("half a header, stop") << HostileRtspServer::Answer::HalfHeader << QStringLiteral("stop");
-    QTest::newRow("half a header, restart") << HostileRtspServer::Answer::HalfHeader << QStringLiteral("restart");
-    QTest::newRow("half a header, delete") << HostileRtspServer::Answer::HalfHeader << QStringLiteral("delete");
-    QTest::newRow("noise, delete") << HostileRtspServer::Answer::Noise << QStringLiteral("delete");
+    using Answer = HostileRtspServer::Answer;
+    QTest::newRow("half a header, stop") << Answer::HalfHeader << 1 << QStringLiteral("stop");
+    QTest::newRow("half a header, restart") << Answer::HalfHeader << 1 << QStringLiteral("restart");
+    QTest::newRow("half a header, delete") << Answer::HalfHeader << 1 << QStringLiteral("delete");
+    QTest::newRow("noise, delete") << Answer::Noise << 1 << QStringLiteral("delete");
+    // OPTIONS and DESCRIBE: the description is coming. rtspsrc reads it to
+    // its end even while it is taken down.
+    QTest::newRow("description still coming, delete") << Answer::EndlessDescription << 2 << QStringLiteral("delete");
 }
 
 void TestGstMediaPlayer::brokenRtspServerNeverHoldsTheCaller()
 {
     QFETCH(HostileRtspServer::Answer, answer);
+    QFETCH(int, answers);
     QFETCH(QString, call);
     HostileRtspServer server(answer);
     QVERIFY(server.Start());
@@ -287,7 +296,7 @@ void TestGstMediaPlayer::brokenRtspServerNeverHoldsTheCaller()
     held.start();
     player->Open(server.Url(), MediaPlayer::Source::Rtsp);
     QVERIFY(held.elapsed() < PromptMs);
-    QVERIFY(answered.wait(OpenMs));
+    QTRY_VERIFY_WITH_TIMEOUT(answered.count() >= answers, OpenMs);
 
     held.restart();
     player->Pause();
@@ -301,6 +310,8 @@ void TestGstMediaPlayer::brokenRtspServerNeverHoldsTheCaller()
 
 void TestGstMediaPlayer::hugeDescriptionIsRefused()
 {
+    // GStreamer's own limit, the only one on the stream's connection: a
+    // description that claims 4 GiB is refused before its body is read.
     HostileRtspServer server(HostileRtspServer::Answer::HugeDescription);
     QVERIFY(server.Start());
     GstMediaPlayer player;
@@ -308,8 +319,8 @@ void TestGstMediaPlayer::hugeDescriptionIsRefused()
     player.Open(server.Url(), MediaPlayer::Source::Rtsp);
     // Waiting for the body would take the source's 20 s TCP time-out.
     QVERIFY(failed.wait(OpenMs));
-    QVERIFY2(failed.first().first().toString().contains(QLatin1String("description")),
-             qPrintable(failed.first().first().toString()));
+    // The description was asked for, and nothing was set up from it.
+    QCOMPARE(server.Methods().last(), QByteArray("DESCRIBE"));
 }
 
 void TestGstMediaPlayer::pictureOverTheLimitIsRefusedBeforeDecoding()
