@@ -202,9 +202,10 @@ void FilePlayer::ExportEnded(const QString& message)
 QString FilePlayer::ShortClipNote(const ClipLength& length)
 {
     QStringList cuts;
-    for (const ClipLength::Cut& cut : length.cuts)
+    for (const ClipLength::Cut& cut : length.cuts) {
         //: %1 a recording's file name, %2 where in it its pictures end (mm:ss.zzz)
         cuts.append(tr("%1 ends at %2").arg(cut.name, SeekBar::TimeText(cut.endMs, true)));
+    }
     //: %1 the clip's length, %2 the length its marks asked for, %3 which recordings end early
     return tr("The clip is %1 s, not %2 s: %3.")
         .arg(QString::number(length.writtenMs / 1000.0, 'f', 1), QString::number(length.askedMs / 1000.0, 'f', 1),

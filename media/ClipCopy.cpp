@@ -498,12 +498,14 @@ bool Copier::PushPicture(GstBuffer* picture)
     return previous == nullptr || gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), previous.release()) == GST_FLOW_OK;
 }
 
-// The MP4 shows pictures as far as its samples' decoding times reach, each
-// sample lasting until the next one's. A recording cut short may lose
-// pictures decoded after its last whole one (B-frames): the last sample
-// then lasts until the clip's end, or the last pictures would not be shown.
+// The MP4 shows its pictures only as long as its samples' decoding times
+// last (from 0, each sample until the next one's). A recording cut short may
+// lose pictures decoded after its last whole one (B-frames): then the last
+// sample lasts until the clip's end, or its last pictures would not be shown.
 bool Copier::PushLastPicture()
 {
+    if (m_HeldPicture == nullptr)
+        return true;
     GstBuffer* last = m_HeldPicture.release();
     const GstClockTime decoded = GST_BUFFER_DTS_IS_VALID(last) ? GST_BUFFER_DTS(last) : GST_BUFFER_PTS(last);
     const GstClockTime shown = m_ClipEnd - m_ClipStart;
