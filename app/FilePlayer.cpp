@@ -53,8 +53,9 @@ FilePlayer::FilePlayer(MediaPlayer* player)
     connect(ui->pushButton_CancelExport, &QPushButton::clicked, m_Exporter, &ClipExporter::Cancel);
     connect(m_Exporter, &ClipExporter::StartFound, this, &FilePlayer::ExportStartFound);
     connect(m_Exporter, &ClipExporter::Progress, ui->progressBar_Export, &QProgressBar::setValue);
-    connect(m_Exporter, &ClipExporter::Finished, this, [this](const QString& path) {
-        ExportEnded(tr("Clip saved: %1").arg(QDir::toNativeSeparators(path)));
+    connect(m_Exporter, &ClipExporter::Finished, this, [this](const QString& path, const ClipLength& length) {
+        const QString saved = tr("Clip saved: %1").arg(QDir::toNativeSeparators(path));
+        ExportEnded(length.cuts.isEmpty() ? saved : ShortClipNote(length) + QLatin1Char(' ') + saved);
     });
     connect(m_Exporter, &ClipExporter::Failed, this, [this](const QString& reason) {
         ExportEnded(tr("The clip could not be exported: %1").arg(reason));
@@ -196,6 +197,19 @@ void FilePlayer::ExportEnded(const QString& message)
 {
     ShowExporting(false);
     ui->label_Status->setText(m_KeyFrameNote.isEmpty() ? message : message + QLatin1Char(' ') + m_KeyFrameNote);
+}
+
+QString FilePlayer::ShortClipNote(const ClipLength& length)
+{
+    QStringList cuts;
+    for (const ClipLength::Cut& cut : length.cuts) {
+        //: %1 a recording's file name, %2 where in it its pictures end (mm:ss.zzz)
+        cuts.append(tr("%1 ends at %2").arg(cut.name, SeekBar::TimeText(cut.endMs, true)));
+    }
+    //: %1 the clip's length, %2 the length its marks asked for, %3 which recordings end early
+    return tr("The clip is %1 s, not %2 s: %3.")
+        .arg(QString::number(length.writtenMs / 1000.0, 'f', 1), QString::number(length.askedMs / 1000.0, 'f', 1),
+             cuts.join(QStringLiteral("; ")));
 }
 
 void FilePlayer::ShowExporting(bool exporting)

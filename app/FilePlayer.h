@@ -8,6 +8,7 @@
 #include "media/DrivePlaylist.h"
 
 class ClipExporter;
+struct ClipLength;
 class MediaPlayer;
 
 namespace Ui {
@@ -91,6 +92,9 @@ private:
     void ShowTitle();
     void ShowMarks();
     void ShowExporting(bool exporting);
+    // Said with a clip that came out shorter than its marks: which
+    // recordings end early, and where.
+    static QString ShortClipNote(const ClipLength& length);
 
     Ui::FilePlayer* ui;
     bool m_ErrorReported = false;

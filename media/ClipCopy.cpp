@@ -9,6 +9,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -20,6 +21,10 @@ constexpr GstClockTime PollInterval = 100 * GST_MSECOND;
 constexpr int FinishPolls = 600;
 constexpr guint64 QueueBytes = 4 * 1024 * 1024;
 constexpr gulong QueueWaitUs = 2000;
+// A recording's pictures end where its index says to within rounding; a cut
+// costs more, and less would not show in a length given to a tenth of a
+// second.
+constexpr GstClockTime CutTolerance = 100 * GST_MSECOND;
 
 // The pictures go to the sink given; MPEG sound (AAC) gets a branch of its
 // own, made here because only now is it known: a queue, so that neither
@@ -83,6 +88,26 @@ GstClockTime StreamTime(GstSample* sample, GstClockTime time)
     return gst_segment_to_stream_time(segment, GST_FORMAT_TIME, time);
 }
 
+// Where the pictures' stream ends on the recording's time line as the
+// recording's index tells, from the segment the demuxer gave the sink before
+// its first picture (also when there is none: a file cut before it). NONE
+// when it does not say.
+GstClockTime IndexedEnd(GstElement* sink)
+{
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+    gst_object_unref(pad);
+    if (event == nullptr)
+        return GST_CLOCK_TIME_NONE;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    GstClockTime end = GST_CLOCK_TIME_NONE;
+    if (segment->format == GST_FORMAT_TIME && GST_CLOCK_TIME_IS_VALID(segment->stop))
+        end = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, segment->stop);
+    gst_event_unref(event);
+    return end;
+}
+
 QString OtherFormat(const QString& name)
 {
     return QStringLiteral("%1 is recorded in another format").arg(name);
@@ -100,10 +125,38 @@ bool SameFormatAsFirst(std::unique_ptr<GstCaps, CapsUnref>& first, GstCaps* caps
     return gst_caps_is_equal(first.get(), caps);
 }
 
+// The clip's last picture, once known, with the duration it needs: the
+// parser sets every picture's from the frame rate, and the muxer makes its
+// last sample last that long.
+struct LastPicture {
+    std::atomic<GstClockTime> duration{GST_CLOCK_TIME_NONE};
+    // Set after duration.
+    std::atomic<GstClockTime> pts{GST_CLOCK_TIME_NONE};
+};
+
+// On the parser's way out, on the output's streaming thread.
+GstPadProbeReturn SetLastDuration(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    const auto* last = static_cast<const LastPicture*>(data);
+    const GstClockTime pts = last->pts;
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (GST_CLOCK_TIME_IS_VALID(pts) && GST_BUFFER_PTS(buffer) == pts) {
+        buffer = gst_buffer_make_writable(buffer);
+        GST_BUFFER_DURATION(buffer) = last->duration;
+        GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    }
+    return GST_PAD_PROBE_OK;
+}
+
 // One recording's part of the clip while it is copied.
 struct PieceCopy {
     QString name;
     GstClockTime endNs = GST_CLOCK_TIME_NONE;
+    // Where its part of the clip should end on the recording's time line:
+    // the end mark, or the recording's end as its index tells.
+    GstClockTime dueNs = GST_CLOCK_TIME_NONE;
+    // Its pictures reached the end mark (else the recording ran out).
+    bool reachedEndMark = false;
     OwnedPipeline input;
     // Both in input.
     GstElement* pictures = nullptr;
@@ -133,16 +186,23 @@ public:
     {
     }
 
-    QString Run()
+    ClipCopy::Result Run()
     {
-        QString failure = OpenOutput();
-        for (int index = 0; failure.isEmpty() && !m_Cancel && index < m_Pieces.size(); ++index)
-            failure = CopyPiece(index);
-        if (!failure.isEmpty() || m_Cancel)
-            return failure;
-        if (m_PictureCaps == nullptr)
-            return QStringLiteral("no picture in the range");
-        return Finish();
+        ClipCopy::Result result;
+        result.failure = OpenOutput();
+        for (int index = 0; result.failure.isEmpty() && !m_Cancel && index < m_Pieces.size(); ++index)
+            result.failure = CopyPiece(index);
+        if (!result.failure.isEmpty() || m_Cancel)
+            return result;
+        if (m_PictureCaps == nullptr) {
+            result.failure = QStringLiteral("no picture in the range");
+            return result;
+        }
+        result.failure = Finish();
+        result.length = m_Length;
+        result.length.writtenMs = qint64((m_ClipEnd - m_ClipStart) / GST_MSECOND);
+        result.length.askedMs = qint64((m_ClipEnd - m_ClipStart + m_Missing) / GST_MSECOND);
+        return result;
     }
 
 private:
@@ -154,20 +214,32 @@ private:
     void StartPiece(PieceCopy& piece, GstBuffer* first, GstClockTime at, int index);
     QString MoveSound(PieceCopy& piece, GstClockTime until, bool wait);
     void ReportProgress(const PieceCopy& piece, GstClockTime at, int index);
+    void NoteCut(const PieceCopy& piece, int index);
+    bool PushPicture(GstBuffer* picture);
+    bool PushLastPicture();
     QString Finish();
 
     const QVector<ClipPiece>& m_Pieces;
     const QString& m_Path;
     const std::atomic<bool>& m_Cancel;
     const ClipCopy::Reports& m_Reports;
+    // Read by m_Output's streaming thread: outlives it.
+    LastPicture m_LastPicture;
     OwnedPipeline m_Output;
     GstElement* m_Muxer = nullptr;
     // The ways into the output: pictures, and sound when the first piece
     // has sound.
     GstElement* m_Pictures = nullptr;
     GstElement* m_Sound = nullptr;
-    // Where the pictures copied so far end in the clip.
+    // The picture copied last, not yet pushed.
+    std::unique_ptr<GstBuffer, BufferUnref> m_HeldPicture;
+    // Where the first picture shows in the clip, and where the pictures
+    // copied so far end.
+    GstClockTime m_ClipStart = GST_CLOCK_TIME_NONE;
     GstClockTime m_ClipEnd = 0;
+    // What the recordings that ended early left out, and which they are.
+    GstClockTime m_Missing = 0;
+    ClipLength m_Length;
     // The first piece's; every other piece must have the same.
     std::unique_ptr<GstCaps, CapsUnref> m_PictureCaps;
     std::unique_ptr<GstCaps, CapsUnref> m_SoundCaps;
@@ -185,6 +257,9 @@ QString Copier::OpenOutput()
     if (m_Pictures == nullptr || parser == nullptr || m_Muxer == nullptr || file == nullptr
         || !gst_element_link_many(m_Pictures, parser, m_Muxer, file, nullptr))
         return QStringLiteral("the GStreamer elements for MP4 are missing");
+    GstPad* parsed = gst_element_get_static_pad(parser, "src");
+    gst_pad_add_probe(parsed, GST_PAD_PROBE_TYPE_BUFFER, SetLastDuration, &m_LastPicture, nullptr);
+    gst_object_unref(parsed);
     // Never blocked in a push: a muxer that stops taking pictures would hold
     // the worker, and a cancel, for ever. The worker keeps the queue short.
     g_object_set(m_Pictures, "format", GST_FORMAT_TIME, "block", FALSE, nullptr);
@@ -243,6 +318,8 @@ QString Copier::OpenPiece(PieceCopy& piece, int index)
             || gst_element_get_state(piece.input.element, nullptr, nullptr, OpenTimeout) != GST_STATE_CHANGE_SUCCESS)
             return piece.Failure(QStringLiteral("cannot seek"));
     }
+    // NONE is the largest time: the one known, or NONE.
+    piece.dueNs = qMin(piece.endNs, IndexedEnd(piece.pictures));
     gst_element_set_state(piece.input.element, GST_STATE_PLAYING);
     return QString();
 }
@@ -277,8 +354,11 @@ QString Copier::CopyPiece(int index)
                             true);
         if (!failure.isEmpty())
             return failure;
+        // A piece without pictures (its recording ends before it) leaves
+        // the clip's end where it was.
+        m_ClipEnd = piece.offset + piece.picturesEnd;
     }
-    m_ClipEnd = piece.offset + piece.picturesEnd;
+    NoteCut(piece, index);
     return QString();
 }
 
@@ -292,6 +372,7 @@ QString Copier::CopyPicture(PieceCopy& piece, GstSample* pulled, int index, bool
     const bool key = !GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT);
     if (GST_CLOCK_TIME_IS_VALID(piece.endNs) && GST_CLOCK_TIME_IS_VALID(at) && at >= piece.endNs) {
         ended = true;
+        piece.reachedEndMark = true;
         return QString();
     }
     const bool beforeFirstKey = !GST_CLOCK_TIME_IS_VALID(piece.base) && !key;
@@ -307,7 +388,7 @@ QString Copier::CopyPicture(PieceCopy& piece, GstSample* pulled, int index, bool
         GST_BUFFER_DTS(copy) = GST_BUFFER_DTS(copy) - piece.base + piece.offset;
     const GstClockTime duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
     piece.picturesEnd = qMax(piece.picturesEnd, pts - piece.base + duration);
-    if (gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), copy) != GST_FLOW_OK)
+    if (!PushPicture(copy))
         return m_Output.ErrorText();
     // The muxer interleaves: it takes pictures only as far as it has sound.
     QString error = MoveSound(piece, at, false);
@@ -338,6 +419,8 @@ void Copier::StartPiece(PieceCopy& piece, GstBuffer* first, GstClockTime at, int
         piece.offset = m_ClipEnd - qMin(m_ClipEnd, pts - piece.base);
     else
         m_Reports.startFound(qint64(at / GST_MSECOND));
+    if (!GST_CLOCK_TIME_IS_VALID(m_ClipStart))
+        m_ClipStart = pts - piece.base + piece.offset;
 }
 
 // Copies the piece's sound from the clip's start up to (not including)
@@ -381,6 +464,23 @@ QString Copier::MoveSound(PieceCopy& piece, GstClockTime until, bool wait)
     return QString();
 }
 
+// A recording that runs out before its part of the clip ends. One stopped
+// at its end mark is whole, though its pictures may end a little before the
+// mark: those that need a picture decoded after the mark are not copied.
+void Copier::NoteCut(const PieceCopy& piece, int index)
+{
+    if (piece.reachedEndMark || !GST_CLOCK_TIME_IS_VALID(piece.dueNs))
+        return;
+    // Without a picture the recording ends before the piece's start.
+    const GstClockTime reached = GST_CLOCK_TIME_IS_VALID(piece.base)
+                                     ? GstClockTime(piece.baseAt + qint64(piece.picturesEnd))
+                                     : GstClockTime(m_Pieces.at(index).startMs) * GST_MSECOND;
+    if (reached + CutTolerance >= piece.dueNs)
+        return;
+    m_Missing += piece.dueNs - reached;
+    m_Length.cuts.append({piece.name, qint64(reached / GST_MSECOND)});
+}
+
 void Copier::ReportProgress(const PieceCopy& piece, GstClockTime at, int index)
 {
     if (!GST_CLOCK_TIME_IS_VALID(piece.endNs) || piece.endNs <= piece.keyAt)
@@ -389,9 +489,38 @@ void Copier::ReportProgress(const PieceCopy& piece, GstClockTime at, int index)
     m_Reports.progress(int(100.0 * (index + qBound(0.0, done, 1.0)) / m_Pieces.size()));
 }
 
+// Takes the picture over. Each picture is pushed when the next one comes, so
+// that the last one's duration can be set at the end.
+bool Copier::PushPicture(GstBuffer* picture)
+{
+    std::unique_ptr<GstBuffer, BufferUnref> previous(m_HeldPicture.release());
+    m_HeldPicture.reset(picture);
+    return previous == nullptr || gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), previous.release()) == GST_FLOW_OK;
+}
+
+// The MP4 shows its pictures only as long as its samples' decoding times
+// last (from 0, each sample until the next one's). A recording cut short may
+// lose pictures decoded after its last whole one (B-frames): then the last
+// sample lasts until the clip's end, or its last pictures would not be shown.
+bool Copier::PushLastPicture()
+{
+    if (m_HeldPicture == nullptr)
+        return true;
+    GstBuffer* last = m_HeldPicture.release();
+    const GstClockTime decoded = GST_BUFFER_DTS_IS_VALID(last) ? GST_BUFFER_DTS(last) : GST_BUFFER_PTS(last);
+    const GstClockTime shown = m_ClipEnd - m_ClipStart;
+    if (decoded < shown && (!GST_BUFFER_DURATION_IS_VALID(last) || GST_BUFFER_DURATION(last) < shown - decoded)) {
+        m_LastPicture.duration = shown - decoded;
+        m_LastPicture.pts = GST_BUFFER_PTS(last);
+    }
+    return gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), last) == GST_FLOW_OK;
+}
+
 // Ends the streams and waits for the muxer to write its index.
 QString Copier::Finish()
 {
+    if (!PushLastPicture())
+        return m_Output.ErrorText();
     gst_app_src_end_of_stream(GST_APP_SRC(m_Pictures));
     if (m_Sound != nullptr)
         gst_app_src_end_of_stream(GST_APP_SRC(m_Sound));
@@ -422,8 +551,8 @@ QString Copier::Finish()
 
 namespace ClipCopy {
 
-QString Run(const QVector<ClipPiece>& pieces, const QString& path, const std::atomic<bool>& cancel,
-            const Reports& reports)
+Result Run(const QVector<ClipPiece>& pieces, const QString& path, const std::atomic<bool>& cancel,
+           const Reports& reports)
 {
     MediaRuntime::Init();
     Copier copier(pieces, path, cancel, reports);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/ClipLength.h"
 #include "media/ClipPiece.h"
 
 #include <QString>
@@ -13,7 +14,8 @@
 // (AAC) when the first piece has sound, go with their times moved onto the
 // clip's time line into one muxing pipeline that writes the MP4. Nothing is
 // decoded. The clip starts at the key frame at or before the first piece's
-// start, the sound with it. All pieces must have sound, or none.
+// start, the sound with it. All pieces must have sound, or none. A piece
+// whose recording ends early gives what it has, and the clip says so.
 namespace ClipCopy {
 
 // Called on the copying thread.
@@ -23,9 +25,16 @@ struct Reports {
     std::function<void(int percent)> progress;
 };
 
-// Writes the clip to path. Returns a failure's reason; empty when the file
-// was written, or when cancel was set (looked at with every picture).
-QString Run(const QVector<ClipPiece>& pieces, const QString& path, const std::atomic<bool>& cancel,
-            const Reports& reports);
+struct Result {
+    // Empty when the file was written, or when cancel was set (looked at
+    // with every picture).
+    QString failure;
+    // Of the file written.
+    ClipLength length;
+};
+
+// Writes the clip to path.
+Result Run(const QVector<ClipPiece>& pieces, const QString& path, const std::atomic<bool>& cancel,
+           const Reports& reports);
 
 }  // namespace ClipCopy

@@ -12,12 +12,13 @@ struct ClipExporter::Job {
     QString temporary;
     std::atomic<bool> cancel{false};
     // Set by the worker, read once it has ended.
-    QString failure;
+    ClipCopy::Result result;
     bool cancelled = false;
 };
 
 ClipExporter::ClipExporter(QObject* parent) : QObject(parent)
 {
+    qRegisterMetaType<ClipLength>();
 }
 
 ClipExporter::~ClipExporter()
@@ -53,7 +54,7 @@ void ClipExporter::Start(const QVector<ClipPiece>& pieces, const QString& target
         reports.progress = [this](int percent) {
             QMetaObject::invokeMethod(this, [this, percent] { Q_EMIT Progress(percent); }, Qt::QueuedConnection);
         };
-        job->failure = ClipCopy::Run(job->pieces, job->temporary, job->cancel, reports);
+        job->result = ClipCopy::Run(job->pieces, job->temporary, job->cancel, reports);
         job->cancelled = job->cancel;
         QMetaObject::invokeMethod(this, &ClipExporter::Conclude, Qt::QueuedConnection);
     });
@@ -68,7 +69,7 @@ void ClipExporter::Cancel()
 void ClipExporter::Conclude()
 {
     m_Worker.join();
-    const QString failure = m_Job->failure;
+    const QString failure = m_Job->result.failure;
     const QString temporary = m_Job->temporary;
     if (m_Job->cancelled) {
         QFile::remove(temporary);
@@ -79,8 +80,11 @@ void ClipExporter::Conclude()
     if (failure.isEmpty()) {
         QFile::remove(m_Target);
         if (QFile::rename(temporary, m_Target)) {
-            qCDebug(lcMedia).noquote() << "clip written:" << m_Target;
-            Q_EMIT Finished(m_Target);
+            const ClipLength& length = m_Job->result.length;
+            qCDebug(lcMedia).noquote() << "clip written:" << m_Target << length.writtenMs << "ms of" << length.askedMs;
+            for (const ClipLength::Cut& cut : length.cuts)
+                qCDebug(lcMedia).noquote() << "clip cut short:" << cut.name << "ends at" << cut.endMs << "ms";
+            Q_EMIT Finished(m_Target, length);
             return;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/ClipLength.h"
 #include "media/ClipPiece.h"
 
 #include <QObject>
@@ -36,7 +37,8 @@ Q_SIGNALS:
     // (the key frame at or before the start asked for).
     void StartFound(qint64 startMs);
     void Progress(int percent);
-    void Finished(const QString& path);
+    // length tells when a recording ended before its part of the clip.
+    void Finished(const QString& path, const ClipLength& length);
     void Failed(const QString& reason);
     void Cancelled();
 

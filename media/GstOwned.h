@@ -49,6 +49,10 @@ struct CapsUnref {
     void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
 };
 
+struct BufferUnref {
+    void operator()(GstBuffer* buffer) const { gst_buffer_unref(buffer); }
+};
+
 struct SampleUnref {
     void operator()(GstSample* sample) const { gst_sample_unref(sample); }
 };

@@ -690,6 +690,16 @@
         <source>It starts at %1, the key frame before the start mark.</source>
         <translation>開始点の前のキーフレーム %1 から始まります。</translation>
     </message>
+    <message>
+        <source>%1 ends at %2</source>
+        <extracomment>%1 a recording&apos;s file name, %2 where in it its pictures end (mm:ss.zzz)</extracomment>
+        <translation>%1 は %2 で終わっています</translation>
+    </message>
+    <message>
+        <source>The clip is %1 s, not %2 s: %3.</source>
+        <extracomment>%1 the clip&apos;s length, %2 the length its marks asked for, %3 which recordings end early</extracomment>
+        <translation>クリップは %2 秒ではなく %1 秒です: %3。</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -12,6 +12,8 @@
 #include <gst/app/gstappsink.h>
 #include <gst/pbutils/pbutils.h>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(ClipPiece)
 
 namespace {
@@ -137,6 +139,8 @@ private Q_SLOTS:
     void initTestCase();
     void writesTheRangeFromTheKeyFrameBefore_data();
     void writesTheRangeFromTheKeyFrameBefore();
+    void aRecordingCutShortGivesAShorterClip_data();
+    void aRecordingCutShortGivesAShorterClip();
     void cancelLeavesNoFile();
     void aFailingSourceLeavesNoFile_data();
     void aFailingSourceLeavesNoFile();
@@ -190,6 +194,9 @@ void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
     QVERIFY(finished.wait(ExportMs));
     QVERIFY(failed.isEmpty());
     QCOMPARE(finished.at(0).at(0).toString(), target);
+    const ClipLength written = finished.at(0).at(1).value<ClipLength>();
+    QVERIFY(written.cuts.isEmpty());
+    QCOMPARE(written.askedMs, written.writtenMs);
     QCOMPARE(start.size(), 1);
     // The drive's recordings have B-frames: their pictures are shown up to
     // two pictures after they are decoded.
@@ -202,6 +209,7 @@ void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
     const Discovered discovered = Discover(target);
     const qint64 length = discovered.lengthMs;
     QVERIFY2(qAbs(length - lengthMs) <= FrameMs, qPrintable(QString::number(length)));
+    QVERIFY2(qAbs(length - written.writtenMs) <= FrameMs, qPrintable(QString::number(written.writtenMs)));
     const qint64 asked = pieces.size() == 1 ? pieces[0].endMs - pieces[0].startMs : lengthMs;
     QVERIFY(qAbs(length - asked) <= KeyIntervalMs);
     QCOMPARE(discovered.soundStreams, sound ? 1 : 0);
@@ -222,6 +230,86 @@ void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
         QVERIFY2(decoded.video.fromMs - decoded.sound.fromMs <= 2 * FrameMs, qPrintable(spans));
         QVERIFY2(qAbs(decoded.sound.toMs - decoded.video.toMs) <= KeyIntervalMs, qPrintable(spans));
     }
+}
+
+void TestClipExporter::aRecordingCutShortGivesAShorterClip_data()
+{
+    QTest::addColumn<QVector<ClipPiece>>("pieces");
+    // The piece whose recording is replaced by a copy cut short, and how
+    // much of its media the copy keeps.
+    QTest::addColumn<int>("cutPiece");
+    QTest::addColumn<double>("kept");
+    // Where the cut piece should end (its end mark, else its index's
+    // length) and how long the whole clip should be, from the key frame.
+    QTest::addColumn<qint64>("dueMs");
+    QTest::addColumn<qint64>("askedMs");
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("second file cut in half, to its end")
+        << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 1500, -1}, {Drive("20240506_070811_002.mp4"), 0, -1}}
+        << 1 << 0.5 << ClipMs << qint64(3000) << false;
+    QTest::newRow("second file cut in half, end mark past the cut")
+        << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 1500, -1}, {Drive("20240506_070811_002.mp4"), 0, 1800}}
+        << 1 << 0.5 << qint64(1800) << qint64(2800) << false;
+    QTest::newRow("second file cut in half, with sound")
+        << QVector<ClipPiece>{{SoundDrive("20240506_070809_001.mp4"), 1500, -1},
+                              {SoundDrive("20240506_070811_002.mp4"), 0, -1}}
+        << 1 << 0.5 << ClipMs << qint64(3000) << true;
+    QTest::newRow("middle file cut before its first picture")
+        << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 1500, -1},
+                              {Drive("20240506_070811_002.mp4"), 0, -1},
+                              {Drive("20240506_071500_003.mp4"), 0, 1000}}
+        << 1 << 0.0 << ClipMs << qint64(4000) << false;
+}
+
+// The clip holds what the cut recording has and plays; it says how much
+// shorter it is, which recording ends early and where.
+void TestClipExporter::aRecordingCutShortGivesAShorterClip()
+{
+    QFETCH(QVector<ClipPiece>, pieces);
+    QFETCH(int, cutPiece);
+    QFETCH(double, kept);
+    QFETCH(qint64, dueMs);
+    QFETCH(qint64, askedMs);
+    QFETCH(bool, sound);
+    QTemporaryDir recordings;
+    QTemporaryDir folder;
+    QVERIFY(recordings.isValid() && folder.isValid());
+    pieces[cutPiece].path = CutCopy(pieces[cutPiece].path, recordings.path(), kept);
+    QVERIFY(!pieces[cutPiece].path.isEmpty());
+    // Where the cut copy's pictures end, from the numbers of those it shows.
+    const Decoded cut = Decode(pieces[cutPiece].path, false);
+    const qint64 cutEndMs = cut.pictures.isEmpty() ? 0 : (cut.pictures.last() + 1) * FrameMs;
+    QVERIFY2(cutEndMs < dueMs - 4 * FrameMs, qPrintable(QString::number(cutEndMs)));
+
+    const QString target = folder.filePath(QStringLiteral("clip.mp4"));
+    ClipExporter exporter;
+    QSignalSpy finished(&exporter, &ClipExporter::Finished);
+    QSignalSpy failed(&exporter, &ClipExporter::Failed);
+    exporter.Start(pieces, target);
+    QVERIFY(finished.wait(ExportMs));
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clip.mp4")});
+
+    const ClipLength length = finished.at(0).at(1).value<ClipLength>();
+    QCOMPARE(length.cuts.size(), 1);
+    QCOMPARE(length.cuts[0].name, QFileInfo(pieces[cutPiece].path).fileName());
+    QVERIFY2(qAbs(length.cuts[0].endMs - cutEndMs) <= FrameMs, qPrintable(QString::number(length.cuts[0].endMs)));
+    // The clip's start is the key frame, shown up to two pictures late.
+    QVERIFY2(askedMs - length.askedMs >= -FrameMs && askedMs - length.askedMs <= 3 * FrameMs,
+             qPrintable(QString::number(length.askedMs)));
+    QVERIFY2(qAbs(length.askedMs - length.writtenMs - (dueMs - cutEndMs)) <= FrameMs,
+             qPrintable(QString::number(length.writtenMs)));
+
+    // A valid recording as long as it says, its pictures each once.
+    const Discovered discovered = Discover(target);
+    QVERIFY2(qAbs(discovered.lengthMs - length.writtenMs) <= FrameMs, qPrintable(QString::number(discovered.lengthMs)));
+    QCOMPARE(discovered.soundStreams, sound ? 1 : 0);
+    const Decoded decoded = Decode(target, sound);
+    QVERIFY2(qAbs(decoded.pictures.size() * FrameMs - length.writtenMs) <= FrameMs,
+             qPrintable(QString::number(decoded.pictures.size())));
+    // All the cut recording shows, its last picture too.
+    QVERIFY(std::search(decoded.pictures.begin(), decoded.pictures.end(), cut.pictures.begin(), cut.pictures.end())
+            != decoded.pictures.end());
 }
 
 void TestClipExporter::cancelLeavesNoFile()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void ctrlSSavesTheWholeFrame_data();
     void ctrlSSavesTheWholeFrame();
     void ctrlSWithoutAPictureSavesNothing();
+    void marksAcrossADriveExportOneClip_data();
     void marksAcrossADriveExportOneClip();
     void exportNeedsOrderedMarks();
 
@@ -559,11 +560,28 @@ void TestFilePlayer::ctrlSWithoutAPictureSavesNothing()
     QVERIFY(!window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().isEmpty());
 }
 
+void TestFilePlayer::marksAcrossADriveExportOneClip_data()
+{
+    QTest::addColumn<bool>("secondCut");
+    QTest::newRow("whole recordings") << false;
+    // Its pictures end about a second in, before the end mark.
+    QTest::newRow("second recording cut in half") << true;
+}
+
 void TestFilePlayer::marksAcrossADriveExportOneClip()
 {
+    QFETCH(bool, secondCut);
     QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString first = MediaFixture("drive/20240506_070809_001.mp4");
+    QTemporaryDir drive;
+    QVERIFY(folder.isValid() && drive.isValid());
+    const QString second = QStringLiteral("20240506_070811_002.mp4");
+    QString first = MediaFixture("drive/20240506_070809_001.mp4");
+    if (secondCut) {
+        QVERIFY(QFile::copy(first, drive.filePath(QFileInfo(first).fileName())));
+        first = drive.filePath(QFileInfo(first).fileName());
+        QVERIFY(!CutCopy(MediaFixture("drive/20240506_070811_002.mp4"), drive.path(), 0.5).isEmpty());
+    }
+    const qint64 endMarkMs = secondCut ? 1900 : 1000;
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     window.SetSaveFolder(folder.path());
@@ -577,10 +595,10 @@ void TestFilePlayer::marksAcrossADriveExportOneClip()
     QTest::keyClick(&window, Qt::Key_I);
     QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(1500), qint64(-1)));
     player->GoOnToNext();
-    player->SetTimes(1000, 2000);
+    player->SetTimes(endMarkMs, 2000);
     QTest::keyClick(&window, Qt::Key_O);
     // The second file holds the clip from its start to the end mark.
-    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(0), qint64(1000)));
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(0), endMarkMs));
 
     auto* exporter = window.findChild<ClipExporter*>();
     QSignalSpy finished(exporter, &ClipExporter::Finished);
@@ -589,7 +607,10 @@ void TestFilePlayer::marksAcrossADriveExportOneClip()
     QVERIFY(finished.wait(60000));
     const QString clip = folder.filePath(QStringLiteral("20240506_070809_001_00-00-01.500_clip.mp4"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(clip).fileName()});
-    QVERIFY(window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().contains(QDir::toNativeSeparators(clip)));
+    const QString status = window.findChild<QLabel*>(QStringLiteral("label_Status"))->text();
+    QVERIFY(status.contains(QDir::toNativeSeparators(clip)));
+    // A clip shorter than its marks says which recording ends early.
+    QVERIFY2(status.contains(second) == secondCut, qPrintable(status));
     QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
 }
 
