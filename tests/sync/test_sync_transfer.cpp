@@ -25,6 +25,7 @@ private Q_SLOTS:
     void resumesAnInterruptedFileOnTheNextRun();
     void changedFileIsFetchedWhole_data();
     void changedFileIsFetchedWhole();
+    void tricklingCameraEndsTheTry();
     void retriesAfterATransientFault();
     void listsAgainAfterTheLinkDropped();
     void carriesOnWhenTheLinkDropsDuringTransfers();
@@ -264,6 +265,39 @@ void TestSyncTransfer::carriesOnWhenTheLinkDropsDuringTransfers()
     // all ended before the drop was noticed.
     QVERIFY(reconnecting.size() <= 1);
     QCOMPARE(job.Tally().fetched, 3);
+}
+
+// A camera that trickles holds neither the run nor its lock: a try ends once
+// its transfer falls under the rate floor, and the part stays.
+void TestSyncTransfer::tricklingCameraEndsTheTry()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    const QByteArray bytes = card.AddFile(First, 30000);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"),
+                          QStringLiteral("http-throttle:2000")});
+    QVERIFY(camsim.start());
+    SyncOptions options = OptionsFor(camsim, target.path());
+    options.minRate = 20000;
+    SyncTimings timings = FastTimings();
+    timings.rateWindowMs = 500;
+    timings.attemptsPerFile = 2;
+
+    SyncManifest manifest(target.path());
+    SyncJob job(options, manifest, timings);
+    QSignalSpy failed(&job, &SyncJob::FileFailed);
+    QSignalSpy finished(&job, &SyncJob::Finished);
+    job.Start();
+    // The whole file would take 15 s at the camera's rate.
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(8000)));
+    QCOMPARE(finished.first().at(0).toInt(), int(SYNC_SOME_FAILED));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().at(1).toString().contains(QLatin1String("less than 20000 bytes a second")),
+             qPrintable(failed.first().at(1).toString()));
+    const QByteArray part = FileBytes(ResumableDownload::PartPath(target.path(), First));
+    QVERIFY(!part.isEmpty() && bytes.startsWith(part));
 }
 
 QTEST_GUILESS_MAIN(TestSyncTransfer)
