@@ -17,7 +17,6 @@ struct PartValidator
     // changed between them. Without a validator nothing is known.
     bool Contradicts(const PartValidator& other) const;
     bool operator==(const PartValidator& other) const { return header == other.header && value == other.value; }
-    bool operator!=(const PartValidator& other) const { return !(*this == other); }
 
     // From an answer's headers. A weak ETag may not be used for If-Range;
     // a value that is too long or not plain printable text is not taken.

@@ -33,11 +33,12 @@ Q_DECLARE_METATYPE(DownloadOutcome)
 // and the next Start continues it, but only where the camera proves it is
 // the same file: the resume asks again for the last bytes the part holds
 // (and names the version the part came from, "If-Range", when the camera
-// gave one), and the answer must repeat them. Any answer that does not is
-// dropped and the file is asked for once more from its start; that answer
-// replaces the part from the first byte that differs. No answer ever cuts
-// a part before it has been accepted, and a part as long as the file is
-// checked the same way before it is kept. Neither path is ever followed
+// gave one), and the answer must repeat them. When it does not, or names
+// another version, the file comes once more from its start, and that answer
+// replaces the part from the first byte that differs; bytes it repeats are
+// compared, not written again. No answer ever cuts a part before it has
+// been accepted, and a part as long as the file is checked the same way
+// before it is kept. Neither path is ever followed
 // through a symbolic link, and a failure never touches a file already under
 // the name.
 class ResumableDownload : public QObject
@@ -46,9 +47,10 @@ class ResumableDownload : public QObject
 public:
     // A camera that sends nothing for this long has stalled.
     static constexpr int DefaultStallTimeoutMs = 30000;
-    // A camera that sends less than this many bytes a second over a whole
-    // window is trickling: at that pace a recording takes days, and the
-    // stall time-out never fires. The try ends; the part stays.
+    // A camera that sends fewer bytes a second than this over a whole window
+    // is trickling: it never stalls long enough for the time-out, and at a
+    // byte a second a recording would take weeks. The try ends; the part
+    // stays.
     static constexpr qint64 DefaultMinimumRate = 16 * 1024;
     static constexpr int DefaultRateWindowMs = 60000;
     // What a resume asks for again before the part's end, to compare.
