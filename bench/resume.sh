@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A 1 GiB recording from the camera emulator on 127.0.0.1, cut at 70% by
 # camsim's http-drop-after and then fetched again with the client's engine
-# (bench_resume), which continues its part with a byte range. The last line
-# is "resume ratio=X target=1.05", X being the bytes that came over the
-# network after the cut over the bytes the part was missing: 1.00 when
-# nothing is fetched twice.
+# (bench_resume), which continues its part with a byte range that repeats
+# the part's last 64 KiB, to compare them. The last line is
+# "resume ratio=X target=1.05", X being the body bytes camsim sent after the
+# cut (the "sent=N" of every request its error stream logs) over the bytes
+# the part was missing plus that overlap: 1.00 when nothing else is fetched
+# twice.
 #
 # The card is synthetic (no file behind it); the one local copy goes to a
 # RAM disk when it has room, else to TMPDIR, and is removed at the end.
@@ -19,6 +21,8 @@ size=1073741824
 cut=$((size * 7 / 10))
 # camsim's first generated recording (its fixed clock, sequence 000).
 name=20240101_000000_000.mp4
+# What the engine asks for again before the part's end.
+overlap=65536
 
 for program in "$camsim" "$client"; do
   [ -x "$program" ] || { echo "resume: $program is missing (build first)" >&2; exit 2; }
@@ -59,8 +63,13 @@ second=$(timeout 900 "$client" "http://127.0.0.1:$(camsim_port http)/VIDEO/$name
 echo "resume second try: $second"
 [ "$(field file "$second")" = "$size" ] || { echo "resume: the saved file is not $size bytes" >&2; exit 1; }
 [ "$(field resumed_from "$second")" = "$part" ] || { echo "resume: the second try did not continue at $part" >&2; exit 1; }
+# Every request has ended once camsim is gone, and with it its log line.
+stop_camsim
+sent=$(sed -n 's/^camsim: http .* sent=\([0-9]*\)$/\1/p' "$work/camsim.err" | awk '{ total += $1 } END { print total + 0 }')
+[ "$sent" -gt 0 ] || { echo "resume: camsim logged no bytes sent" >&2; exit 1; }
 
-awk -v fetched="$(field fetched "$second")" -v missing=$((size - part)) 'BEGIN {
-  printf "resume after the cut: %d bytes fetched, %d missing\n", fetched, missing
-  printf "resume ratio=%.2f target=1.05\n", fetched / missing
+repeated=$((part < overlap ? part : overlap))
+awk -v sent="$sent" -v fetched="$(field fetched "$second")" -v missing=$((size - part)) -v repeated="$repeated" 'BEGIN {
+  printf "resume after the cut: camsim sent %d bytes (the engine counted %d), %d missing + %d repeated\n", sent, fetched, missing, repeated
+  printf "resume ratio=%.2f target=1.05\n", sent / (missing + repeated)
 }'

@@ -1,9 +1,9 @@
 // One download with the client's engine, as the window's queue starts it,
 // continuing whatever part an earlier call left. Prints one line:
 //   outcome=K fetched=N resumed_from=M file=F
-// N is what came over the network, M where the transfer began in the file,
-// F the size of the saved file (-1 when none). bench/resume.sh calls it
-// twice around a cut.
+// N is what came over the network by the engine's count, M how many bytes
+// of its part it kept and continued after, F the size of the saved file (-1
+// when none). bench/resume.sh calls it twice around a cut.
 
 #include "EngineDownload.h"
 

@@ -47,7 +47,7 @@ OpenResult OpenForWriting(const QString& path, QFile& file, QString* error)
 {
     // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself instead of its target,
     // so that it can be recognised and left alone.
-    const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         SetError(error, qt_error_string());
@@ -73,7 +73,7 @@ OpenResult OpenForWriting(const QString& path, QFile& file, QString* error)
         SetError(error, QStringLiteral("no descriptor for the file"));
         return OpenResult::Failed;
     }
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         ::_close(fd);
         SetError(error, file.errorString());
         return OpenResult::Failed;
@@ -114,7 +114,7 @@ bool IsSymbolicLink(const QString& path)
 OpenResult OpenForWriting(const QString& path, QFile& file, QString* error)
 {
     const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == ELOOP)
             return OpenResult::SymbolicLink;
@@ -126,7 +126,7 @@ OpenResult OpenForWriting(const QString& path, QFile& file, QString* error)
         ::close(fd);
         return OpenResult::NotRegularFile;
     }
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         SetError(error, file.errorString());
         return OpenResult::Failed;

@@ -14,9 +14,10 @@ enum class OpenResult { Opened, SymbolicLink, NotRegularFile, Failed };
 // A symbolic link (or, on Windows, any reparse point) at path itself.
 bool IsSymbolicLink(const QString& path);
 
-// Opens path for writing, creating it when missing, without following a
-// link at its name and without blocking on a pipe there. The file keeps its
-// bytes; file takes over the handle. error says why when not Opened.
+// Opens path for writing and reading back, creating it when missing,
+// without following a link at its name and without blocking on a pipe
+// there. The file keeps its bytes; file takes over the handle. error says
+// why when not Opened.
 OpenResult OpenForWriting(const QString& path, QFile& file, QString* error);
 
 // Writes what file holds through to the disk.

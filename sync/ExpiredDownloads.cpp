@@ -5,13 +5,16 @@
 
 #include <algorithm>
 
+#include "sync/RecordingClock.h"
+
 QStringList FindExpiredDownloads(const QString& folder, const QSet<QString>& downloaded, const QDateTime& oldestKept)
 {
     QStringList expired;
     for (const QString& name : downloaded) {
         const QFileInfo info(folder + QLatin1Char('/') + name);
+        const QDateTime recorded = info.lastModified();
         // A link of that name is not what sync wrote, whatever it points at.
-        if (!info.isSymLink() && info.isFile() && info.lastModified() < oldestKept)
+        if (!info.isSymLink() && info.isFile() && IsPlausibleRecordingTime(recorded) && recorded < oldestKept)
             expired << name;
     }
     std::sort(expired.begin(), expired.end());

@@ -46,8 +46,9 @@ int LockFolder(const SyncOptions& options, QLockFile& lock, SyncReport& report)
     return SYNC_BAD_USAGE;
 }
 
-// After a run that synced everything: the downloads older than keep-days
-// go, by the clock that dated them. Returns how many went (or would go).
+// After a run that synced everything, by a camera clock that can judge
+// ages: the downloads older than keep-days go, by the clock that dated
+// them. Returns how many went (or would go).
 int SweepExpired(const SyncOptions& options, const QDateTime& now, SyncManifest& manifest, SyncReport& report)
 {
     const QDateTime oldestKept = now.addDays(-options.keepDays);
@@ -137,7 +138,7 @@ int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevic
     summary.tooOld = job.Plan().tooOld;
     summary.failed = job.Tally().failed + job.Plan().unusable.size();
     summary.bytes = job.Tally().bytes;
-    if (status == SYNC_ALL_SYNCED && options.keepDays > 0)
+    if (status == SYNC_ALL_SYNCED && job.KeepDaysInForce())
         summary.removed = SweepExpired(options, job.Now(), manifest, report);
     summary.seconds = clock.elapsed() / 1000.0;
     report.Summary(summary);

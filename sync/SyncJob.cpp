@@ -3,23 +3,17 @@
 #include <QLoggingCategory>
 #include <QNetworkProxy>
 
+#include <QSet>
+
 #include "protocol/CameraUrls.h"
 #include "protocol/Protocol.h"
+#include "sync/RecordingClock.h"
 #include "sync/SyncManifest.h"
-
-#include <QSet>
 #include "sync/SyncStatus.h"
 
 Q_LOGGING_CATEGORY(lcSync, "norva.sync")
 
 namespace {
-
-// A dash camera's clock before this year has lost its setting (they fall
-// back to a factory date), and so have the dates of what it recorded.
-constexpr int EarliestPlausibleYear = 2010;
-// Clocks of cameras and computers drift and zones differ by hours; a day
-// off is a clock that is wrong.
-constexpr qint64 ClockToleranceSecs = 24 * 3600;
 
 QString DateText(const QDateTime& time)
 {
@@ -41,6 +35,7 @@ SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncT
     // would only stand in the way.
     m_Network.setProxy(QNetworkProxy::NoProxy);
     m_Download.SetStallTimeout(timings.stallTimeoutMs);
+    m_Download.SetRateFloor(options.minRate, timings.rateWindowMs);
     m_IdentifyTimer.setSingleShot(true);
     m_PauseTimer.setSingleShot(true);
     m_ClockTimer.setSingleShot(true);
@@ -151,9 +146,13 @@ void SyncJob::ClockReported(int year, int month, int day, int hour, int minute, 
     m_CameraClock = clock;
     m_SinceCameraClock.start();
     const QDateTime computer = QDateTime::currentDateTime();
-    if (year < EarliestPlausibleYear || qAbs(computer.secsTo(clock)) > ClockToleranceSecs) {
-        Q_EMIT Warning(QStringLiteral("the camera's clock reads %1, this computer's %2: set the camera's clock; "
-                                      "keep-days counts by the camera's")
+    // Ages counted on such a clock are off by as much as the clock: no copy
+    // is removed on it, and nothing is left on the card for being "old".
+    if (!IsPlausibleCameraClock(clock, computer)) {
+        m_ClockWrong = true;
+        Q_EMIT Warning(QStringLiteral("the camera's clock reads %1, this computer's %2: keep-days removes nothing "
+                                      "and leaves nothing unfetched until the camera's clock is set (the window's "
+                                      "Camera Setup has \"Use this computer's time\")")
                            .arg(DateText(clock), DateText(computer)));
     }
     Continue();
@@ -164,6 +163,11 @@ void SyncJob::ClockUnknown(const QString& why)
     m_ClockTimer.stop();
     Q_EMIT Warning(why + QStringLiteral("; keep-days counts by this computer's clock"));
     Continue();
+}
+
+bool SyncJob::KeepDaysInForce() const
+{
+    return m_Options.keepDays > 0 && !m_ClockWrong;
 }
 
 QDateTime SyncJob::Now() const
@@ -186,7 +190,7 @@ void SyncJob::WarnAboutRecordingDates()
             continue;
         if (recorded > latestPossible)
             future += 1;
-        else if (recorded.date().year() < EarliestPlausibleYear)
+        else if (!IsPlausibleRecordingTime(recorded))
             ancient += 1;
     }
     if (future > 0)
@@ -196,7 +200,7 @@ void SyncJob::WarnAboutRecordingDates()
                            .arg(DateText(Now())));
     if (ancient > 0)
         Q_EMIT Warning(QStringLiteral("%1 recording(s) dated before %2: the camera's clock was not set when they "
-                                      "were made")
+                                      "were made; keep-days keeps them")
                            .arg(ancient)
                            .arg(EarliestPlausibleYear));
 }
@@ -263,9 +267,9 @@ void SyncJob::ListingFinished(bool complete, bool stoppedAtLimit)
         return;
     m_Listed = true;
     m_ListingCut = stoppedAtLimit;
-    const QDateTime oldestKept = m_Options.keepDays > 0 ? Now().addDays(-m_Options.keepDays) : QDateTime();
+    const QDateTime oldestKept = KeepDaysInForce() ? Now().addDays(-m_Options.keepDays) : QDateTime();
     m_Plan = PlanSync(m_Cards.Files(), m_Options.folder, m_Options.selection, oldestKept);
-    if (m_Options.keepDays > 0)
+    if (KeepDaysInForce())
         WarnAboutRecordingDates();
     if (!m_Options.dryRun)
         KeepProtectedCopies();

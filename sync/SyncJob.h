@@ -42,6 +42,9 @@ public:
     void Stop();
     const SyncPlan& Plan() const { return m_Plan; }
     const SyncTally& Tally() const { return m_Tally; }
+    // keep-days was asked for and the camera's clock can judge ages: a
+    // clock more than a day off this computer's, or before 2010, cannot.
+    bool KeepDaysInForce() const;
     // Now by the camera's clock, which dated its recordings; by this
     // computer's when the camera did not tell (or keep-days is off).
     QDateTime Now() const;
@@ -106,6 +109,7 @@ private:
     int m_Index = 0;
     int m_Attempt = 1;
     bool m_ClockAsked = false;
+    bool m_ClockWrong = false;
     QDateTime m_CameraClock;
     QElapsedTimer m_SinceCameraClock;
 };

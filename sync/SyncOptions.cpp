@@ -10,6 +10,8 @@ namespace {
 
 // A century: anything longer is a typo, not a retention policy.
 constexpr int MaxKeepDays = 36500;
+// Far above what the camera's Wi-Fi carries: anything more is a typo.
+constexpr qint64 MaxMinRate = 1LL << 30;
 
 }  // namespace
 
@@ -20,6 +22,8 @@ SyncCommandLine ParseSyncOptions(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Copies the recordings that are new on the camera's SD card into a folder, without a window.\n"
+        "An interrupted file waits in DIR/.<name>.part; the next try continues it only where the camera\n"
+        "sends the part's last 64 KiB again unchanged, and otherwise fetches the file from its start.\n"
         "Exit status: 0 all synced, 1 some files failed, 2 bad usage, 3 camera unreachable or rejected,\n"
         "4 another sync is running on the folder."));
     parser.addPositionalArgument(QStringLiteral("sync"), QStringLiteral("Run the headless downloader."),
@@ -45,12 +49,19 @@ SyncCommandLine ParseSyncOptions(const QStringList& arguments)
         QStringLiteral("keep-days"),
         QStringLiteral("After a fully successful run, remove files this run or an earlier one downloaded that were "
                        "recorded more than N days ago, except protected recordings; older recordings that are not "
-                       "protected are not fetched."),
+                       "protected are not fetched. Ages count by the camera's clock; while it is more than a day "
+                       "off this computer's (or before 2010) nothing is removed and everything is fetched."),
         QStringLiteral("N"));
+    const QCommandLineOption minRateOption(
+        QStringLiteral("min-rate"),
+        QStringLiteral("End a try of a file that brings fewer than this many bytes a second over a minute; its part "
+                       "is kept for the next try (default %1, 0: never).")
+            .arg(ResumableDownload::DefaultMinimumRate),
+        QStringLiteral("BYTES_PER_SEC"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Trace the camera link (passwords stay hidden)."));
     parser.addOptions({toOption, hostOption, commandPortOption, httpPortOption, videosOption, photosOption, allOption,
-                       protectedOption, dryRunOption, keepDaysOption, verboseOption});
+                       protectedOption, dryRunOption, keepDaysOption, minRateOption, verboseOption});
 
     auto fail = [&command](const QString& message) {
         command.exitNow = true;
@@ -107,6 +118,14 @@ SyncCommandLine ParseSyncOptions(const QStringList& arguments)
             return fail(QStringLiteral("--keep-days: '%1' is not a number of days (1-%2)")
                             .arg(parser.value(keepDaysOption))
                             .arg(MaxKeepDays));
+    }
+    if (parser.isSet(minRateOption)) {
+        bool ok = false;
+        options.minRate = parser.value(minRateOption).toLongLong(&ok);
+        if (!ok || options.minRate < 0 || options.minRate > MaxMinRate)
+            return fail(QStringLiteral("--min-rate: '%1' is not a number of bytes a second (0-%2)")
+                            .arg(parser.value(minRateOption))
+                            .arg(MaxMinRate));
     }
     options.dryRun = parser.isSet(dryRunOption);
     options.verbose = parser.isSet(verboseOption);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "files/ResumableDownload.h"
 #include "protocol/CameraEndpoint.h"
 
 // Which of the card's files a run fetches.
@@ -15,6 +16,9 @@ struct SyncOptions
     FileSelection selection = FileSelection::All;
     bool dryRun = false;
     int keepDays = 0;  // 0: nothing is ever removed
+    // A transfer slower than this (bytes a second) over a whole window ends
+    // its try; 0: never.
+    qint64 minRate = ResumableDownload::DefaultMinimumRate;
     bool verbose = false;
 };
 

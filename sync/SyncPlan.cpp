@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/CameraFileName.h"
+#include "sync/RecordingClock.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSe
         }
         const QDateTime recorded = RecordedAt(record);
         const bool protectedCopy = record.type == CameraFileType::Lock;
-        if (!protectedCopy && oldestKept.isValid() && recorded.isValid() && recorded < oldestKept) {
+        if (!protectedCopy && oldestKept.isValid() && IsPlausibleRecordingTime(recorded) && recorded < oldestKept) {
             plan.tooOld += 1;
             continue;
         }

@@ -34,6 +34,7 @@ QDateTime RecordedAt(const FileRecord& record);
 // protected recordings first (the camera keeps them because they matter),
 // then oldest first by the date in the name, equal ones as listed.
 // oldestKept, when valid, leaves out recordings made before it, except
-// protected ones, which keep-days never removes.
+// protected ones, which keep-days never removes, and ones dated before 2010,
+// whose dates cannot tell their age.
 SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSelection selection,
                   const QDateTime& oldestKept);

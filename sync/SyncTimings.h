@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ResumableDownload.h"
 #include "link/SessionTimings.h"
 
 // Every time-out and pause of a sync run, so that tests can shorten them.
@@ -11,6 +12,8 @@ struct SyncTimings
     int identifyTimeoutMs = 10000;
     // A transfer that brings no byte for this long has failed.
     int stallTimeoutMs = 30000;
+    // The window over which a transfer must keep up the options' minRate.
+    int rateWindowMs = ResumableDownload::DefaultRateWindowMs;
     // Between a failed try of a file and the next; a link that just dropped
     // needs a moment before the camera accepts it again.
     int retryPauseMs = 1000;

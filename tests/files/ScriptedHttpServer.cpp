@@ -59,8 +59,10 @@ void ScriptedHttpServer::ReadRequest(QTcpSocket* socket)
     socket->read(end + 4);
     const int index = m_Requests.size();
     m_Requests << head.left(end);
-    socket->write(index < m_Answers.size() ? m_Answers.at(index)
-                                           : Answer("500 Server Error", QByteArray()));
+    if (m_Answerer)
+        socket->write(m_Answerer(m_Requests.last()));
+    else
+        socket->write(index < m_Answers.size() ? m_Answers.at(index) : Answer("500 Server Error", QByteArray()));
     if (!m_HoldOpen)
         socket->disconnectFromHost();
 }

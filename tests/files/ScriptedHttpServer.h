@@ -6,12 +6,14 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
+
 class QTcpSocket;
 
 // A loopback HTTP server that answers each request with the next of a list
-// of raw answers (status line, headers and body, written as given), so a
-// test can script any answer a broken or odd camera could give. It records
-// the head of every request.
+// of raw answers (status line, headers and body, written as given), or with
+// what a function makes of the request, so a test can script any answer a
+// broken or odd camera could give. It records the head of every request.
 class ScriptedHttpServer : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
     QUrl Url(const QString& path) const;
     // Requests beyond the list are answered 500.
     void SetAnswers(const QList<QByteArray>& answers) { m_Answers = answers; }
+    // Answers every request with what answerer returns for its head,
+    // instead of the list.
+    void SetAnswerer(std::function<QByteArray(const QByteArray& head)> answerer) { m_Answerer = std::move(answerer); }
     // Leaves every connection open after its answer, as a stalled camera.
     void SetHoldOpen(bool hold) { m_HoldOpen = hold; }
     const QList<QByteArray>& Requests() const { return m_Requests; }
@@ -37,6 +42,7 @@ private:
 
     QTcpServer m_Server;
     QList<QByteArray> m_Answers;
+    std::function<QByteArray(const QByteArray& head)> m_Answerer;
     QList<QByteArray> m_Requests;
     bool m_HoldOpen = false;
 };

@@ -17,6 +17,7 @@
 
 #include "app/TavrixCamera.h"
 #include "app/JpgViewer.h"
+#include "files/ResumableDownload.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
@@ -278,7 +279,10 @@ void FileWorkflowTest::interruptedDownloadResumes()
     QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Completed"), Timeout(10000));
     QCOMPARE(cell(rowOf(kNewVideo), 5), QString("100.0%"));
-    QVERIFY(m_Camsim->stderrText().contains(QStringLiteral("serving %1 from byte %2").arg(kNewVideo).arg(cut)));
+    // The part's last bytes are asked for again, to be compared.
+    QVERIFY(m_Camsim->stderrText().contains(QStringLiteral("serving %1 from byte %2")
+                                                .arg(kNewVideo)
+                                                .arg(cut - ResumableDownload::DefaultResumeOverlap)));
     const QString saved = QDir::current().filePath(kNewVideo);
     QCOMPARE(ReadFile(saved), QByteArray(1500000, 'n'));
     QVERIFY(!QFile::exists(part));

@@ -6,19 +6,28 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/PartValidator.h"
 #include "files/ResumableDownload.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/files/ScriptedHttpServer.h"
 
 // The downloader against a scripted server: which answers continue a part,
-// which start it over, which are refused, and what stays on disk after each.
+// which start it over, which are refused, and what stays on disk after each;
+// a resume is kept only where the camera repeats the part's last bytes.
 class TestResumableDownload : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void answers_data();
     void answers();
+    void resumesOnlyWhatContinues_data();
+    void resumesOnlyWhatContinues();
+    void cutDownloadKeepsItsVersion();
+    void validatorsFromHeaders_data();
+    void validatorsFromHeaders();
     void stalledTransferEnds();
+    void tricklingTransferEnds_data();
+    void tricklingTransferEnds();
     void symlinksAreNeverFollowed_data();
     void symlinksAreNeverFollowed();
 };
@@ -30,6 +39,8 @@ const QString Name = QStringLiteral("20240101_120000_001.mp4");
 const QString Path = QStringLiteral("/VIDEO/20240101_120000_001.mp4");
 // Never reached by a scripted answer, which comes at once.
 const int StallTimeoutMs = CamsimProcess::scaledTimeout(5000);
+// Small, so that ten-byte files have room to resume.
+constexpr qint64 Overlap = 2;
 
 QByteArray Ok(const QByteArray& body, const QByteArray& extraHeaders = {})
 {
@@ -54,6 +65,45 @@ void Write(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
+// How a scripted camera gets its answers wrong.
+enum class Flaw {
+    None,
+    BodyFromStart,          // a 206 with the right Content-Range carries the file from byte 0
+    IgnoresRangeNoLength,   // the whole file, no Content-Length, ended by closing
+    OneByteTooMany,         // as above, with a byte after the file
+    IgnoresIfRange,         // answers the range whatever version If-Range names
+};
+
+// A camera that holds content (version tag, when not empty) and answers a
+// "bytes=N-" range and If-Range as a web server does, but for its flaw.
+QByteArray CameraAnswer(const QByteArray& head, const QByteArray& content, const QByteArray& tag, Flaw flaw)
+{
+    const QByteArray validator = tag.isEmpty() ? QByteArray() : "ETag: " + tag + "\r\n";
+    const QByteArray range = ScriptedHttpServer::HeaderOf(head, "Range");
+    const QByteArray ifRange = ScriptedHttpServer::HeaderOf(head, "If-Range");
+    const bool sameVersion = ifRange.isEmpty() || ifRange == tag || flaw == Flaw::IgnoresIfRange;
+    if (flaw == Flaw::IgnoresRangeNoLength || flaw == Flaw::OneByteTooMany)
+        return "HTTP/1.1 200 OK\r\n" + validator + "Connection: close\r\n\r\n" + content +
+               (flaw == Flaw::OneByteTooMany ? "X" : "");
+    if (!range.startsWith("bytes=") || !range.endsWith('-') || !sameVersion)
+        return ScriptedHttpServer::Answer("200 OK", content, validator);
+    const int first = range.mid(6).chopped(1).toInt();
+    const QByteArray contentRange = "Content-Range: bytes " + QByteArray::number(first) + '-' +
+                                    QByteArray::number(content.size() - 1) + '/' +
+                                    QByteArray::number(content.size()) + "\r\n";
+    const QByteArray body = flaw == Flaw::BodyFromStart ? content.left(content.size() - first) : content.mid(first);
+    return ScriptedHttpServer::Answer("206 Partial Content", body, contentRange + validator);
+}
+
+// "Range|If-Range" of every request, for one comparison.
+QByteArrayList RangesAsked(const ScriptedHttpServer& server)
+{
+    QByteArrayList asked;
+    for (const QByteArray& head : server.Requests())
+        asked << ScriptedHttpServer::HeaderOf(head, "Range") + '|' + ScriptedHttpServer::HeaderOf(head, "If-Range");
+    return asked;
+}
+
 }  // namespace
 
 void TestResumableDownload::answers_data()
@@ -71,41 +121,47 @@ void TestResumableDownload::answers_data()
                                       "Content-Length: 0\r\nConnection: close\r\n\r\n";
     QTest::newRow("fresh") << false << QByteArray() << QByteArrayList{Ok(Body)} << true << QByteArrayList{""}
                            << false << QByteArray();
-    QTest::newRow("resumed with 206") << true << QByteArray("0123") << QByteArrayList{Partial("4-9/10", "456789")}
-                                      << true << QByteArrayList{"bytes=4-"} << false << QByteArray();
+    // The part's last Overlap bytes are asked for again and compared.
+    QTest::newRow("resumed with 206") << true << QByteArray("0123") << QByteArrayList{Partial("2-9/10", "23456789")}
+                                      << true << QByteArrayList{"bytes=2-"} << false << QByteArray();
     QTest::newRow("range ignored, whole file sent")
-        << true << QByteArray("XXXX") << QByteArrayList{Ok(Body)} << true << QByteArrayList{"bytes=4-"} << false
+        << true << QByteArray("0123") << QByteArrayList{Ok(Body)} << true << QByteArrayList{"bytes=2-"} << false
         << QByteArray();
+    QTest::newRow("range ignored, the part differs")
+        << true << QByteArray("XXXX") << QByteArrayList{Ok(Body), Ok(Body)} << true << QByteArrayList{"bytes=2-", ""}
+        << false << QByteArray();
     QTest::newRow("range answered from elsewhere")
         << true << QByteArray("0123") << QByteArrayList{Partial("0-9/10", Body), Ok(Body)} << true
-        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+        << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("range of another total")
-        << true << QByteArray("0123") << QByteArrayList{Partial("4-9/99", "456789"), Ok(Body)} << true
-        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+        << true << QByteArray("0123") << QByteArrayList{Partial("2-9/99", "23456789"), Ok(Body)} << true
+        << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("range starting after the part")
         << true << QByteArray("0123") << QByteArrayList{Partial("6-9/10", "6789"), Ok(Body)} << true
-        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+        << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("range without a total")
-        << true << QByteArray("0123") << QByteArrayList{Partial("4-9/*", "456789"), Ok(Body)} << true
-        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+        << true << QByteArray("0123") << QByteArrayList{Partial("2-9/*", "23456789"), Ok(Body)} << true
+        << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("206 without a range")
         << true << QByteArray("0123")
-        << QByteArrayList{ScriptedHttpServer::Answer("206 Partial Content", "456789"), Ok(Body)} << true
-        << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+        << QByteArrayList{ScriptedHttpServer::Answer("206 Partial Content", "23456789"), Ok(Body)} << true
+        << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
+    // Asked again from the start, the part stays as it was until an answer
+    // is taken.
     QTest::newRow("lying range, then the camera fails")
         << true << QByteArray("0123")
         << QByteArrayList{Partial("0-9/10", Body), ScriptedHttpServer::Answer("500 Internal Server Error", "")}
-        << false << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+        << false << QByteArrayList{"bytes=2-", ""} << true << QByteArray("0123");
     QTest::newRow("range not satisfiable") << true << QByteArray("0123") << QByteArrayList{notSatisfiable, Ok(Body)}
-                                           << true << QByteArrayList{"bytes=4-", ""} << false << QByteArray();
+                                           << true << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("part longer than the file") << true << QByteArray("0123456789AB") << QByteArrayList{Ok(Body)}
                                                << true << QByteArrayList{""} << false << QByteArray();
-    QTest::newRow("part already complete") << true << Body << QByteArrayList{} << true << QByteArrayList{} << false
-                                           << QByteArray();
+    QTest::newRow("part already complete") << true << Body << QByteArrayList{Partial("8-9/10", "89")} << true
+                                           << QByteArrayList{"bytes=8-"} << false << QByteArray();
     QTest::newRow("encoded answer") << false << QByteArray() << QByteArrayList{Ok(Body, "Content-Encoding: gzip\r\n")}
                                     << false << QByteArrayList{""} << false << QByteArray();
     QTest::newRow("longer body announced") << true << QByteArray("0123") << QByteArrayList{Ok("0123456789A")}
-                                           << false << QByteArrayList{"bytes=4-"} << true << QByteArray("0123");
+                                           << false << QByteArrayList{"bytes=2-"} << true << QByteArray("0123");
     QTest::newRow("longer body unannounced")
         << false << QByteArray() << QByteArrayList{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n0123456789A"} << false
         << QByteArrayList{""} << false << QByteArray();
@@ -115,7 +171,7 @@ void TestResumableDownload::answers_data()
         << QByteArrayList{""} << true << QByteArray("012345");
     QTest::newRow("missing on the camera") << true << QByteArray("0123")
                                            << QByteArrayList{ScriptedHttpServer::Answer("404 Not Found", "")} << false
-                                           << QByteArrayList{"bytes=4-"} << true << QByteArray("0123");
+                                           << QByteArrayList{"bytes=2-"} << true << QByteArray("0123");
 }
 
 void TestResumableDownload::answers()
@@ -141,6 +197,7 @@ void TestResumableDownload::answers()
     QNetworkAccessManager manager;
     ResumableDownload download(manager);
     download.SetStallTimeout(StallTimeoutMs);
+    download.SetResumeOverlap(Overlap);
     QSignalSpy finished(&download, &ResumableDownload::Finished);
     const QDateTime recorded(QDate(2024, 1, 1), QTime(12, 0, 0));
     download.Start(server.Url(Path), folder.path(), Name, Body.size(), recorded);
@@ -165,6 +222,143 @@ void TestResumableDownload::answers()
     }
 }
 
+void TestResumableDownload::resumesOnlyWhatContinues_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    QTest::addColumn<QByteArray>("partTag");  // the version kept beside the part; empty: none
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<QByteArray>("servedTag");
+    QTest::addColumn<int>("flaw");
+    QTest::addColumn<bool>("ok");
+    // The saved file, or after a failure the part.
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArrayList>("asked");
+
+    const QByteArray other = "ABCDEFGHIJ";
+    const QByteArray none;
+    const QByteArray v1 = "\"v1\"";
+    const QByteArray v2 = "\"v2\"";
+    const int plain = int(Flaw::None);
+    // Same name and size, other bytes: a camera that lost its clock names
+    // its recordings alike.
+    QTest::newRow("file changed on the camera") << other.left(5) << none << Body << none << plain << true << Body
+                                                << QByteArrayList{"bytes=3-|", "|"};
+    QTest::newRow("206 whose body starts at byte 0") << Body.left(5) << none << Body << none
+                                                      << int(Flaw::BodyFromStart) << true << Body
+                                                      << QByteArrayList{"bytes=3-|", "|"};
+    QTest::newRow("part as long as the file, of zeros") << QByteArray(10, '\0') << none << Body << none << plain
+                                                         << true << Body << QByteArrayList{"bytes=8-|", "|"};
+    QTest::newRow("part as long as the file, the file's") << Body << none << Body << none << plain << true << Body
+                                                           << QByteArrayList{"bytes=8-|"};
+    QTest::newRow("range ignored, no length") << Body.left(5) << none << Body << none
+                                              << int(Flaw::IgnoresRangeNoLength) << true << Body
+                                              << QByteArrayList{"bytes=3-|"};
+    QTest::newRow("range ignored, no length, one byte too many")
+        << Body.left(5) << none << Body << none << int(Flaw::OneByteTooMany) << false << Body.left(5)
+        << QByteArrayList{"bytes=3-|"};
+    QTest::newRow("version kept, still served") << Body.left(5) << v1 << Body << v1 << plain << true << Body
+                                                << QByteArrayList{"bytes=3-|" + v1};
+    QTest::newRow("version kept, another served") << other.left(5) << v1 << Body << v2 << plain << true << Body
+                                                  << QByteArrayList{"bytes=3-|" + v1};
+    QTest::newRow("version kept, If-Range ignored") << other.left(5) << v1 << Body << v2
+                                                    << int(Flaw::IgnoresIfRange) << true << Body
+                                                    << QByteArrayList{"bytes=3-|" + v1, "|"};
+}
+
+void TestResumableDownload::resumesOnlyWhatContinues()
+{
+    QFETCH(QByteArray, part);
+    QFETCH(QByteArray, partTag);
+    QFETCH(QByteArray, served);
+    QFETCH(QByteArray, servedTag);
+    QFETCH(int, flaw);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, after);
+    QFETCH(QByteArrayList, asked);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString partPath = ResumableDownload::PartPath(folder.path(), Name);
+    Write(partPath, part);
+    if (!partTag.isEmpty())
+        Write(PartValidatorPath(folder.path(), Name), "ETag: " + partTag + '\n');
+    ScriptedHttpServer server;
+    QVERIFY(server.Listen());
+    server.SetAnswerer([&](const QByteArray& head) { return CameraAnswer(head, served, servedTag, Flaw(flaw)); });
+
+    QNetworkAccessManager manager;
+    ResumableDownload download(manager);
+    download.SetStallTimeout(StallTimeoutMs);
+    download.SetResumeOverlap(Overlap);
+    QSignalSpy finished(&download, &ResumableDownload::Finished);
+    download.Start(server.Url(Path), folder.path(), Name, served.size());
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
+    QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), ok);
+    QCOMPARE(Contents(ok ? folder.filePath(Name) : partPath), after);
+    QCOMPARE(QFileInfo::exists(partPath), !ok);
+    QCOMPARE(RangesAsked(server), asked);
+    if (ok)
+        QVERIFY(!QFileInfo::exists(PartValidatorPath(folder.path(), Name)));
+}
+
+// The version the camera named stays beside a cut part, and the next try
+// names it.
+void TestResumableDownload::cutDownloadKeepsItsVersion()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray tag = "\"5f-1a2b\"";
+    ScriptedHttpServer server;
+    QVERIFY(server.Listen());
+    server.SetAnswers({"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nETag: " + tag + "\r\nConnection: close\r\n\r\n012345"});
+
+    QNetworkAccessManager manager;
+    ResumableDownload download(manager);
+    download.SetStallTimeout(StallTimeoutMs);
+    download.SetResumeOverlap(Overlap);
+    QSignalSpy finished(&download, &ResumableDownload::Finished);
+    download.Start(server.Url(Path), folder.path(), Name, Body.size());
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
+    QCOMPARE(finished.first().at(0).value<DownloadOutcome>(), DownloadOutcome::Failed);
+    QCOMPARE(LoadPartValidator(folder.path(), Name), (PartValidator{"ETag", tag}));
+
+    ScriptedHttpServer next;
+    QVERIFY(next.Listen());
+    next.SetAnswerer([&](const QByteArray& head) { return CameraAnswer(head, Body, tag, Flaw::None); });
+    download.Start(next.Url(Path), folder.path(), Name, Body.size());
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
+    QCOMPARE(finished.last().at(0).value<DownloadOutcome>(), DownloadOutcome::Saved);
+    QCOMPARE(RangesAsked(next), QByteArrayList{"bytes=4-|" + tag});
+    QCOMPARE(Contents(folder.filePath(Name)), Body);
+    QCOMPARE(download.ResumedFrom(), qint64(6));
+    QVERIFY(!QFileInfo::exists(PartValidatorPath(folder.path(), Name)));
+}
+
+void TestResumableDownload::validatorsFromHeaders_data()
+{
+    QTest::addColumn<QByteArray>("etag");
+    QTest::addColumn<QByteArray>("lastModified");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("value");
+    const QByteArray date = "Mon, 01 Jan 2024 12:00:00 GMT";
+    QTest::newRow("strong tag") << QByteArray("\"abc\"") << date << QByteArray("ETag") << QByteArray("\"abc\"");
+    QTest::newRow("weak tag") << QByteArray("W/\"abc\"") << date << QByteArray("Last-Modified") << date;
+    QTest::newRow("date only") << QByteArray() << date << QByteArray("Last-Modified") << date;
+    QTest::newRow("line break") << QByteArray("\"a\"\r\nX-Evil: 1") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("too long") << QByteArray(300, 'a') << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestResumableDownload::validatorsFromHeaders()
+{
+    QFETCH(QByteArray, etag);
+    QFETCH(QByteArray, lastModified);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, value);
+    const PartValidator validator = PartValidator::FromHeaders(etag, lastModified);
+    QCOMPARE(validator.header, header);
+    QCOMPARE(validator.value, value);
+}
+
 void TestResumableDownload::stalledTransferEnds()
 {
     QTemporaryDir folder;
@@ -183,6 +377,49 @@ void TestResumableDownload::stalledTransferEnds()
     QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), false);
     QVERIFY(finished.first().at(1).toString().contains(QLatin1String("no data")));
     QCOMPARE(Contents(ResumableDownload::PartPath(folder.path(), Name)), QByteArray("01"));
+}
+
+void TestResumableDownload::tricklingTransferEnds_data()
+{
+    QTest::addColumn<qint64>("floor");
+    QTest::addColumn<bool>("ok");
+    // camsim sends 4000 bytes a second.
+    QTest::newRow("under the camera's rate") << qint64(1000) << true;
+    QTest::newRow("over the camera's rate") << qint64(40000) << false;
+    QTest::newRow("no floor") << qint64(0) << true;
+}
+
+// A camera that keeps sending, too slowly to finish in any useful time:
+// the stall time-out never fires, the rate floor does, and the part stays.
+void TestResumableDownload::tricklingTransferEnds()
+{
+    QFETCH(qint64, floor);
+    QFETCH(bool, ok);
+    const qint64 size = 6000;
+    CamsimProcess camsim({QStringLiteral("--synthetic-videos"), QStringLiteral("1"), QStringLiteral("--synthetic-size"),
+                          QString::number(size), QStringLiteral("--fault"), QStringLiteral("http-throttle:4000")});
+    QVERIFY(camsim.start());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString name = QStringLiteral("20240101_000000_000.mp4");
+
+    QNetworkAccessManager manager;
+    ResumableDownload download(manager);
+    download.SetStallTimeout(StallTimeoutMs);
+    download.SetRateFloor(floor, 500);
+    QSignalSpy finished(&download, &ResumableDownload::Finished);
+    download.Start(QUrl(QStringLiteral("http://127.0.0.1:%1/VIDEO/%2").arg(camsim.httpPort()).arg(name)),
+                   folder.path(), name, size);
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
+    QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), ok);
+    if (ok) {
+        QCOMPARE(QFileInfo(folder.filePath(name)).size(), size);
+        return;
+    }
+    QVERIFY2(finished.first().at(1).toString().contains(QLatin1String("less than 40000 bytes a second")),
+             qPrintable(finished.first().at(1).toString()));
+    QCOMPARE(ResumableDownload::PartBytes(folder.path(), name), download.BytesFetched());
+    QVERIFY(!QFileInfo::exists(folder.filePath(name)));
 }
 
 void TestResumableDownload::symlinksAreNeverFollowed_data()

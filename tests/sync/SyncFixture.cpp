@@ -31,12 +31,16 @@ QByteArray SdCardFixture::ContentFor(const QString& name, int size)
 QByteArray SdCardFixture::AddFile(const QString& name, int size, const QDateTime& modified)
 {
     const QByteArray bytes = ContentFor(name, size);
+    return WriteFile(name, bytes, modified) ? bytes : QByteArray();
+}
+
+bool SdCardFixture::WriteFile(const QString& name, const QByteArray& bytes, const QDateTime& modified)
+{
     QFile file(PathOf(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QByteArray();
+        return false;
     file.close();
-    SetModified(file.fileName(), modified);
-    return bytes;
+    return SetModified(file.fileName(), modified);
 }
 
 bool SdCardFixture::RemoveFile(const QString& name)

@@ -21,6 +21,8 @@ public:
 
     // Into VIDEO/ for ".mp4" names, else PHOTO/; returns the bytes written.
     QByteArray AddFile(const QString& name, int size, const QDateTime& modified = QDateTime::currentDateTime());
+    // Puts these bytes under the name, as a camera that records over a file.
+    bool WriteFile(const QString& name, const QByteArray& bytes, const QDateTime& modified);
     bool RemoveFile(const QString& name);
     // Moves a video into LOCK/: the camera protects the recording.
     bool Protect(const QString& name);

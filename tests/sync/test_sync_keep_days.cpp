@@ -21,8 +21,9 @@ private Q_SLOTS:
     void dryRunListsAndChangesNothing();
     void failedRunRemovesNothing();
     void keepsProtectedCopies();
-    void cameraClockFellBack();
-    void cameraClockAhead();
+    void wrongCameraClockRemovesNothing_data();
+    void wrongCameraClockRemovesNothing();
+    void saneCameraClockJudgesAges();
 
 private:
     std::unique_ptr<SdCardFixture> m_Card;
@@ -158,46 +159,63 @@ void TestSyncKeepDays::keepsProtectedCopies()
              manifest.constData());
 }
 
-// The camera's clock fell back to its factory date: its recordings are
-// recent by that clock and are fetched, and the owner is told.
-void TestSyncKeepDays::cameraClockFellBack()
+void TestSyncKeepDays::wrongCameraClockRemovesNothing_data()
 {
-    const QString lastWeek = QStringLiteral("20000101_000000_011.mp4");
-    const QString yesterday = QStringLiteral("20000109_000000_012.mp4");
-    m_Card->AddFile(lastWeek, 500, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    m_Card->AddFile(yesterday, 500, QDateTime(QDate(2000, 1, 9), QTime(0, 0)));
-    QVERIFY(m_Camsim->control(QStringLiteral("clock 2000-01-10 00:00:00")).value(QStringLiteral("ok")).toBool());
+    QTest::addColumn<QString>("clock");
+    QTest::newRow("decades ahead") << QStringLiteral("2099-01-01 12:00:00");
+    QTest::newRow("fell back to its factory date") << QStringLiteral("2000-01-10 12:00:00");
+}
+
+// By a camera clock more than a day off this computer's, every age is off
+// as much: nothing is removed, and everything listed is fetched as if
+// keep-days had not been given. The owner is told why and what to do.
+void TestSyncKeepDays::wrongCameraClockRemovesNothing()
+{
+    QFETCH(QString, clock);
+    const QString factoryDated = QStringLiteral("20000101_000000_011.mp4");
+    m_Card->AddFile(factoryDated, 500, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    m_Card->AddFile(Newer, 500, QDateTime::currentDateTime().addSecs(-2 * 3600));
+    QVERIFY(m_Camsim->control(QStringLiteral("clock ") + clock).value(QStringLiteral("ok")).toBool());
     SyncOptions options = OptionsFor(*m_Camsim, m_Target->path());
     options.keepDays = KeepDays;
     const SyncRunResult run = RunSyncOnce(options);
     QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(run.out + run.err));
-    QVERIFY(QFileInfo::exists(m_Target->filePath(yesterday)));
-    QVERIFY(!QFileInfo::exists(m_Target->filePath(lastWeek)));
-    // What it fetched earlier is from the camera's future: nothing goes.
-    QVERIFY(QFileInfo::exists(m_Target->filePath(Old)));
-    QVERIFY2(run.err.contains(QLatin1String("warning: the camera's clock reads 2000-01-10")), qPrintable(run.err));
-    QVERIFY2(run.err.contains(QLatin1String("2 recording(s) dated before 2010")), qPrintable(run.err));
-    QVERIFY2(run.err.contains(QLatin1String("2 recording(s) dated more than a day after the camera's clock")),
+    for (const QString& kept : {Old, Fresh, Foreign, factoryDated, Newer})
+        QVERIFY2(QFileInfo::exists(m_Target->filePath(kept)), qPrintable(kept + QLatin1Char('\n') + run.out));
+    QVERIFY2(run.out.contains(QLatin1String("sync: 2 new, 2 skipped, 0 failed, 0 removed")), qPrintable(run.out));
+    // The camera's clock has run on meanwhile; its date stands.
+    QVERIFY2(run.err.contains(QStringLiteral("warning: the camera's clock reads %1").arg(clock.left(10))),
              qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("keep-days removes nothing")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("\"Use this computer's time\"")), qPrintable(run.err));
 }
 
-// A camera ahead of time dates its recordings in the future; they expire by
-// its clock, not never.
-void TestSyncKeepDays::cameraClockAhead()
+// A camera clock within a day of this computer's counts the ages, since it
+// dated the recordings; a copy dated before 2010 tells no age and stays.
+void TestSyncKeepDays::saneCameraClockJudgesAges()
 {
-    const QString ahead = QStringLiteral("20310120_000000_021.mp4");
-    m_Card->AddFile(ahead, 500, QDateTime(QDate(2031, 1, 20), QTime(0, 0)));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString factoryDated = QStringLiteral("20000101_000000_011.mp4");
+    // Six days and eighteen hours ago by this computer's clock, seven days
+    // and six hours ago by the camera's, which runs twelve hours ahead.
+    const QString nearTheLimit = QStringLiteral("20240101_000000_012.mp4");
+    m_Card->AddFile(factoryDated, 500, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    m_Card->AddFile(nearTheLimit, 500, now.addDays(-KeepDays).addSecs(6 * 3600));
     SyncRunResult run = RunSyncOnce(OptionsFor(*m_Camsim, m_Target->path()));
     QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(run.out + run.err));
-    QVERIFY(QFileInfo::exists(m_Target->filePath(ahead)));
 
-    QVERIFY(m_Camsim->control(QStringLiteral("clock 2031-02-01 00:00:00")).value(QStringLiteral("ok")).toBool());
+    const QString ahead = now.addSecs(12 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QVERIFY(m_Camsim->control(QStringLiteral("clock ") + ahead).value(QStringLiteral("ok")).toBool());
     SyncOptions options = OptionsFor(*m_Camsim, m_Target->path());
     options.keepDays = KeepDays;
     run = RunSyncOnce(options);
     QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(run.out + run.err));
-    QVERIFY2(!QFileInfo::exists(m_Target->filePath(ahead)), qPrintable(run.out + run.err));
-    QVERIFY(QFileInfo::exists(m_Target->filePath(Foreign)));
+    QVERIFY2(!QFileInfo::exists(m_Target->filePath(Old)), qPrintable(run.out));
+    QVERIFY2(!QFileInfo::exists(m_Target->filePath(nearTheLimit)), qPrintable(run.out));
+    for (const QString& kept : {Fresh, Foreign, factoryDated})
+        QVERIFY2(QFileInfo::exists(m_Target->filePath(kept)), qPrintable(kept + QLatin1Char('\n') + run.out));
+    QVERIFY2(run.err.contains(QLatin1String("1 recording(s) dated before 2010")), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QLatin1String("camera's clock reads")), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestSyncKeepDays)

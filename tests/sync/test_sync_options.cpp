@@ -34,21 +34,30 @@ void TestSyncOptions::accepted_data()
     QTest::addColumn<int>("selection");
     QTest::addColumn<int>("keepDays");
     QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<qint64>("minRate");
 
     QTest::newRow("defaults") << QStringList{QStringLiteral("--to"), QStringLiteral("/tmp/cam")}
-                              << QStringLiteral("192.168.100.1") << 8888 << 80 << int(FileSelection::All) << 0 << false;
+                              << QStringLiteral("192.168.100.1") << 8888 << 80 << int(FileSelection::All) << 0 << false
+                              << qint64(16384);
     QTest::newRow("emulator, videos, keep a week, dry")
         << QStringList{QStringLiteral("--to"), QStringLiteral("d"), QStringLiteral("--camera-host"),
                        QStringLiteral("127.0.0.1"), QStringLiteral("--command-port"), QStringLiteral("9000"),
                        QStringLiteral("--http-port"), QStringLiteral("9001"), QStringLiteral("--videos"),
                        QStringLiteral("--keep-days"), QStringLiteral("7"), QStringLiteral("--dry-run")}
-        << QStringLiteral("127.0.0.1") << 9000 << 9001 << int(FileSelection::Videos) << 7 << true;
+        << QStringLiteral("127.0.0.1") << 9000 << 9001 << int(FileSelection::Videos) << 7 << true << qint64(16384);
     QTest::newRow("photos") << QStringList{QStringLiteral("--photos"), QStringLiteral("--to=d")}
                             << QStringLiteral("192.168.100.1") << 8888 << 80 << int(FileSelection::Photos) << 0
-                            << false;
+                            << false << qint64(16384);
     QTest::newRow("protected only") << QStringList{QStringLiteral("--protected-only"), QStringLiteral("--to=d")}
                                     << QStringLiteral("192.168.100.1") << 8888 << 80
-                                    << int(FileSelection::Protected) << 0 << false;
+                                    << int(FileSelection::Protected) << 0 << false << qint64(16384);
+    QTest::newRow("slower camera") << QStringList{QStringLiteral("--to=d"), QStringLiteral("--min-rate"),
+                                                  QStringLiteral("4096")}
+                                   << QStringLiteral("192.168.100.1") << 8888 << 80 << int(FileSelection::All) << 0
+                                   << false << qint64(4096);
+    QTest::newRow("no rate floor") << QStringList{QStringLiteral("--to=d"), QStringLiteral("--min-rate=0")}
+                                   << QStringLiteral("192.168.100.1") << 8888 << 80 << int(FileSelection::All) << 0
+                                   << false << qint64(0);
 }
 
 void TestSyncOptions::accepted()
@@ -60,6 +69,7 @@ void TestSyncOptions::accepted()
     QFETCH(int, selection);
     QFETCH(int, keepDays);
     QFETCH(bool, dryRun);
+    QFETCH(qint64, minRate);
     const SyncCommandLine command = ParseSyncOptions(Command(arguments));
     QVERIFY2(!command.exitNow, qPrintable(command.output));
     QCOMPARE(command.options.endpoint.host, host);
@@ -68,6 +78,7 @@ void TestSyncOptions::accepted()
     QCOMPARE(int(command.options.selection), selection);
     QCOMPARE(command.options.keepDays, keepDays);
     QCOMPARE(command.options.dryRun, dryRun);
+    QCOMPARE(command.options.minRate, minRate);
 }
 
 void TestSyncOptions::refused_data()
@@ -92,6 +103,10 @@ void TestSyncOptions::refused_data()
                                << QStringLiteral("--keep-days");
     QTest::newRow("days not a number") << QStringList{to, dir, QStringLiteral("--keep-days"), QStringLiteral("7d")}
                                        << QStringLiteral("--keep-days");
+    QTest::newRow("negative rate") << QStringList{to, dir, QStringLiteral("--min-rate=-1")}
+                                   << QStringLiteral("--min-rate");
+    QTest::newRow("rate with a unit") << QStringList{to, dir, QStringLiteral("--min-rate"), QStringLiteral("16k")}
+                                      << QStringLiteral("--min-rate");
 }
 
 void TestSyncOptions::refused()
@@ -109,7 +124,7 @@ void TestSyncOptions::helpNamesTheCommand()
     const SyncCommandLine command = ParseSyncOptions(Command({QStringLiteral("--help")}));
     QVERIFY(command.exitNow);
     QCOMPARE(command.exitCode, 0);
-    for (const char* text : {"--to", "--keep-days", "--dry-run", "Exit status"})
+    for (const char* text : {"--to", "--keep-days", "--dry-run", "--min-rate", "Exit status"})
         QVERIFY2(command.output.contains(QLatin1String(text)), text);
 }
 

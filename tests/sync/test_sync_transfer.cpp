@@ -23,6 +23,9 @@ private Q_SLOTS:
     void selectionLimitsKinds_data();
     void selectionLimitsKinds();
     void resumesAnInterruptedFileOnTheNextRun();
+    void changedFileIsFetchedWhole_data();
+    void changedFileIsFetchedWhole();
+    void tricklingCameraEndsTheTry();
     void retriesAfterATransientFault();
     void listsAgainAfterTheLinkDropped();
     void carriesOnWhenTheLinkDropsDuringTransfers();
@@ -112,11 +115,12 @@ void TestSyncTransfer::resumesAnInterruptedFileOnTheNextRun()
 {
     SdCardFixture card;
     QVERIFY(card.IsValid());
-    const QByteArray bytes = card.AddFile(First, 2500);
+    const QByteArray bytes = card.AddFile(First, 250000);
     QTemporaryDir target;
     QVERIFY(target.isValid());
+    const int cut = 100000;
     CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"),
-                          QStringLiteral("http-drop-after:1000")});
+                          QStringLiteral("http-drop-after:%1").arg(cut)});
     QVERIFY(camsim.start());
     const SyncOptions options = OptionsFor(camsim, target.path());
     SyncTimings oneTry = FastTimings();
@@ -126,21 +130,61 @@ void TestSyncTransfer::resumesAnInterruptedFileOnTheNextRun()
     SyncRunResult run = RunSyncOnce(options, oneTry);
     QCOMPARE(run.status, int(SYNC_SOME_FAILED));
     QVERIFY2(run.out.contains(QLatin1String("failed ") + First), qPrintable(Printed(run)));
-    QCOMPARE(FileBytes(part), bytes.left(1000));
+    QCOMPARE(FileBytes(part), bytes.left(cut));
     QVERIFY(!QFileInfo::exists(target.filePath(First)));
 
-    // Only a run that asks for the rest gets past byte 1000: one that
-    // started over would be cut at the same place again.
+    // Only a run that asks for the rest gets past the cut: one that started
+    // over would be cut at the same place again. It asks again for the
+    // part's last bytes, to compare.
     run = RunSyncOnce(options, oneTry);
     QCOMPARE(run.status, int(SYNC_SOME_FAILED));
-    QCOMPARE(FileBytes(part), bytes.left(2000));
+    const int resumed = cut - int(ResumableDownload::DefaultResumeOverlap) + cut;
+    QCOMPARE(FileBytes(part), bytes.left(resumed));
 
     QVERIFY(camsim.control(QStringLiteral("fault http-drop-after off")).value(QStringLiteral("ok")).toBool());
     run = RunSyncOnce(options, oneTry);
     QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(Printed(run)));
-    QVERIFY2(run.out.contains(QLatin1String("resumed at byte 2000")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("resumed at byte %1").arg(resumed)), qPrintable(run.out));
     QCOMPARE(FileBytes(target.filePath(First)), bytes);
     QVERIFY(!QFileInfo::exists(part));
+}
+
+void TestSyncTransfer::changedFileIsFetchedWhole_data()
+{
+    QTest::addColumn<bool>("sameTime");
+    // camsim names a version by size and time: If-Range tells the change.
+    QTest::newRow("recorded at another time") << false;
+    // The same name, size and time: only the repeated bytes tell.
+    QTest::newRow("recorded at the same time") << true;
+}
+
+// The camera replaced the recording under its name and size between two
+// runs: the part is of the old one, and no byte of it may stay.
+void TestSyncTransfer::changedFileIsFetchedWhole()
+{
+    QFETCH(bool, sameTime);
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    const QDateTime recorded(QDate(2024, 3, 1), QTime(8, 30, 0));
+    const QByteArray before = card.AddFile(First, 250000, recorded);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"),
+                          QStringLiteral("http-drop-after:100000")});
+    QVERIFY(camsim.start());
+    const SyncOptions options = OptionsFor(camsim, target.path());
+    SyncTimings oneTry = FastTimings();
+    oneTry.attemptsPerFile = 1;
+    QCOMPARE(RunSyncOnce(options, oneTry).status, int(SYNC_SOME_FAILED));
+    QCOMPARE(FileBytes(ResumableDownload::PartPath(target.path(), First)), before.left(100000));
+
+    const QByteArray after = SdCardFixture::ContentFor(Second, 250000);
+    QVERIFY(card.WriteFile(First, after, sameTime ? recorded : recorded.addSecs(1)));
+    QVERIFY(camsim.control(QStringLiteral("fault http-drop-after off")).value(QStringLiteral("ok")).toBool());
+    const SyncRunResult run = RunSyncOnce(options, oneTry);
+    QVERIFY2(run.status == SYNC_ALL_SYNCED, qPrintable(Printed(run)));
+    QVERIFY2(!run.out.contains(QLatin1String("resumed")), qPrintable(run.out));
+    QVERIFY(FileBytes(target.filePath(First)) == after);
 }
 
 void TestSyncTransfer::retriesAfterATransientFault()
@@ -221,6 +265,39 @@ void TestSyncTransfer::carriesOnWhenTheLinkDropsDuringTransfers()
     // all ended before the drop was noticed.
     QVERIFY(reconnecting.size() <= 1);
     QCOMPARE(job.Tally().fetched, 3);
+}
+
+// A camera that trickles holds neither the run nor its lock: a try ends once
+// its transfer falls under the rate floor, and the part stays.
+void TestSyncTransfer::tricklingCameraEndsTheTry()
+{
+    SdCardFixture card;
+    QVERIFY(card.IsValid());
+    const QByteArray bytes = card.AddFile(First, 30000);
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    CamsimProcess camsim({QStringLiteral("--sd"), card.Path(), QStringLiteral("--fault"),
+                          QStringLiteral("http-throttle:2000")});
+    QVERIFY(camsim.start());
+    SyncOptions options = OptionsFor(camsim, target.path());
+    options.minRate = 20000;
+    SyncTimings timings = FastTimings();
+    timings.rateWindowMs = 500;
+    timings.attemptsPerFile = 2;
+
+    SyncManifest manifest(target.path());
+    SyncJob job(options, manifest, timings);
+    QSignalSpy failed(&job, &SyncJob::FileFailed);
+    QSignalSpy finished(&job, &SyncJob::Finished);
+    job.Start();
+    // The whole file would take 15 s at the camera's rate.
+    QVERIFY(finished.wait(CamsimProcess::scaledTimeout(8000)));
+    QCOMPARE(finished.first().at(0).toInt(), int(SYNC_SOME_FAILED));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().at(1).toString().contains(QLatin1String("less than 20000 bytes a second")),
+             qPrintable(failed.first().at(1).toString()));
+    const QByteArray part = FileBytes(ResumableDownload::PartPath(target.path(), First));
+    QVERIFY(!part.isEmpty() && bytes.startsWith(part));
 }
 
 QTEST_GUILESS_MAIN(TestSyncTransfer)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -136,22 +137,31 @@ struct HttpResult {
     QByteArray body;
     QByteArray contentRange;
     QByteArray contentEncoding;
+    QByteArray etag;
+    QByteArray lastModified;
 };
 
-HttpResult fetch(quint16 port, const QString& path, const QByteArray& range = QByteArray())
+HttpResult fetch(quint16 port, const QString& path, const QByteArray& range = QByteArray(),
+                 const QByteArray& ifRange = QByteArray())
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
     if (!range.isEmpty())
         request.setRawHeader("Range", range);
+    if (!ifRange.isEmpty())
+        request.setRawHeader("If-Range", ifRange);
     // Asking for the bytes as they are also keeps the library from inflating
     // an encoded answer into memory.
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     finished.wait(CamsimProcess::scaledTimeout(10000));
-    HttpResult result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
-                      reply->rawHeader("Content-Range"), reply->rawHeader("Content-Encoding")};
+    HttpResult result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      reply->readAll(),
+                      reply->rawHeader("Content-Range"),
+                      reply->rawHeader("Content-Encoding"),
+                      reply->rawHeader("ETag"),
+                      reply->rawHeader("Last-Modified")};
     delete reply;
     return result;
 }
@@ -206,6 +216,8 @@ private Q_SLOTS:
     void deleteFile();
     void httpGet_data();
     void httpGet();
+    void httpIfRangeNamesTheVersion_data();
+    void httpIfRangeNamesTheVersion();
     void httpThrottleHoldsBodiesToItsRate();
     void sdErrorFaultSwitchesOnAndOff();
     void httpErrorFaultSwitchesOnAndOff();
@@ -543,6 +555,39 @@ void TestCamsim::httpGet()
                                .arg(status < 300 ? length : 0);
     if (status != 404 || !path.contains(QLatin1String("%2F")))
         QTRY_VERIFY2(camsim.stderrText().contains(logged), qPrintable(logged));
+}
+
+void TestCamsim::httpIfRangeNamesTheVersion_data()
+{
+    QTest::addColumn<QString>("ifRange");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no If-Range") << QString() << 206;
+    QTest::newRow("its ETag") << QStringLiteral("etag") << 206;
+    QTest::newRow("its Last-Modified") << QStringLiteral("date") << 206;
+    QTest::newRow("another version") << QStringLiteral("\"1-2\"") << 200;
+}
+
+// A file is served with the validators a web server derives from its size
+// and time; a range of another version than If-Range names comes whole.
+void TestCamsim::httpIfRangeNamesTheVersion()
+{
+    QFETCH(QString, ifRange);
+    QFETCH(int, status);
+    CamsimProcess camsim({QStringLiteral("--sd"), m_Card.path()});
+    QVERIFY(camsim.start());
+    const QString path = QStringLiteral("/VIDEO/") + FirstVideo;
+    const HttpResult whole = fetch(camsim.httpPort(), path);
+    QVERIFY(whole.etag.startsWith('"') && whole.etag.endsWith('"') && whole.etag.size() > 2);
+    QCOMPARE(QString::fromLatin1(whole.lastModified),
+             QLocale::c().toString(m_FirstModified.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")));
+
+    const QByteArray named = ifRange == QLatin1String("etag")   ? whole.etag
+                             : ifRange == QLatin1String("date") ? whole.lastModified
+                                                                : ifRange.toLatin1();
+    const HttpResult answer = fetch(camsim.httpPort(), path, "bytes=990-", named);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.body, testBytes(FirstVideoSize).mid(status == 206 ? 990 : 0));
+    QCOMPARE(answer.etag, whole.etag);
 }
 
 void TestCamsim::httpThrottleHoldsBodiesToItsRate()

@@ -145,6 +145,8 @@ OptionsResult parseOptions(const QStringList& arguments, CamsimOptions* options,
         "format-error, format-mute, ota-no-verdict, upload-throttle:<bytes per second>,\n"
         "ignore-setting:<NAME> (CMD_ARGSETTING<NAME>: is answered but not applied, e.g. FrameRate),\n"
         "http-throttle:<bytes per second> (all HTTP bodies together, as over Wi-Fi).\n"
+        "HTTP files carry an ETag and a Last-Modified; a Range is honoured, and with an If-Range naming\n"
+        "another version of the file the whole file is sent instead.\n"
         "Every HTTP request is logged on stderr when it ends: \"camsim: http <path> <range> status=N sent=BYTES\"."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();

@@ -4,6 +4,7 @@
 #include "tools/camsim/GzipBomb.h"
 
 #include <QDebug>
+#include <QLocale>
 
 #include <httplib.h>
 
@@ -105,6 +106,23 @@ const char* contentType(const QString& name)
     if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
         return "image/jpeg";
     return "application/octet-stream";
+}
+
+// What names this version of a file, as a web server derives it: its size
+// and modification time. A file replaced under its name gets another.
+std::string entityTag(const CardFile& file)
+{
+    return QStringLiteral("\"%1-%2\"")
+        .arg(file.size, 0, 16)
+        .arg(file.modified.toMSecsSinceEpoch(), 0, 16)
+        .toStdString();
+}
+
+std::string httpDate(const QDateTime& time)
+{
+    return QLocale::c()
+        .toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toStdString();
 }
 
 // Holds the answer back, with its connection open, until the stall has
@@ -260,7 +278,15 @@ void HttpFileServer::serve(const httplib::Request& request, httplib::Response& r
 
     ByteRange range{0, file.size - 1};
     response.set_header("Accept-Ranges", "bytes");
-    switch (parseRange(request.get_header_value("Range"), file.size, &range)) {
+    const std::string tag = entityTag(file);
+    const std::string modified = httpDate(file.modified);
+    response.set_header("ETag", tag);
+    response.set_header("Last-Modified", modified);
+    // A range of another version than the client's would splice two files:
+    // If-Range turns it into the whole file.
+    const std::string ifRange = request.get_header_value("If-Range");
+    const bool sameVersion = ifRange.empty() || ifRange == tag || ifRange == modified;
+    switch (parseRange(sameVersion ? request.get_header_value("Range") : std::string(), file.size, &range)) {
     case RangeRequest::Unsatisfiable:
         response.status = body->status = 416;
         response.set_header("Content-Range", "bytes */" + std::to_string(file.size));

@@ -70,7 +70,7 @@ bool SdCard::find(CardFolder folder, const QString& name, CardFile* file) const
         for (CardFolder searched : folders) {
             const QFileInfo info(folderPath(searched) + QLatin1Char('/') + name);
             if (info.isFile()) {
-                *file = {info.filePath(), info.size()};
+                *file = {info.filePath(), info.size(), info.lastModified()};
                 return true;
             }
         }
@@ -80,7 +80,7 @@ bool SdCard::find(CardFolder folder, const QString& name, CardFile* file) const
     const int index = m_Synthetic.indexOf(name);
     if (index < 0 || m_DeletedSynthetic.contains(index))
         return false;
-    *file = {QString(), m_Synthetic.size()};
+    *file = {QString(), m_Synthetic.size(), m_Synthetic.recordedAt(index)};
     return true;
 }
 

@@ -23,6 +23,7 @@ struct CardEntry {
 struct CardFile {
     QString path;
     qint64 size = 0;
+    QDateTime modified;
 };
 
 // The camera's SD card: videos in VIDEO/*.mp4, protected recordings in
