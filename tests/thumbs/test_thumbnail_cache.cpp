@@ -13,6 +13,7 @@ class TestThumbnailCache : public QObject
 private Q_SLOTS:
     void KeysTellCamerasNamesAndSizesApart();
     void StoredThumbnailIsFoundByANewCache();
+    void BoundDropsTheLeastRecentlyUsed_data();
     void BoundDropsTheLeastRecentlyUsed();
     void UnreadableEntryIsAMiss();
 };
@@ -60,8 +61,18 @@ void TestThumbnailCache::StoredThumbnailIsFoundByANewCache()
     QVERIFY(ThumbnailCache(folder).Find(QStringLiteral("other")).isNull());
 }
 
+void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed_data()
+{
+    QTest::addColumn<bool>("restarted");
+    // The order of use kept in memory, and the one a new cache reads from
+    // the folder (the modification times a use sets).
+    QTest::newRow("one cache") << false;
+    QTest::newRow("a new cache on the folder") << true;
+}
+
 void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed()
 {
+    QFETCH(bool, restarted);
     QTemporaryDir dir;
     ThumbnailCache probe(dir.path());
     QVERIFY(probe.Store(QStringLiteral("probe"), Picture(Qt::blue, 1)));
@@ -77,7 +88,8 @@ void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed()
     Age(dir.path(), QStringLiteral("k2"), 100);
     QVERIFY(!cache.Find(QStringLiteral("k0")).isNull());  // now the most recent
 
-    QVERIFY(cache.Store(QStringLiteral("k3"), Picture(Qt::blue, 4)));
+    ThumbnailCache next(dir.path(), entryBytes * 7 / 2);
+    QVERIFY((restarted ? next : cache).Store(QStringLiteral("k3"), Picture(Qt::blue, 4)));
     QVERIFY(!cache.Find(QStringLiteral("k0")).isNull());
     QVERIFY(cache.Find(QStringLiteral("k1")).isNull());
     QVERIFY(!cache.Find(QStringLiteral("k3")).isNull());
