@@ -5,9 +5,9 @@
 
 // Pictures a hostile camera can send, written byte by byte: a progressive
 // greyscale JPEG whose every scan is a scan of the AC coefficients that says
-// "all blocks empty" with end-of-band runs. A scan costs about 70 bytes
-// however large the picture, and a decoder still walks every block of the
-// picture once per scan and keeps all their coefficients meanwhile.
+// "all blocks empty" with end-of-band runs. A scan of 8192 x 8192 costs
+// about 100 bytes, and a decoder still walks every block of the picture
+// once per scan and keeps all their coefficients meanwhile.
 namespace HostileJpeg {
 
 namespace Detail {

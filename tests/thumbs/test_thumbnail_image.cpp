@@ -69,9 +69,9 @@ void TestThumbnailImage::CostIsReadFromTheMarkers()
 void TestThumbnailImage::PicturesPastTheBudgetAreRefused_data()
 {
     QTest::addColumn<QByteArray>("jpeg");
-    // A camera's EXIF thumbnail of 46 KB; decoded, 5 s and 130 MB.
+    // A camera's EXIF thumbnail of 64 KB; decoded, 5 s and 130 MB.
     QTest::newRow("632 empty scans of 8192 x 8192") << HostileJpeg::EmptyScans(8192, 8192, 632);
-    // A photo without one, of 220 KB; decoded, 16 s.
+    // A photo without one, of 300 KB; decoded, 16 s.
     QTest::newRow("2969 empty scans of 8192 x 8192") << HostileJpeg::EmptyScans(8192, 8192, 2969);
     QTest::newRow("5000 empty scans of 256 x 256") << HostileJpeg::EmptyScans(256, 256, 5000);
     QTest::newRow("60 empty scans of 4096 x 4096") << HostileJpeg::EmptyScans(4096, 4096, 60);

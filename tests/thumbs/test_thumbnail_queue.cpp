@@ -45,7 +45,7 @@ const QString Video = QStringLiteral("20240101_000000_001.mp4");
 const QStringList Photos{QStringLiteral("20240101_000100_002.jpg"), QStringLiteral("20240101_000200_003.jpg"),
                          QStringLiteral("20240101_000300_004.jpg")};
 // On the card: a photo of 400 empty scans of 2048 x 2048 whose EXIF
-// thumbnail is 632 empty scans of 8192 x 8192, 60 KB in all. In the local
+// thumbnail is 632 empty scans of 8192 x 8192, 70 KB in all. In the local
 // folder: the same photo without the EXIF block.
 const QString HostilePhoto = QStringLiteral("20240101_000400_005.jpg");
 const QString HostileLocalPhoto = QStringLiteral("20240101_000500_006.jpg");
