@@ -6,7 +6,10 @@
 # of 8192 x 8192, twice one without a thumbnail of 2969 such scans, and that
 # one again as a copy in the video folder (make_hostile_photos writes them).
 # Decoded on the window's thread without a budget they held it 5 s and 16 s
-# each. A 5 ms timer in the window's event loop measures its longest block;
+# each. The thumbnail cache starts 50 KB under its 200 MB bound with 4,500
+# entries, as after months of use, so the first thumbnails stored make it
+# drop about 450 (listed and sorted on the window's thread, that held it up
+# to 2 s). A 5 ms timer in the window's event loop measures its longest block;
 # the last line is "thumbnail-hostile ratio=X target=1", X = that block in
 # milliseconds / 100.
 #
@@ -57,6 +60,12 @@ cp "$work/empty-scans.jpg" "$work/window/$name"
 for _ in $(seq $((photos - photos / 2))); do add "$work/photo.jpg"; done
 files=$((photos + copies * 2))
 
+# The cache: 4,500 entries of 44,433 bytes (sparse files: only their sizes
+# count), used long ago, 50 KB under the bound.
+mkdir -p "$work/window/cache/thumbnails"
+(cd "$work/window/cache/thumbnails" && seq 1 4500 | xargs printf '%040x.jpg\n' >"$work/entries" &&
+  xargs truncate -s 44433 <"$work/entries" && xargs touch -d 2020-01-01 <"$work/entries")
+
 # The window: its settings, cache and placement in its own folder, in English.
 printf 'Language\t0\nThumbnail\t1\n' >"$work/window/Setting.txt"
 start_camsim "$work" --sd "$work/card" --fault "http-throttle:$rate"
@@ -65,9 +74,10 @@ start_camsim "$work" --sd "$work/card" --fault "http-throttle:$rate"
   "$(camsim_port http)" "$(camsim_port rtsp)" "$files" "$work/window/cache/thumbnails") \
   >"$work/window.out" || { cat "$work/window.out"; echo "thumbnail-hostile: the window failed" >&2; exit 1; }
 stop_camsim
+cached=$(find "$work/window/cache/thumbnails" -name '*.jpg' | wc -l)
 
 # A photo with a hostile EXIF thumbnail still has a picture of its own.
-awk -v photos="$photos" -v copies="$copies" -v files="$files" '
+awk -v photos="$photos" -v copies="$copies" -v files="$files" -v cached="$cached" '
   $1 == "window-block" { split($2, b, "="); block = b[2] }
   $1 ~ /^window-pictures=/ { split($1, b, "="); pictures = b[2] }
   $1 == "window-all" { split($2, b, "="); all = b[2] }
@@ -75,6 +85,7 @@ awk -v photos="$photos" -v copies="$copies" -v files="$files" '
     printf "thumbnail-hostile files: %d ordinary photos, %d with a hostile EXIF thumbnail, %d of empty scans (one also local)\n", \
       photos, copies, copies
     printf "thumbnail-hostile pictures: %d of %d (expected %d) in %.1f s\n", pictures, files, photos + copies, all / 1000
+    printf "thumbnail-hostile cache: %d entries after the run, 4500 before\n", cached
     printf "thumbnail-hostile window: longest event-loop block %d ms target<=100 ms\n", block
     printf "thumbnail-hostile ratio=%.2f target=1\n", block / 100
   }' "$work/window.out"

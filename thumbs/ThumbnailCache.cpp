@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,12 +108,17 @@ void ThumbnailCache::LoadIndex()
     if (m_Indexed)
         return;
     m_Indexed = true;
-    QFileInfoList entries =
+    const QFileInfoList entries =
         QDir(m_Folder).entryInfoList({QLatin1Char('*') + QLatin1String(Suffix)}, QDir::Files | QDir::NoSymLinks);
-    std::sort(entries.begin(), entries.end(),
-              [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
-    for (const QFileInfo& entry : qAsConst(entries))
-        Used(entry.completeBaseName(), entry.size());
+    // Each time read once: a QDateTime made for every comparison costs
+    // half a second for a few thousand entries.
+    std::vector<std::pair<qint64, int>> byTime;
+    byTime.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        byTime.emplace_back(entries.at(i).lastModified().toMSecsSinceEpoch(), i);
+    std::sort(byTime.begin(), byTime.end());
+    for (const auto& [time, index] : byTime)
+        Used(entries.at(index).completeBaseName(), entries.at(index).size());
 }
 
 void ThumbnailCache::Used(const QString& key, qint64 bytes)

@@ -11,8 +11,8 @@
 // up to 1/8 as it decodes). Only JPEG is decoded: cameras write their
 // photos and thumbnails so, and no other format can be decoded smaller than
 // it is. Past the budget a picture is no thumbnail. Within it the costliest
-// picture decodes in about a tenth of a second; still, callers run these
-// off the window's thread (ThumbnailWork).
+// pictures decode in under a quarter of a second on a busy two-core
+// machine; still, callers run these off the window's thread (ThumbnailWork).
 namespace ThumbnailImage {
 
 // A thumbnail fits in this box, shape kept, never enlarged. It is what the
