@@ -52,7 +52,9 @@ QImage ThumbnailCache::Find(const QString& key)
     const QFileInfo info(path);
     if (!info.exists())
         return QImage();
-    const QImage image = ThumbnailImage::FromFile(path);
+    // Entries are thumbnails: anything larger is no entry of ours, and a
+    // hover reads one on the window's thread.
+    const QImage image = ThumbnailImage::FromFile(path, ThumbnailImage::MaxSide);
     QFile file(path);
     if (image.isNull()) {
         qCDebug(lcThumbs) << "cached thumbnail unreadable, dropped:" << path;

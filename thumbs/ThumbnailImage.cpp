@@ -11,12 +11,12 @@
 namespace {
 
 // Why a JPEG is no thumbnail before it is decoded, or nullptr.
-const char* Refusal(const JpegCost& cost)
+const char* Refusal(const JpegCost& cost, int maxSourceSide)
 {
     using namespace ThumbnailImage;
     if (!cost.decodable)
         return "not a JPEG libjpeg decodes";
-    if (cost.size.width() > MaxSourceSide || cost.size.height() > MaxSourceSide)
+    if (cost.size.width() > maxSourceSide || cost.size.height() > maxSourceSide)
         return "too large";
     if (cost.scans > MaxScans)
         return "too many scans";
@@ -48,14 +48,14 @@ QImage Fit(const QImage& image)
     return image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage FromBytes(const QByteArray& bytes)
+QImage FromBytes(const QByteArray& bytes, int maxSourceSide)
 {
     if (bytes.size() > MaxEncodedBytes) {
         qCDebug(lcThumbs) << "picture refused:" << bytes.size() << "bytes";
         return QImage();
     }
     const JpegCost cost = JpegCost::Of(bytes);
-    if (const char* why = Refusal(cost)) {
+    if (const char* why = Refusal(cost, maxSourceSide)) {
         qCDebug(lcThumbs).nospace() << "picture refused, " << why << ": " << cost.size << ", " << cost.scans
                                     << " scans, " << cost.blockScans << " blocks, " << cost.coefficientBytes
                                     << " bytes of coefficients";
@@ -81,7 +81,7 @@ QImage FromBytes(const QByteArray& bytes)
     return Fit(image);
 }
 
-QImage FromFile(const QString& path)
+QImage FromFile(const QString& path, int maxSourceSide)
 {
     // A FIFO or a device would hold the thread until someone writes to it.
     const QFileInfo info(path);
@@ -90,7 +90,7 @@ QImage FromFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    return FromBytes(file.read(MaxEncodedBytes + 1));
+    return FromBytes(file.read(MaxEncodedBytes + 1), maxSourceSide);
 }
 
 }  // namespace ThumbnailImage

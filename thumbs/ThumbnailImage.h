@@ -34,8 +34,8 @@ QSize FittedSize(const QSize& source);
 QImage Fit(const QImage& image);
 
 // A thumbnail from a JPEG's bytes or file; null when they hold no JPEG or
-// one beyond the budget.
-QImage FromBytes(const QByteArray& bytes);
-QImage FromFile(const QString& path);
+// one beyond the budget or wider or taller than maxSourceSide.
+QImage FromBytes(const QByteArray& bytes, int maxSourceSide = MaxSourceSide);
+QImage FromFile(const QString& path, int maxSourceSide = MaxSourceSide);
 
 }  // namespace ThumbnailImage

@@ -26,7 +26,6 @@ public:
     // The outcome of the work running is dropped (the work itself ends
     // within its budget).
     void Cancel();
-    bool IsRunning() const { return m_Watcher != nullptr; }
 
     // Runs work on the thread with no outcome to hand back.
     static void Post(std::function<void()> work);

@@ -1,5 +1,6 @@
 #include "thumbs/ThumbnailCache.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void StoredThumbnailIsFoundByANewCache();
     void BoundDropsTheLeastRecentlyUsed_data();
     void BoundDropsTheLeastRecentlyUsed();
+    void UnreadableEntryIsAMiss_data();
     void UnreadableEntryIsAMiss();
 };
 
@@ -99,12 +101,25 @@ void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed()
     QVERIFY(total <= entryBytes * 7 / 2);
 }
 
+void TestThumbnailCache::UnreadableEntryIsAMiss_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("not a picture") << QByteArray("not a picture");
+    // No thumbnail of ours; a hover would decode it on the window's thread.
+    QByteArray large;
+    QBuffer buffer(&large);
+    buffer.open(QIODevice::WriteOnly);
+    Picture(Qt::green).scaled(640, 480).save(&buffer, "JPEG");
+    QTest::newRow("larger than a thumbnail") << large;
+}
+
 void TestThumbnailCache::UnreadableEntryIsAMiss()
 {
+    QFETCH(QByteArray, entry);
     QTemporaryDir dir;
     QFile junk(dir.filePath(QStringLiteral("k.jpg")));
     QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("not a picture");
+    junk.write(entry);
     junk.close();
     QVERIFY(ThumbnailCache(dir.path()).Find(QStringLiteral("k")).isNull());
     QVERIFY(!junk.exists());
