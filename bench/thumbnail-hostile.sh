@@ -8,8 +8,8 @@
 # Decoded on the window's thread without a budget they held it 5 s and 16 s
 # each. The thumbnail cache starts 50 KB under its 200 MB bound with 4,500
 # entries, as after months of use, so the first thumbnails stored make it
-# drop about 450 (listed and sorted on the window's thread, that held it up
-# to 2 s). A 5 ms timer in the window's event loop measures its longest block;
+# drop about 450 (listed and sorted on the window's thread, that held it a
+# second or two). A 5 ms timer in the window's event loop measures its longest block;
 # the last line is "thumbnail-hostile ratio=X target=1", X = that block in
 # milliseconds / 100.
 #
