@@ -242,7 +242,6 @@ void FileTable::SetThumbnail(int row, const QImage& image, const QSize& small)
     QStandardItem* name = item(row, Filename);
     if (name == nullptr || image.isNull())
         return;
-    name->setData(image, ThumbnailRole);
     name->setData(QPixmap::fromImage(image.scaled(small, Qt::KeepAspectRatio, Qt::SmoothTransformation)),
                   SmallThumbnailRole);
 }
@@ -252,10 +251,8 @@ void FileTable::ClearThumbnails()
     {
         const QSignalBlocker silent(this);
         for (int row = 0; row < rowCount(); ++row) {
-            if (QStandardItem* name = item(row, Filename)) {
-                name->setData(QVariant(), ThumbnailRole);
+            if (QStandardItem* name = item(row, Filename))
                 name->setData(QVariant(), SmallThumbnailRole);
-            }
         }
     }
     if (rowCount() > 0)

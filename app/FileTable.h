@@ -21,9 +21,10 @@ class FileTable : public QStandardItemModel
     Q_OBJECT
 public:
     enum Column { Status = 0, Filename, Date, Time, Size, Progress, ColumnCount };
-    // On the Filename cell: the thumbnail as made (a QImage) and the small
-    // picture the row shows (a QPixmap), both absent until it arrives.
-    enum Role { ThumbnailRole = Qt::UserRole + 2, SmallThumbnailRole, RowStateRole };
+    // On the Filename cell: the small picture the row shows (a QPixmap),
+    // absent until it arrives. The row keeps nothing larger: a hover's
+    // picture is read back from the thumbnail cache.
+    enum Role { SmallThumbnailRole = Qt::UserRole + 3, RowStateRole };
 
     explicit FileTable(QObject* parent = nullptr);
 
@@ -51,7 +52,8 @@ public:
     // Marks rows whose files are already in the video folder: an icon in the
     // Status cell, whose text stays as it is.
     void MarkAlreadyDownloaded(const QVector<int>& rows);
-    // The row's picture, scaled once to fit `small`; a null image changes nothing.
+    // The row's picture, scaled once to fit `small` and kept only so; a null
+    // image changes nothing.
     void SetThumbnail(int row, const QImage& image, const QSize& small);
     void ClearThumbnails();
     // The record a row shows, -1 when none.

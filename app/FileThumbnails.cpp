@@ -58,7 +58,7 @@ void FileThumbnails::SetEnabled(bool enabled)
     if (enabled == IsEnabled())
         return;
     if (enabled) {
-        m_Delegate = new ThumbnailDelegate(this);
+        m_Delegate = new ThumbnailDelegate([this](const QModelIndex& shown) { return LargePicture(shown); }, this);
         m_View->setItemDelegateForColumn(FileTable::Filename, m_Delegate);
         m_View->verticalHeader()->setDefaultSectionSize(qMax(m_PlainRowHeight, ThumbnailDelegate::RowHeight()));
         return;
@@ -193,6 +193,13 @@ void FileThumbnails::Ask(const QString& name, int priority)
     request.priority = priority;
     m_Asked.insert(name);
     m_Queue->Add(request);
+}
+
+QImage FileThumbnails::LargePicture(const QModelIndex& shown) const
+{
+    const int row = m_Shown->mapToSource(shown).row();
+    const FileRecord* record = m_Table->Record(row);
+    return record == nullptr ? QImage() : m_Queue->Cached(FileRecordName(*record), m_Table->RecordSize(row));
 }
 
 void FileThumbnails::Arrived(const QString& name, const QImage& image)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPersistentModelIndex>
@@ -22,7 +23,8 @@ class ThumbnailQueue;
 // file name while the setting is on. The rows in view are asked for first
 // and again whenever the view scrolls, resizes or reorders; the rest follow
 // in small batches while the queue has nothing else to do, so that a long
-// listing never fills the queue at once.
+// listing never fills the queue at once. A row keeps only the small picture
+// it paints; hovering it reads the larger one back from the cache.
 class FileThumbnails : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,8 @@ private:
     void FeedBackground();
     void Ask(const QString& name, int priority);
     void Arrived(const QString& name, const QImage& image);
+    // A row's thumbnail at its full size, read back from the cache.
+    QImage LargePicture(const QModelIndex& shown) const;
 
     FileTable* m_Table;
     FileTableFilter* m_Shown;

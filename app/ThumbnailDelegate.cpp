@@ -14,7 +14,8 @@ namespace {
 const int kMargin = 4;
 }  // namespace
 
-ThumbnailDelegate::ThumbnailDelegate(QObject* parent) : QStyledItemDelegate(parent)
+ThumbnailDelegate::ThumbnailDelegate(PictureSource largePicture, QObject* parent)
+    : QStyledItemDelegate(parent), m_LargePicture(std::move(largePicture))
 {
 }
 
@@ -68,8 +69,10 @@ QSize ThumbnailDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 bool ThumbnailDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                   const QModelIndex& index)
 {
-    const QImage image = index.data(FileTable::ThumbnailRole).value<QImage>();
-    if (event->type() != QEvent::ToolTip || image.isNull() || !PictureRect(option.rect).contains(event->pos())) {
+    const bool onPicture = event->type() == QEvent::ToolTip && PictureRect(option.rect).contains(event->pos()) &&
+                           !index.data(FileTable::SmallThumbnailRole).value<QPixmap>().isNull();
+    const QImage image = onPicture ? m_LargePicture(index) : QImage();
+    if (image.isNull()) {
         HidePreview();
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }

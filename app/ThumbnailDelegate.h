@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QSize>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 class QLabel;
 
 // Paints the file name's cell with its thumbnail in front (a placeholder
 // until it arrives), and on hovering the picture shows it larger, from the
-// image the row already holds.
+// picture source given (the rows hold only the small one).
 class ThumbnailDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,7 +19,10 @@ public:
     static QSize PictureSize() { return QSize(64, 40); }
     static int RowHeight() { return PictureSize().height() + 4; }
 
-    explicit ThumbnailDelegate(QObject* parent = nullptr);
+    // The larger picture of a row the view shows; null when there is none.
+    using PictureSource = std::function<QImage(const QModelIndex& shown)>;
+
+    explicit ThumbnailDelegate(PictureSource largePicture, QObject* parent = nullptr);
     ~ThumbnailDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -28,5 +34,6 @@ public:
 private:
     static QRect PictureRect(const QRect& cell);
 
+    PictureSource m_LargePicture;
     QPointer<QLabel> m_Preview;
 };

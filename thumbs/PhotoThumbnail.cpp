@@ -1,7 +1,6 @@
 #include "thumbs/PhotoThumbnail.h"
 
-#include "thumbs/ExifThumbnail.h"
-#include "thumbs/ThumbnailImage.h"
+#include "thumbs/PhotoPicture.h"
 #include "thumbs/ThumbsLog.h"
 
 #include <QNetworkAccessManager>
@@ -31,6 +30,7 @@ PhotoThumbnail::PhotoThumbnail(QNetworkAccessManager* manager, QObject* parent)
 {
     m_Deadline.setSingleShot(true);
     connect(&m_Deadline, &QTimer::timeout, this, [this] { Finish(QImage(), "time budget spent"); });
+    connect(&m_Decode, &ThumbnailWork::Done, this, &PhotoThumbnail::Decoded);
 }
 
 PhotoThumbnail::~PhotoThumbnail()
@@ -46,6 +46,7 @@ void PhotoThumbnail::Start(const QUrl& url, qint64 listedSize)
     m_Bytes.clear();
     m_Spent = 0;
     m_Whole = false;
+    m_AllThere = false;
     m_Cap = m_Limits.headBytes;
     m_Deadline.start(m_Limits.timeoutMs);
     Request(0, m_Limits.headBytes - 1);
@@ -54,6 +55,7 @@ void PhotoThumbnail::Start(const QUrl& url, qint64 listedSize)
 void PhotoThumbnail::Cancel()
 {
     m_Deadline.stop();
+    m_Decode.Cancel();
     DropReply();
 }
 
@@ -119,39 +121,36 @@ void PhotoThumbnail::BodyEnded()
 void PhotoThumbnail::PartComplete()
 {
     DropReply();
-    if (!m_Whole) {
-        const QByteArray exif = ExifThumbnailBytes(m_Bytes);
-        if (!exif.isEmpty()) {
-            const QImage image = ThumbnailImage::FromBytes(exif);
-            if (!image.isNull()) {
-                Finish(image, "EXIF thumbnail");
-                return;
-            }
-        }
-        const bool all = m_ListedSize > 0 ? m_Bytes.size() >= m_ListedSize : m_Bytes.size() < m_Cap;
-        if (all) {
-            Finish(ThumbnailImage::FromBytes(m_Bytes), "the whole small picture");
-            return;
-        }
-        if (m_ListedSize <= 0 || m_ListedSize > m_Limits.wholeFileBytes) {
-            Finish(QImage(), "no EXIF thumbnail and too large to fetch");
-            return;
-        }
-        m_Whole = true;
-        m_Cap = m_ListedSize;
-        Request(m_Bytes.size(), m_ListedSize - 1);
-        return;
-    }
-    if (m_Bytes.size() < m_ListedSize) {
+    if (m_Whole && m_Bytes.size() < m_ListedSize) {
         Finish(QImage(), "the picture came short");
         return;
     }
-    Finish(ThumbnailImage::FromBytes(m_Bytes), "the whole picture");
+    m_AllThere = m_Whole || (m_ListedSize > 0 ? m_Bytes.size() >= m_ListedSize : m_Bytes.size() < m_Cap);
+    if (m_Whole)
+        m_Decode.Run([bytes = m_Bytes] { return ThumbnailImage::FromBytes(bytes); });
+    else
+        m_Decode.Run([bytes = m_Bytes, whole = m_AllThere] { return PhotoPicture::FromStart(bytes, whole); });
+}
+
+void PhotoThumbnail::Decoded(const QImage& image)
+{
+    if (!image.isNull() || m_AllThere) {
+        Finish(image, m_Whole ? "the whole picture" : m_AllThere ? "the whole small picture" : "the EXIF thumbnail");
+        return;
+    }
+    if (m_ListedSize <= 0 || m_ListedSize > m_Limits.wholeFileBytes) {
+        Finish(QImage(), "no EXIF thumbnail and too large to fetch");
+        return;
+    }
+    m_Whole = true;
+    m_Cap = m_ListedSize;
+    Request(m_Bytes.size(), m_ListedSize - 1);
 }
 
 void PhotoThumbnail::Finish(const QImage& image, const char* why)
 {
     m_Deadline.stop();
+    m_Decode.Cancel();
     DropReply();
     m_Bytes.clear();
     qCDebug(lcThumbs) << m_Url.path() << (image.isNull() ? "failed:" : "from") << why << m_Spent << "bytes";

@@ -1,5 +1,6 @@
 #include "thumbs/ThumbnailImage.h"
 
+#include "thumbs/JpegCost.h"
 #include "thumbs/ThumbsLog.h"
 
 #include <QBuffer>
@@ -9,22 +10,21 @@
 
 namespace {
 
-QImage Read(QIODevice* device)
+// Why a JPEG is no thumbnail before it is decoded, or nullptr.
+const char* Refusal(const JpegCost& cost, int maxSourceSide)
 {
-    QImageReader reader(device);
-    const QSize claimed = reader.size();
-    if (!claimed.isValid() || claimed.width() > ThumbnailImage::MaxSourceSide ||
-        claimed.height() > ThumbnailImage::MaxSourceSide) {
-        qCDebug(lcThumbs) << "picture refused, claimed size" << claimed;
-        return QImage();
-    }
-    reader.setScaledSize(ThumbnailImage::FittedSize(claimed));
-    QImage image;
-    if (!reader.read(&image)) {
-        qCDebug(lcThumbs) << "picture not decoded:" << reader.errorString();
-        return QImage();
-    }
-    return ThumbnailImage::Fit(image);
+    using namespace ThumbnailImage;
+    if (!cost.decodable)
+        return "not a JPEG libjpeg decodes";
+    if (cost.size.width() > maxSourceSide || cost.size.height() > maxSourceSide)
+        return "too large";
+    if (cost.scans > MaxScans)
+        return "too many scans";
+    if (cost.blockScans > MaxBlockScans)
+        return "too many blocks to decode";
+    if (cost.coefficientBytes > MaxCoefficientBytes)
+        return "too much memory to decode";
+    return nullptr;
 }
 
 }  // namespace
@@ -48,24 +48,49 @@ QImage Fit(const QImage& image)
     return image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage FromBytes(const QByteArray& bytes)
+QImage FromBytes(const QByteArray& bytes, int maxSourceSide)
 {
+    if (bytes.size() > MaxEncodedBytes) {
+        qCDebug(lcThumbs) << "picture refused:" << bytes.size() << "bytes";
+        return QImage();
+    }
+    const JpegCost cost = JpegCost::Of(bytes);
+    if (const char* why = Refusal(cost, maxSourceSide)) {
+        qCDebug(lcThumbs).nospace() << "picture refused, " << why << ": " << cost.size << ", " << cost.scans
+                                    << " scans, " << cost.blockScans << " blocks, " << cost.coefficientBytes
+                                    << " bytes of coefficients";
+        return QImage();
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return QImage();
-    return Read(&buffer);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setDecideFormatFromContent(false);
+    // The plug-in reads the frame header itself; it must be the one judged.
+    if (reader.size() != cost.size) {
+        qCDebug(lcThumbs) << "picture refused, claimed size" << reader.size() << "against" << cost.size;
+        return QImage();
+    }
+    reader.setScaledSize(FittedSize(cost.size));
+    QImage image;
+    if (!reader.read(&image)) {
+        qCDebug(lcThumbs) << "picture not decoded:" << reader.errorString();
+        return QImage();
+    }
+    return Fit(image);
 }
 
-QImage FromFile(const QString& path)
+QImage FromFile(const QString& path, int maxSourceSide)
 {
     // A FIFO or a device would hold the thread until someone writes to it.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxEncodedBytes)
         return QImage();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    return Read(&file);
+    return FromBytes(file.read(MaxEncodedBytes + 1), maxSourceSide);
 }
 
 }  // namespace ThumbnailImage

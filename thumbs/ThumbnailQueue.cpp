@@ -1,10 +1,8 @@
 #include "thumbs/ThumbnailQueue.h"
 
-#include "thumbs/ExifThumbnail.h"
-#include "thumbs/ThumbnailImage.h"
+#include "thumbs/PhotoPicture.h"
 #include "thumbs/ThumbsLog.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 
@@ -19,28 +17,18 @@ bool IsVideo(const QString& name)
     return false;
 }
 
-// A local photo as a camera's: the EXIF thumbnail when its first bytes hold
-// one, the picture decoded at thumbnail size otherwise.
-QImage LocalPhoto(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    const QByteArray exif = ExifThumbnailBytes(file.read(PhotoThumbnail::Limits().headBytes));
-    const QImage image = exif.isEmpty() ? QImage() : ThumbnailImage::FromBytes(exif);
-    return image.isNull() ? ThumbnailImage::FromFile(path) : image;
-}
-
 }  // namespace
 
 ThumbnailQueue::ThumbnailQueue(QNetworkAccessManager* network, QObject* parent)
     : QObject(parent),
       m_Network(network ? network : new QNetworkAccessManager(this)),
+      m_Cache(std::make_shared<ThumbnailCache>()),
       m_Photo(m_Network),
       m_Video()
 {
-    connect(&m_Photo, &PhotoThumbnail::Done, this, &ThumbnailQueue::NetworkDone);
-    connect(&m_Video, &VideoThumbnail::Done, this, &ThumbnailQueue::NetworkDone);
+    connect(&m_Photo, &PhotoThumbnail::Done, this, &ThumbnailQueue::MadeDone);
+    connect(&m_Video, &VideoThumbnail::Done, this, &ThumbnailQueue::MadeDone);
+    connect(&m_Work, &ThumbnailWork::Done, this, &ThumbnailQueue::WorkDone);
 }
 
 ThumbnailQueue::~ThumbnailQueue()
@@ -50,7 +38,18 @@ ThumbnailQueue::~ThumbnailQueue()
 
 void ThumbnailQueue::SetCache(const QString& folder, qint64 boundBytes)
 {
-    m_Cache = ThumbnailCache(folder, boundBytes);
+    m_Cache = std::make_shared<ThumbnailCache>(folder, boundBytes);
+}
+
+void ThumbnailQueue::SetPhotoLimits(const PhotoThumbnail::Limits& limits)
+{
+    m_PhotoLimits = limits;
+    m_Photo.SetLimits(limits);
+}
+
+QImage ThumbnailQueue::Cached(const QString& name, qint64 size) const
+{
+    return m_Cache->Find(ThumbnailCache::Key(m_CameraId, name, size));
 }
 
 void ThumbnailQueue::Add(const ThumbnailRequest& request)
@@ -80,7 +79,7 @@ void ThumbnailQueue::Pause()
     m_Paused = true;
     // The link is wanted now: the running request gives way and comes back
     // first when the queue resumes.
-    if (m_Running != Running::None && !m_Current.local) {
+    if ((m_Running == Running::Photo || m_Running == Running::Video) && !m_Current.local) {
         Job job = m_Current;
         StopRunning();
         qCDebug(lcThumbs) << "paused; put back:" << job.request.name;
@@ -108,6 +107,7 @@ void ThumbnailQueue::StopRunning()
 {
     m_Photo.Cancel();
     m_Video.Cancel();
+    m_Work.Cancel();
     m_Running = Running::None;
 }
 
@@ -146,40 +146,30 @@ void ThumbnailQueue::RunNext()
         Q_EMIT Idle();
         return;
     }
-    if (!Serve(next))
-        ScheduleNext();
+    m_Current = m_Waiting.takeAt(next);
+    m_Clock.start();
+    if (m_Current.cacheChecked) {
+        Make();
+        return;
+    }
+    m_Running = Running::Cache;
+    m_Work.Run([cache = m_Cache, key = CacheKey(m_Current.request)] { return cache->Find(key); });
 }
 
-// Runs what the job at index can do now; false when it only learnt that its
-// thumbnail is not cached, so the next pick looks again.
-bool ThumbnailQueue::Serve(int index)
+void ThumbnailQueue::Make()
 {
-    Job& job = m_Waiting[index];
-    if (!job.cacheChecked) {
-        job.cacheChecked = true;
-        const QImage cached = m_Cache.Find(CacheKey(job.request));
-        if (cached.isNull())
-            return false;
-        const ThumbnailRequest request = m_Waiting.takeAt(index).request;
-        Deliver(request, cached, 0, "cache");
-        return true;
-    }
-    m_Current = m_Waiting.takeAt(index);
     const ThumbnailRequest& request = m_Current.request;
-    m_Clock.start();
     if (!m_Current.local) {
         StartNetwork(request);
-        return true;
-    }
-    if (IsVideo(request.name)) {
+    } else if (IsVideo(request.name)) {
         m_Running = Running::Video;
         m_Video.Start(QUrl::fromLocalFile(QFileInfo(request.localPath).absoluteFilePath()));
-        return true;
+    } else {
+        m_Running = Running::LocalPhoto;
+        m_Work.Run([path = request.localPath, limits = m_PhotoLimits] {
+            return PhotoPicture::FromFile(path, limits.headBytes, limits.wholeFileBytes);
+        });
     }
-    const QImage image = LocalPhoto(request.localPath);
-    m_Cache.Store(CacheKey(request), image);
-    Deliver(request, image, 0, "local copy");
-    return true;
 }
 
 void ThumbnailQueue::StartNetwork(const ThumbnailRequest& request)
@@ -193,12 +183,38 @@ void ThumbnailQueue::StartNetwork(const ThumbnailRequest& request)
     }
 }
 
-void ThumbnailQueue::NetworkDone(const QImage& image, qint64 bytesSpent)
+void ThumbnailQueue::WorkDone(const QImage& image)
+{
+    if (m_Running == Running::LocalPhoto) {
+        MadeDone(image, 0);
+        return;
+    }
+    if (m_Running != Running::Cache)
+        return;
+    m_Running = Running::None;
+    if (!image.isNull()) {
+        Deliver(m_Current.request, image, 0, "cache");
+        return;
+    }
+    m_Current.cacheChecked = true;
+    if (m_Paused && !m_Current.local) {
+        // Back among the rest until the camera may be asked again.
+        m_Waiting.append(m_Current);
+        ScheduleNext();
+        return;
+    }
+    Make();
+}
+
+void ThumbnailQueue::MadeDone(const QImage& image, qint64 bytesSpent)
 {
     if (m_Running == Running::None)
         return;
     m_Running = Running::None;
-    m_Cache.Store(CacheKey(m_Current.request), image);
+    if (!image.isNull()) {
+        ThumbnailWork::Post(
+            [cache = m_Cache, key = CacheKey(m_Current.request), image] { cache->Store(key, image); });
+    }
     Deliver(m_Current.request, image, bytesSpent, m_Current.local ? "local copy" : "camera");
 }
 

@@ -2,6 +2,7 @@
 
 #include "thumbs/PhotoThumbnail.h"
 #include "thumbs/ThumbnailCache.h"
+#include "thumbs/ThumbnailWork.h"
 #include "thumbs/VideoThumbnail.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -27,7 +30,9 @@ struct ThumbnailRequest {
 // the camera. Paused (while downloads, online play or live view need the
 // link), nothing goes to the camera, and a request that was running goes
 // back to the queue; cached and local thumbnails go on. Every outcome is one
-// ThumbnailDone, from the event loop.
+// ThumbnailDone, from the event loop. Pictures are decoded, and the cache
+// read, written and trimmed, on the thumbnails' worker (ThumbnailWork): the
+// queue's thread only hands out the work and its outcomes.
 class ThumbnailQueue : public QObject
 {
     Q_OBJECT
@@ -39,7 +44,8 @@ public:
     // Part of the cache's key: the same name on another camera is another file.
     void SetCameraId(const QString& productId) { m_CameraId = productId; }
     void SetCache(const QString& folder, qint64 boundBytes = ThumbnailCache::DefaultBoundBytes);
-    void SetPhotoLimits(const PhotoThumbnail::Limits& limits) { m_Photo.SetLimits(limits); }
+    // For the camera's photos and their local copies alike.
+    void SetPhotoLimits(const PhotoThumbnail::Limits& limits);
     void SetVideoBudget(const VideoThumbnail::Budget& budget) { m_Video.SetBudget(budget); }
 
     // A name already waiting takes the new request's values (a row that
@@ -53,6 +59,10 @@ public:
     // ThumbnailDone for any of them: the camera went away or lists again.
     void CancelAll();
     int Waiting() const { return m_Waiting.size(); }
+    // The thumbnail the cache keeps of a listed file, read now on the
+    // caller's thread (one small JPEG: a hover's larger picture); null when
+    // there is none.
+    QImage Cached(const QString& name, qint64 size) const;
 
 Q_SIGNALS:
     // A null image is a failure: the row keeps its placeholder. bytesSpent
@@ -69,21 +79,29 @@ private:
         bool cacheChecked = false;
         bool local = false;  // the local copy is a regular file
     };
-    enum class Running { None, Photo, Video };
+    // What the current job waits for: the cache or a local photo on the
+    // worker, or a fetch (or a local recording) through the camera's link.
+    enum class Running { None, Cache, LocalPhoto, Photo, Video };
 
     void ScheduleNext();
     void RunNext();
     // Index of the next job to look at, -1 when none may run.
     int Pick() const;
-    bool Serve(int index);
+    // The current job, its thumbnail not cached: from the local copy or
+    // the camera.
+    void Make();
     void StartNetwork(const ThumbnailRequest& request);
+    void WorkDone(const QImage& image);
     void Deliver(const ThumbnailRequest& request, const QImage& image, qint64 bytesSpent, const char* source);
-    void NetworkDone(const QImage& image, qint64 bytesSpent);
+    void MadeDone(const QImage& image, qint64 bytesSpent);
     void StopRunning();
     QString CacheKey(const ThumbnailRequest& request) const;
 
     QNetworkAccessManager* m_Network;
-    ThumbnailCache m_Cache;
+    // Shared with the work on the worker, which may outlive a SetCache.
+    std::shared_ptr<ThumbnailCache> m_Cache;
+    PhotoThumbnail::Limits m_PhotoLimits;
+    ThumbnailWork m_Work;
     QString m_CameraId;
     PhotoThumbnail m_Photo;
     VideoThumbnail m_Video;

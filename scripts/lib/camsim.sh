@@ -10,6 +10,8 @@ camsim_ready=""
 start_camsim() {
   local work=$1
   shift
+  # A ready line left by an earlier emulator in WORKDIR would name its ports.
+  rm -f "$work/camsim.out"
   "$NORVA_BUILD/bin/camsim" --command-port 0 --upload-port 0 --http-port 0 --rtsp-port 0 "$@" \
     <"/dev/null" >"$work/camsim.out" 2>"$work/camsim.err" &
   camsim_pid=$!

@@ -1,5 +1,6 @@
 #include "thumbs/ThumbnailCache.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,7 +14,9 @@ class TestThumbnailCache : public QObject
 private Q_SLOTS:
     void KeysTellCamerasNamesAndSizesApart();
     void StoredThumbnailIsFoundByANewCache();
+    void BoundDropsTheLeastRecentlyUsed_data();
     void BoundDropsTheLeastRecentlyUsed();
+    void UnreadableEntryIsAMiss_data();
     void UnreadableEntryIsAMiss();
 };
 
@@ -60,8 +63,18 @@ void TestThumbnailCache::StoredThumbnailIsFoundByANewCache()
     QVERIFY(ThumbnailCache(folder).Find(QStringLiteral("other")).isNull());
 }
 
+void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed_data()
+{
+    QTest::addColumn<bool>("restarted");
+    // The order of use kept in memory, and the one a new cache reads from
+    // the folder (the modification times a use sets).
+    QTest::newRow("one cache") << false;
+    QTest::newRow("a new cache on the folder") << true;
+}
+
 void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed()
 {
+    QFETCH(bool, restarted);
     QTemporaryDir dir;
     ThumbnailCache probe(dir.path());
     QVERIFY(probe.Store(QStringLiteral("probe"), Picture(Qt::blue, 1)));
@@ -77,7 +90,8 @@ void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed()
     Age(dir.path(), QStringLiteral("k2"), 100);
     QVERIFY(!cache.Find(QStringLiteral("k0")).isNull());  // now the most recent
 
-    QVERIFY(cache.Store(QStringLiteral("k3"), Picture(Qt::blue, 4)));
+    ThumbnailCache next(dir.path(), entryBytes * 7 / 2);
+    QVERIFY((restarted ? next : cache).Store(QStringLiteral("k3"), Picture(Qt::blue, 4)));
     QVERIFY(!cache.Find(QStringLiteral("k0")).isNull());
     QVERIFY(cache.Find(QStringLiteral("k1")).isNull());
     QVERIFY(!cache.Find(QStringLiteral("k3")).isNull());
@@ -87,12 +101,25 @@ void TestThumbnailCache::BoundDropsTheLeastRecentlyUsed()
     QVERIFY(total <= entryBytes * 7 / 2);
 }
 
+void TestThumbnailCache::UnreadableEntryIsAMiss_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("not a picture") << QByteArray("not a picture");
+    // No thumbnail of ours; a hover would decode it on the window's thread.
+    QByteArray large;
+    QBuffer buffer(&large);
+    buffer.open(QIODevice::WriteOnly);
+    Picture(Qt::green).scaled(640, 480).save(&buffer, "JPEG");
+    QTest::newRow("larger than a thumbnail") << large;
+}
+
 void TestThumbnailCache::UnreadableEntryIsAMiss()
 {
+    QFETCH(QByteArray, entry);
     QTemporaryDir dir;
     QFile junk(dir.filePath(QStringLiteral("k.jpg")));
     QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("not a picture");
+    junk.write(entry);
     junk.close();
     QVERIFY(ThumbnailCache(dir.path()).Find(QStringLiteral("k")).isNull());
     QVERIFY(!junk.exists());

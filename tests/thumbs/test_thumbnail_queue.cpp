@@ -2,12 +2,17 @@
 #include "tests/common/CamsimProcess.h"
 #include "tests/files/FakeHttpServer.h"
 #include "tests/thumbs/ExifFixture.h"
+#include "tests/thumbs/HostileJpeg.h"
 #include "thumbs/ThumbnailQueue.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
 #include <QtTest>
 
 // The queue over camsim: one camera request at a time in priority order, the
-// cache and local copies without traffic, pause and cancel.
+// cache and local copies without traffic, pause and cancel, and the heavy
+// work (decoding, the cache's files) off the queue's thread.
 class TestThumbnailQueue : public QObject
 {
     Q_OBJECT
@@ -18,6 +23,7 @@ private Q_SLOTS:
     void LocalCopiesCostNoTraffic();
     void PauseHoldsOnlyCameraRequests();
     void CancelAllStopsTheRunningRequest();
+    void DecodingAndTheCacheLeaveTheQueuesThread();
 
 private:
     ThumbnailRequest Request(const QString& name, int priority = 0) const;
@@ -38,6 +44,39 @@ namespace {
 const QString Video = QStringLiteral("20240101_000000_001.mp4");
 const QStringList Photos{QStringLiteral("20240101_000100_002.jpg"), QStringLiteral("20240101_000200_003.jpg"),
                          QStringLiteral("20240101_000300_004.jpg")};
+// On the card: a photo of 400 empty scans of 2048 x 2048 whose EXIF
+// thumbnail is 632 empty scans of 8192 x 8192, 70 KB in all. In the local
+// folder: the same photo without the EXIF block.
+const QString HostilePhoto = QStringLiteral("20240101_000400_005.jpg");
+const QString HostileLocalPhoto = QStringLiteral("20240101_000500_006.jpg");
+
+// The norva.thumbs traces, and whether each came from the test's own thread.
+struct TraceLine {
+    QString text;
+    bool fromTestThread = false;
+};
+QMutex g_TracesMutex;
+QList<TraceLine> g_Traces;
+
+void KeepTrace(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (QLatin1String(context.category) != QLatin1String("norva.thumbs"))
+        return;
+    const QMutexLocker lock(&g_TracesMutex);
+    g_Traces << TraceLine{text, QThread::currentThread() == qApp->thread()};
+}
+
+// The traces containing part, from the test's thread or from others.
+QStringList TracesWith(const QString& part, bool fromTestThread)
+{
+    const QMutexLocker lock(&g_TracesMutex);
+    QStringList found;
+    for (const TraceLine& line : qAsConst(g_Traces)) {
+        if (line.text.contains(part) && line.fromTestThread == fromTestThread)
+            found << line.text;
+    }
+    return found;
+}
 
 void Write(const QString& path, const QByteArray& bytes)
 {
@@ -64,6 +103,12 @@ void TestThumbnailQueue::initTestCase()
     const QByteArray photo = ExifFixture::PhotoWithThumbnail(ExifFixture::NoisyJpeg(QSize(800, 600)));
     for (const QString& name : Photos)
         Write(card.filePath(QStringLiteral("PHOTO/") + name), photo);
+    ExifFixture::Block hostile;
+    hostile.thumbnail = HostileJpeg::EmptyScans(8192, 8192, 632);
+    const QByteArray hostilePicture = HostileJpeg::EmptyScans(2048, 2048, 400);
+    Write(card.filePath(QStringLiteral("PHOTO/") + HostilePhoto),
+          ExifFixture::WithExif(hostilePicture, ExifFixture::Tiff(hostile)));
+    Write(m_Local.filePath(HostileLocalPhoto), hostilePicture);
     // Local copies: the same video, and a photo without EXIF.
     QVERIFY(QFile::copy(QStringLiteral(THUMB_FIXTURES "/index_at_end.mp4"), m_Local.filePath(Video)));
     Write(m_Local.filePath(Photos.at(0)), ExifFixture::PlainJpeg(QSize(640, 480)));
@@ -205,6 +250,38 @@ void TestThumbnailQueue::CancelAllStopsTheRunningRequest()
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, CamsimProcess::scaledTimeout(10000));
     QCOMPARE(Names(done), QStringList{Video});
     QCOMPARE(camera.requestedPaths().size(), 1);
+}
+
+void TestThumbnailQueue::DecodingAndTheCacheLeaveTheQueuesThread()
+{
+    auto queue = NewQueue();
+    // A bound every thumbnail passes: each store trims the cache.
+    queue->SetCache(m_CacheFolder, 1);
+    QSignalSpy done(queue.get(), &ThumbnailQueue::ThumbnailDone);
+    QLoggingCategory::setFilterRules(QStringLiteral("norva.thumbs.debug=true"));
+    g_Traces.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
+    queue->Add(Request(HostilePhoto));
+    ThumbnailRequest hostileLocal = Request(HostileLocalPhoto);
+    hostileLocal.localPath = m_Local.filePath(HostileLocalPhoto);
+    queue->Add(hostileLocal);
+    queue->Add(Request(Photos.at(0)));
+    queue->Add(Request(Photos.at(1)));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 4, CamsimProcess::scaledTimeout(15000));
+    // The stores follow the photos, traced as they trim.
+    const QString trimmed = QStringLiteral("cache over its bound");
+    QTRY_VERIFY(!TracesWith(trimmed, false).isEmpty());
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    QCOMPARE(Names(done), (QStringList{HostilePhoto, HostileLocalPhoto, Photos.at(0), Photos.at(1)}));
+    QVERIFY(done.at(0).at(1).value<QImage>().isNull());
+    QVERIFY(done.at(1).at(1).value<QImage>().isNull());
+    QCOMPARE(done.at(2).at(1).value<QImage>().size(), QSize(160, 120));
+    const QString refused = QStringLiteral("picture refused");
+    QCOMPARE(TracesWith(refused, false).size(), 3);
+    QCOMPARE(TracesWith(refused, true), QStringList());
+    QCOMPARE(TracesWith(trimmed, true), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestThumbnailQueue)

@@ -2,7 +2,8 @@
 // a picture for every row, from the cache on the next listing and from local
 // copies without traffic, none at all with the setting off, the rows in view
 // first after a scroll, nothing fetched during a download, a larger picture
-// on hovering, and nothing more once the camera is disconnected.
+// on hovering (read back from the cache: a row holds only its small one),
+// and nothing more once the camera is disconnected.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "app/FileTable.h"
 #include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
+#include "app/ThumbnailDelegate.h"
 #include "files/DownloadQueue.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void rowsInViewFirstAfterAScroll();
     void downloadHoldsTheThumbnails();
     void hoverShowsALargerPicture();
+    void rowsHoldOnlyWhatTheyPaint();
     void disconnectCancels();
 
 private:
@@ -71,7 +74,8 @@ private:
     bool listFiles();
     QTableView* table() const { return m_Window->findChild<QTableView*>(QStringLiteral("tableView")); }
     FileThumbnails& thumbnails() const { return *m_Window->findChild<FileThumbnails*>(); }
-    QImage pictureOf(int shownRow) const;
+    QPixmap pictureOf(int shownRow) const;
+    int shownRowOf(const QString& name) const;
     int rowsWithPictures() const;
     QStringList httpLog() const;
 
@@ -138,9 +142,18 @@ bool TestThumbnailTable::listFiles()
         Timeout(10000));
 }
 
-QImage TestThumbnailTable::pictureOf(int shownRow) const
+QPixmap TestThumbnailTable::pictureOf(int shownRow) const
 {
-    return table()->model()->index(shownRow, FileTable::Filename).data(FileTable::ThumbnailRole).value<QImage>();
+    return table()->model()->index(shownRow, FileTable::Filename).data(FileTable::SmallThumbnailRole).value<QPixmap>();
+}
+
+int TestThumbnailTable::shownRowOf(const QString& name) const
+{
+    for (int row = 0; row < table()->model()->rowCount(); ++row) {
+        if (table()->model()->index(row, FileTable::Filename).data().toString() == name)
+            return row;
+    }
+    return -1;
 }
 
 int TestThumbnailTable::rowsWithPictures() const
@@ -272,22 +285,51 @@ void TestThumbnailTable::hoverShowsALargerPicture()
     QVERIFY(open());
     QTRY_COMPARE_WITH_TIMEOUT(rowsWithPictures(), 3, Timeout(15000));
     const int requests = httpLog().size();
-    const QRect cell = table()->visualRect(table()->model()->index(0, FileTable::Filename));
+    const int row = shownRowOf(Video);
+    QVERIFY(row >= 0);
+    const QRect cell = table()->visualRect(table()->model()->index(row, FileTable::Filename));
     const QPoint onPicture = cell.topLeft() + QPoint(10, cell.height() / 2);
-    QHelpEvent hover(QEvent::ToolTip, onPicture, table()->viewport()->mapToGlobal(onPicture));
-    QApplication::sendEvent(table()->viewport(), &hover);
     QLabel* preview = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("label_ThumbnailPreview"))
-            preview = qobject_cast<QLabel*>(widget);
-    }
-    QVERIFY(preview != nullptr && preview->isVisible());
-    QCOMPARE(preview->pixmap(Qt::ReturnByValue).size(), pictureOf(0).size());
-    QVERIFY(preview->pixmap(Qt::ReturnByValue).width() > 64);
+    // The cache is written on the worker, a moment after the row's picture.
+    QTRY_VERIFY([&] {
+        QHelpEvent hover(QEvent::ToolTip, onPicture, table()->viewport()->mapToGlobal(onPicture));
+        QApplication::sendEvent(table()->viewport(), &hover);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("label_ThumbnailPreview"))
+                preview = qobject_cast<QLabel*>(widget);
+        }
+        return preview != nullptr && preview->isVisible();
+    }());
+    // The recording's first picture, 640 x 360, as the thumbnail was made.
+    QCOMPARE(preview->pixmap(Qt::ReturnByValue).size(), QSize(320, 180));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(table()->viewport(), &leave);
     QVERIFY(!preview->isVisible());
     QCOMPARE(httpLog().size(), requests);
+}
+
+void TestThumbnailTable::rowsHoldOnlyWhatTheyPaint()
+{
+    makeCard();
+    QVERIFY(open());
+    QTRY_COMPARE_WITH_TIMEOUT(rowsWithPictures(), 3, Timeout(15000));
+    const QSize painted = ThumbnailDelegate::PictureSize();
+    const FileTable* rows = m_Window->findChild<FileTable*>();
+    QVERIFY(rows != nullptr);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        qint64 pictureBytes = 0;
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            const QMap<int, QVariant> roles = rows->itemData(rows->index(row, column));
+            for (const QVariant& value : roles) {
+                if (value.userType() == QMetaType::QPixmap)
+                    pictureBytes += value.value<QPixmap>().toImage().sizeInBytes();
+                else if (value.userType() == QMetaType::QImage)
+                    pictureBytes += value.value<QImage>().sizeInBytes();
+            }
+        }
+        QVERIFY2(pictureBytes > 0 && pictureBytes <= painted.width() * painted.height() * 4,
+                 qPrintable(QStringLiteral("row %1 holds %2 bytes of pictures").arg(row).arg(pictureBytes)));
+    }
 }
 
 void TestThumbnailTable::disconnectCancels()
