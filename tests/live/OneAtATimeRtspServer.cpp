@@ -55,6 +55,8 @@ OneAtATimeRtspServer::OneAtATimeRtspServer(quint16 streamPort, int describeMs)
     : m_StreamPort(streamPort), m_DescribeMs(describeMs)
 {
     m_Hold.setSingleShot(true);
+    // A coarse timer may fire up to 5% early: the hold is a lower bound.
+    m_Hold.setTimerType(Qt::PreciseTimer);
     connect(&m_Hold, &QTimer::timeout, this, [this] { Send(m_Current); });
     connect(this, &QTcpServer::newConnection, this, &OneAtATimeRtspServer::Accept);
 }
