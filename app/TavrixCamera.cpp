@@ -176,7 +176,7 @@ void TavrixCamera::UpdateControls()
     ui->pushButton_LocalSetup->setEnabled(controls.localSetup);
     ui->actionLocal_Setting->setEnabled(controls.localSetup);
     ui->pushButton_FilePlayer->setEnabled(controls.filePlayer);
-    ui->actionFilePlayer->setEnabled(controls.filePlayer);
+    ui->actionFilePlayer->setEnabled(controls.filePlayerAction);
     ui->actionCamera_Setting->setEnabled(controls.cameraSetupAction);
     ui->actionLive_video->setEnabled(controls.liveVideoAction);
     // Thumbnails wait while anything else fetches from the camera or shows
