@@ -690,6 +690,10 @@
         <source>It starts at %1, the key frame before the start mark.</source>
         <translation>It starts at %1, the key frame before the start mark.</translation>
     </message>
+    <message>
+        <source>A symbolic link has the name %1: the picture was not saved.</source>
+        <translation>A symbolic link has the name %1: the picture was not saved.</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -690,6 +690,10 @@
         <source>It starts at %1, the key frame before the start mark.</source>
         <translation>開始点の前のキーフレーム %1 から始まります。</translation>
     </message>
+    <message>
+        <source>A symbolic link has the name %1: the picture was not saved.</source>
+        <translation>%1 はシンボリックリンクのため、画像を保存しませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>
