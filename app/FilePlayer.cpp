@@ -34,7 +34,7 @@ constexpr qint64 LongJumpMs = 60000;
 
 FilePlayer::FilePlayer(MediaPlayer* player)
     : QWidget(nullptr), ui(new Ui::FilePlayer), m_Exporter(new ClipExporter(this)),
-      m_Player(player ? player : new GstMediaPlayer)
+      m_Snapshots(new SnapshotWriter(this)), m_Player(player ? player : new GstMediaPlayer)
 {
     m_Player->setParent(this);
     ui->setupUi(this);
@@ -61,6 +61,7 @@ FilePlayer::FilePlayer(MediaPlayer* player)
         ExportEnded(tr("The clip could not be exported: %1").arg(reason));
     });
     connect(m_Exporter, &ClipExporter::Cancelled, this, [this] { ExportEnded(tr("Clip export cancelled.")); });
+    connect(m_Snapshots, &SnapshotWriter::Finished, this, &FilePlayer::SnapshotSaved);
     AddKeys();
     ShowPlayState();
 }
@@ -142,10 +143,23 @@ void FilePlayer::SaveSnapshot()
     }
     const QString path =
         QDir(m_SaveFolder).absoluteFilePath(SnapshotFileName(m_Drive.Current().name, m_Player->Position()));
-    const bool saved = frame.save(path, "PNG");
-    qCDebug(lcFilePlayer).noquote() << "[FilePlayer] snapshot" << path << (saved ? "saved" : "failed");
-    ui->label_Status->setText(saved ? tr("Picture saved: %1").arg(QDir::toNativeSeparators(path))
-                                    : tr("The picture could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+    m_Snapshots->Save(frame, path);
+}
+
+void FilePlayer::SnapshotSaved(const QString& path, SnapshotWriter::Outcome outcome)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (outcome) {
+    case SnapshotWriter::Outcome::Saved:
+        ui->label_Status->setText(tr("Picture saved: %1").arg(shown));
+        break;
+    case SnapshotWriter::Outcome::SymbolicLink:
+        ui->label_Status->setText(tr("A symbolic link has the name %1: the picture was not saved.").arg(shown));
+        break;
+    case SnapshotWriter::Outcome::Failed:
+        ui->label_Status->setText(tr("The picture could not be saved to %1").arg(shown));
+        break;
+    }
 }
 
 void FilePlayer::SetMark(bool start)

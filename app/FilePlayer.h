@@ -6,6 +6,7 @@
 
 #include "media/ClipMarks.h"
 #include "media/DrivePlaylist.h"
+#include "media/SnapshotWriter.h"
 
 class ClipExporter;
 struct ClipLength;
@@ -73,8 +74,10 @@ private Q_SLOTS:
     // Previous or next recording of the drive: Page Up and Page Down.
     void GoToFile(int steps);
     void FollowSource(const QString& location);
-    // Ctrl+S: the decoded frame, at its full size, as PNG.
+    // Ctrl+S: the decoded frame, at its full size, as PNG; the line under
+    // the buttons says how it went once it is written.
     void SaveSnapshot();
+    void SnapshotSaved(const QString& path, SnapshotWriter::Outcome outcome);
     // I and O (local files): the clip's start or end at the position shown.
     void SetMark(bool start);
     void ExportClip();
@@ -109,6 +112,7 @@ private:
     QString m_SaveFolder;
     ClipMarks m_Clip;
     ClipExporter* m_Exporter;
+    SnapshotWriter* m_Snapshots;
     // Said with the export's result: its start moved back to a key frame.
     QString m_KeyFrameNote;
     MediaPlayer* m_Player;

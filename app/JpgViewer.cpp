@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QTimer>
 
 #include "widgets/MessageBox.h"
 #include "ui_JpgViewer.h"
@@ -41,8 +42,10 @@ void JpgViewer::ShowPicture(const QString& path)
         return;
     }
     hide();
-    ShowMessageBox(this, tr("This picture is too large to show."));
     Q_EMIT WindowClose();
+    // The picture arrives from inside the download's own callback: the box
+    // waits for the event loop.
+    QTimer::singleShot(0, this, [this] { ShowMessageBox(this, tr("This picture is too large to show.")); });
 }
 
 QPixmap JpgViewer::ReadForScreen(const QString& path, bool* tooLarge) const

@@ -18,7 +18,8 @@ MainWindowControls DeriveControls(const MainWindowState& state)
     controls.cameraSetup = cameraFree;
     controls.liveVideo = cameraFree;
     controls.localSetup = !state.busy && !state.liveOpen && !state.settingOpen;
-    controls.filePlayer = !state.busy && !state.downloading && !state.playerOpen;
+    controls.filePlayer = !state.busy && !state.downloading;
+    controls.filePlayerAction = controls.filePlayer && !state.playerOpen;
     controls.cameraSetupAction = !state.connected || controls.cameraSetup;
     // Checked while the live window is open: the same keys close it.
     controls.liveVideoAction = !state.connected || (!state.busy && !state.settingOpen);

@@ -33,7 +33,10 @@ struct MainWindowControls
     bool liveVideo = false;
     bool localSetup = false;
     bool filePlayer = false;
-    // The actions reached by keys; without a link they ask for one.
+    // The actions reached by keys; without a link the camera's ask for one.
+    // Ctrl+O is off while the file player is open, whose button stays
+    // usable and plays the next choice in the same window.
+    bool filePlayerAction = false;
     bool cameraSetupAction = false;
     bool liveVideoAction = false;
     bool rowsSelectable = false;

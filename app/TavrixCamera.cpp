@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTextCodec>
 
@@ -175,7 +176,7 @@ void TavrixCamera::UpdateControls()
     ui->pushButton_LocalSetup->setEnabled(controls.localSetup);
     ui->actionLocal_Setting->setEnabled(controls.localSetup);
     ui->pushButton_FilePlayer->setEnabled(controls.filePlayer);
-    ui->actionFilePlayer->setEnabled(controls.filePlayer);
+    ui->actionFilePlayer->setEnabled(controls.filePlayerAction);
     ui->actionCamera_Setting->setEnabled(controls.cameraSetupAction);
     ui->actionLive_video->setEnabled(controls.liveVideoAction);
     // Thumbnails wait while anything else fetches from the camera or shows
@@ -226,6 +227,22 @@ QMessageBox::StandardButton TavrixCamera::ShowMessage(QWidget* parent, const QSt
                                                       QMessageBox::StandardButtons buttons)
 {
     return ShowMessageBox(parent, text, buttons);
+}
+
+void TavrixCamera::PostMessage(const QString& text)
+{
+    if (m_PostedTexts.contains(text))
+        return;
+    m_PostedTexts.append(text);
+    if (m_PostedTexts.size() > 1)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        // Texts posted while a box is open are shown after it, not on top.
+        while (!m_PostedTexts.isEmpty()) {
+            ShowMessage(this, m_PostedTexts.first());
+            m_PostedTexts.removeFirst();
+        }
+    });
 }
 
 void TavrixCamera::ApplyLanguageSetting()

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 #include <QElapsedTimer>
@@ -54,6 +55,10 @@ public:
     void ApplyLanguageSetting();
     QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // For outcomes reported from inside a network callback: the box opens
+    // once control is back in the event loop. Boxes posted so open one at a
+    // time, and a text already waiting is not added again.
+    void PostMessage(const QString& text);
 
     void ConnectToCamera();
     void DisconnectFromCamera();
@@ -235,4 +240,6 @@ private:
     // A note the recording poll keeps in the status line until the user
     // starts something else.
     QString m_StatusNote;
+    // What PostMessage has still to show; the first is the box shown now.
+    QStringList m_PostedTexts;
 };

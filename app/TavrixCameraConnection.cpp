@@ -106,8 +106,9 @@ void TavrixCamera::Disconnected(bool operationWasPending)
         m_CameraSettingDlg.close();
     m_SettingOpen = false;
     UpdateControls();
+    // From inside the socket's own signal: the box waits for the event loop.
     if (m_WarnOnDisconnect)
-        ShowMessage(this, tr("Connection getting lost !!!"));
+        PostMessage(tr("Connection getting lost !!!"));
 }
 
 void TavrixCamera::RecordingStatusChanged(bool isRecording, int recType)

@@ -43,9 +43,12 @@ void TavrixCamera::DoFilePlayer()
                                                       tr("Video files(*") + patterns + QStringLiteral(")"));
     if (path.isEmpty())
         return;
+    // An open player plays the new choice in its own window.
     FilePlayer* player = OpenPlayerWindow(m_FilePlayer, &TavrixCamera::FilePlayerWindowClosed,
                                           &TavrixCamera::FilePlayerFinished, &TavrixCamera::FilePlayerError);
     player->Play(path, FilePlayer::PLAY_LOCAL_FILE);
+    player->raise();
+    player->activateWindow();
     UpdateControls();
 }
 

@@ -40,8 +40,8 @@ void TavrixCamera::WireDownloadQueue()
     });
     connect(m_DownloadQueue, &DownloadQueue::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
     connect(m_DownloadQueue, &DownloadQueue::Finished, this, &TavrixCamera::FinishDownloads);
-    // A problem is told before the queue moves on, so the user reads it
-    // beside the row it concerns.
+    // The queue goes on while a problem is told; the row it concerns
+    // already shows it.
     connect(m_DownloadQueue, &DownloadQueue::ProblemReported, this, &TavrixCamera::ShowDownloadProblem);
 }
 
@@ -233,20 +233,23 @@ void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
 
 void TavrixCamera::ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail)
 {
+    // Reported from inside the transfer's own callbacks (its time-out among
+    // them), whose reply the engine lets go once they return: the box waits
+    // for the event loop.
     switch (problem) {
     case DownloadQueue::Problem::NoFileName:
-        ShowMessage(this, tr("File not found!!!"));
+        PostMessage(tr("File not found!!!"));
         break;
     case DownloadQueue::Problem::NetworkError:
-        ShowMessage(this, tr("File download fail. Please check connection!!!"));
+        PostMessage(tr("File download fail. Please check connection!!!"));
         break;
     case DownloadQueue::Problem::Canceled:
-        ShowMessage(this, tr("Download canceled!!!"));
+        PostMessage(tr("Download canceled!!!"));
         break;
     case DownloadQueue::Problem::FolderUnusable:
-        ShowMessage(this, tr("Files cannot be saved in the video folder \"%1\".\nPlease choose another folder in "
-                             "Local Setup.")
-                              .arg(detail));
+        PostMessage(tr("Files cannot be saved in the video folder \"%1\".\nPlease choose another folder in "
+                       "Local Setup.")
+                        .arg(detail));
         break;
     }
 }

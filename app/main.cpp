@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QThread>
@@ -13,6 +14,8 @@
 #include "protocol/Version.h"
 #include "sync/SyncCommand.h"
 #include "media/MediaRuntime.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 
 namespace {
 
@@ -89,13 +92,16 @@ int main(int argc, char* argv[])
     splash.show();
     QApplication::processEvents();
     QThread::msleep(kSplashMs);
-    MediaRuntime::SetPluginDirectory(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
 
     TavrixCamera window(options.endpoint);
     QObject::connect(&window, &TavrixCamera::QuitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
     QApplication::setWindowIcon(appIcon);
     window.show();
     splash.finish(&window);
+    qCDebug(lcWindow) << "main window shown";
+    // Nothing before needs GStreamer, whose start takes a second or more:
+    // the window is up meanwhile, and a player opened early waits for it.
+    MediaRuntime::StartInBackground(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
     const int status = QApplication::exec();
     TraceBudget::FlushInstalled();
     return status;

@@ -48,7 +48,9 @@ CameraSettingDlg::CameraSettingDlg(QWidget* parent)
         ui->progressBar->setValue(0);
     });
     connect(&m_Upload, &FirmwareUpload::BlockSent, ui->progressBar, &QProgressBar::setValue);
-    connect(&m_Upload, &FirmwareUpload::Failed, this, &CameraSettingDlg::UploadFailed);
+    // A failure may be reported from inside the upload socket's own signal:
+    // its box opens from the event loop.
+    connect(&m_Upload, &FirmwareUpload::Failed, this, &CameraSettingDlg::UploadFailed, Qt::QueuedConnection);
     // The question waits until the summing turn has ended.
     m_Upload.SetConfirmation(true);
     connect(&m_Upload, &FirmwareUpload::Summed, this, &CameraSettingDlg::AskToSendFirmware, Qt::QueuedConnection);

@@ -27,6 +27,7 @@ public:
         ConnectionLost,     // the connection ended before the last block
         NoVerdict,          // the camera said nothing after the last block
     };
+    Q_ENUM(Failure)
 
     static constexpr qint64 BlockBytes = 8192;
     static constexpr int AnnounceDelayMs = 100;

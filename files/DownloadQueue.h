@@ -42,6 +42,8 @@ public:
     // Stops the queue: the current and the waiting files are cancelled.
     void Stop();
     bool IsRunning() const { return m_Running; }
+    // How long a transfer may bring nothing before it fails; tests shorten it.
+    void SetStallTimeout(int ms) { m_Engine.SetStallTimeout(ms); }
     // What the last queue saved and what failed or was cancelled.
     int SavedCount() const { return m_Saved; }
     int FailedCount() const { return m_Failed; }

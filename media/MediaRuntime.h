@@ -2,16 +2,19 @@
 
 #include <QString>
 
-// GStreamer is initialised once per process, on first use by a player or
-// explicitly at start-up; later calls cost nothing.
+// GStreamer is initialised once per process. Its start (gst_init and the
+// plug-in registry) takes a second or more on a cold cache, so the program
+// starts it on a thread of its own once its window shows; whatever needs
+// GStreamer calls Init first, which then costs nothing, or waits for that
+// start to finish when it came early.
 namespace MediaRuntime {
 
-void Init();
+// Returns at once. The plug-ins found in pluginDir are added to those of the
+// system, so a build can ship its own decoders beside the executable; a
+// missing folder is not an error.
+void StartInBackground(const QString& pluginDir);
 
-// Adds the plug-ins found in pluginDir to those of the system, so a build
-// can ship its own decoders beside the executable. A missing folder is not
-// an error: the system's plug-ins are then all there is. Returns whether the
-// folder was scanned.
-bool SetPluginDirectory(const QString& pluginDir);
+// Initialises GStreamer here, or waits for the start in the background.
+void Init();
 
 }  // namespace MediaRuntime

@@ -156,7 +156,6 @@ struct VideoThumbnailCallbacks {
 
 VideoThumbnail::VideoThumbnail(QObject* parent) : QObject(parent)
 {
-    MediaRuntime::Init();
     m_Deadline.setSingleShot(true);
     connect(&m_Deadline, &QTimer::timeout, this,
             [this] { Finish(m_Link.get(), QImage(), QStringLiteral("time budget spent")); });
@@ -169,6 +168,9 @@ VideoThumbnail::~VideoThumbnail()
 
 void VideoThumbnail::Start(const QUrl& source)
 {
+    // Not before: the main window holds one of these from its start, while
+    // GStreamer is still starting.
+    MediaRuntime::Init();
     Release();
     m_Source = source;
     m_Deadline.start(m_Budget.ms);

@@ -700,6 +700,10 @@
         <extracomment>%1 the clip&apos;s length, %2 the length its marks asked for, %3 which recordings end early</extracomment>
         <translation>The clip is %1 s, not %2 s: %3.</translation>
     </message>
+    <message>
+        <source>A symbolic link has the name %1: the picture was not saved.</source>
+        <translation>A symbolic link has the name %1: the picture was not saved.</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

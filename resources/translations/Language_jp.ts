@@ -700,6 +700,10 @@
         <extracomment>%1 the clip&apos;s length, %2 the length its marks asked for, %3 which recordings end early</extracomment>
         <translation>クリップは %2 秒ではなく %1 秒です: %3。</translation>
     </message>
+    <message>
+        <source>A symbolic link has the name %1: the picture was not saved.</source>
+        <translation>%1 はシンボリックリンクのため、画像を保存しませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -20,7 +21,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/FilePlayer.h"
 #include "app/TavrixCamera.h"
+#include "tests/common/FakeMediaPlayer.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void shortcutsWorkWithTheMenuBarHidden_data();
     void shortcutsWorkWithTheMenuBarHidden();
     void fileChooserOffersEveryVideoKind();
+    void filePlayerButtonPlaysTheNextChoiceInTheSameWindow();
     void windowKeepsItsPlaceBetweenRuns();
     void listingMarksDownloadedFilesAndFitsTheColumns();
     void downloadProgressInTheStatusLine();
@@ -202,6 +206,51 @@ void DesktopTest::fileChooserOffersEveryVideoKind()
     QCOMPARE(filters.size(), 1);
     for (const char* pattern : {"*.mp4", "*.mov", "*.mkv", "*.avi", "*.ts"})
         QVERIFY2(filters.first().contains(QLatin1String(pattern)), pattern);
+}
+
+void DesktopTest::filePlayerButtonPlaysTheNextChoiceInTheSameWindow()
+{
+    FakePlayerLog players;
+    m_Window = std::make_unique<TavrixCamera>(CameraEndpoint(), SessionTimings(), [&players] {
+        return std::unique_ptr<MediaPlayer>(new FakeMediaPlayer(&players));
+    });
+    m_Window->show();
+    const QString first = m_WorkDir->filePath(QStringLiteral("first.mp4"));
+    const QString second = m_WorkDir->filePath(QStringLiteral("second.mp4"));
+    QVERIFY(WriteFile(first, "first") && WriteFile(second, "second"));
+    QString choice;
+    QTimer chooserAnswerer;
+    chooserAnswerer.setInterval(50);
+    connect(&chooserAnswerer, &QTimer::timeout, [&choice] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            // Typed, as the file list may not have been read yet.
+            chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(choice);
+            static_cast<QDialog*>(chooser)->accept();
+        }
+    });
+    chooserAnswerer.start();
+    QPushButton* button = Button(*m_Window, "pushButton_FilePlayer");
+    auto* action = m_Window->findChild<QAction*>(QStringLiteral("actionFilePlayer"));
+
+    choice = first;
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* player = TopLevel<FilePlayer>();
+    QVERIFY(player != nullptr && player->isVisible());
+    QCOMPARE(players.Newest()->Location(), first);
+    // Only the keys are off while the player is open.
+    QVERIFY(button->isEnabled());
+    QVERIFY(!action->isEnabled());
+
+    choice = second;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(TopLevel<FilePlayer>(), player);
+    QVERIFY(player->isVisible());
+    QCOMPARE(players.BuiltCount(), 1);
+    QCOMPARE(players.Newest()->Location(), second);
+
+    player->close();
+    QVERIFY(action->isEnabled());
+    QVERIFY(button->isEnabled());
 }
 
 void DesktopTest::windowKeepsItsPlaceBetweenRuns()

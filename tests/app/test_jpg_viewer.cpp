@@ -134,10 +134,13 @@ void TestJpgViewer::refusesAbsurdSizes()
 
     viewer.ShowPicture(path);
 
-    QCOMPARE(answerer.texts(), QStringList{TooLargeText});
+    // The picture comes from inside a download's callback: the box opens
+    // only once control is back in the event loop.
+    QVERIFY(answerer.texts().isEmpty());
     QVERIFY(!viewer.isVisible());
     QCOMPARE(closed.count(), 1);
     QVERIFY(PictureLabel(viewer)->pixmap(Qt::ReturnByValue).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{TooLargeText}, 5000);
 }
 
 void TestJpgViewer::noPictureShowsEmptyWindow()

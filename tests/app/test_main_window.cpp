@@ -211,8 +211,14 @@ void MainWindowTest::cameraDropsTheLink()
     openWindow();
     ModalAnswerer answerer;
     QVERIFY(Connect(*m_Window));
+    // The loss is reported from inside the socket's own signal: the box
+    // opens only after that has returned.
+    int boxesAtLoss = -1;
+    connect(&Session(*m_Window), &CameraSession::LinkDisconnected, this,
+            [&] { boxesAtLoss = answerer.texts().size(); });
     QVERIFY(m_Camsim->control("drop").value("ok").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Connection getting lost !!!"}, Timeout(5000));
+    QCOMPARE(boxesAtLoss, 0);
     QCOMPARE(StatusLine(*m_Window), QString("WLAN : Disonnected...  |  Camera : Unknown...  |  "));
     QCOMPARE(Button(*m_Window, "pushButton_Connect")->text(), QString("Connect"));
     QVERIFY(!Session(*m_Window).IsLoggedIn());

@@ -23,6 +23,7 @@ QStringList Usable(const MainWindowControls& controls)
         {"liveVideo", controls.liveVideo},
         {"localSetup", controls.localSetup},
         {"filePlayer", controls.filePlayer},
+        {"filePlayerKeys", controls.filePlayerAction},
         {"cameraSetupKeys", controls.cameraSetupAction},
         {"liveVideoKeys", controls.liveVideoAction},
         {"rows", controls.rowsSelectable},
@@ -46,8 +47,8 @@ MainWindowState Connected()
 }
 
 const QStringList kCameraFree = {"connect", "send", "fileList", "download", "onlinePlay", "delete",
-                                 "cameraSetup", "liveVideo", "localSetup", "filePlayer", "cameraSetupKeys",
-                                 "liveVideoKeys", "rows"};
+                                 "cameraSetup", "liveVideo", "localSetup", "filePlayer", "filePlayerKeys",
+                                 "cameraSetupKeys", "liveVideoKeys", "rows"};
 
 }  // namespace
 
@@ -69,7 +70,8 @@ void MainWindowControlsTest::controls_data()
     const int connectingLabel = int(MainWindowControls::ConnectLabel::Connecting);
     const int disconnectLabel = int(MainWindowControls::ConnectLabel::Disconnect);
     // Without a link the camera's keys stay usable: they ask for one.
-    const QStringList offline = {"connect", "localSetup", "filePlayer", "cameraSetupKeys", "liveVideoKeys", "rows"};
+    const QStringList offline = {"connect", "localSetup", "filePlayer", "filePlayerKeys", "cameraSetupKeys",
+                                 "liveVideoKeys", "rows"};
 
     MainWindowState state;
     QTest::newRow("start") << state << offline << connectLabel;
@@ -78,14 +80,14 @@ void MainWindowControlsTest::controls_data()
         << state << QStringList{"connect", "cameraSetupKeys", "liveVideoKeys", "rows", "waitCursor"} << connectLabel;
     state = MainWindowState();
     state.connecting = true;
-    QTest::newRow("connecting") << state << QStringList{"localSetup", "filePlayer", "cameraSetupKeys",
-                                                        "liveVideoKeys", "rows"}
+    QTest::newRow("connecting") << state << QStringList{"localSetup", "filePlayer", "filePlayerKeys",
+                                                        "cameraSetupKeys", "liveVideoKeys", "rows"}
                                 << connectingLabel;
     QTest::newRow("connected") << Connected() << kCameraFree << disconnectLabel;
 
     // Whichever way the setting window or the live window was opened, the
     // camera buttons are off and only the live keys can close the live window.
-    const QStringList cameraHeld = {"connect", "send", "filePlayer", "rows"};
+    const QStringList cameraHeld = {"connect", "send", "filePlayer", "filePlayerKeys", "rows"};
     state = Connected();
     state.settingOpen = true;
     QTest::newRow("setting window") << state << cameraHeld << disconnectLabel;
@@ -114,9 +116,14 @@ void MainWindowControlsTest::controls_data()
 
     state = Connected();
     state.playerOpen = true;
+    // Its button stays usable: a new choice plays in the same window.
     QStringList playing = kCameraFree;
-    playing.removeAll("filePlayer");
+    playing.removeAll("filePlayerKeys");
     QTest::newRow("file player open") << state << playing << disconnectLabel;
+    state.connected = false;
+    QTest::newRow("file player open without a link")
+        << state << QStringList{"connect", "localSetup", "filePlayer", "cameraSetupKeys", "liveVideoKeys", "rows"}
+        << connectLabel;
 }
 
 void MainWindowControlsTest::controls()

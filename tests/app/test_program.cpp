@@ -68,6 +68,7 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void startsWithItsResourcesAndCatalogues();
+    void gstreamerStartsOnceTheWindowShows();
     void userFolderHoldsTheSettingsAndVideoFolder();
     void userFolderThatCannotBeMade();
 };
@@ -119,6 +120,28 @@ void ProgramTest::startsWithItsResourcesAndCatalogues()
     output += program.readAll();
     QVERIFY2(!output.contains("missing from the program's resources"), output.constData());
     QVERIFY(output.contains("Build Date is"));
+}
+
+void ProgramTest::gstreamerStartsOnceTheWindowShows()
+{
+    // GStreamer's start takes a second or more: the window is built and
+    // shown first, and GStreamer reports itself ready from its own thread
+    // afterwards.
+    QTemporaryDir workDir;
+    QProcess program;
+    program.setProcessEnvironment(Offscreen());
+    program.setWorkingDirectory(workDir.path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(NORVA_DVR_PATH), QStringList());
+    QVERIFY(program.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("GStreamer 1."),
+                             CamsimProcess::scaledTimeout(15000));
+    Stop(program);
+    const int built = output.indexOf("Build Date is");
+    const int shown = output.indexOf("main window shown");
+    const int ready = output.indexOf("GStreamer 1.");
+    QVERIFY2(built >= 0 && shown > built && ready > shown, output.constData());
 }
 
 void ProgramTest::userFolderHoldsTheSettingsAndVideoFolder()

@@ -669,6 +669,10 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
     f.dialog.SetFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
     QObject::connect(&link, &CamsimCommandLink::verdict, &f.dialog, &CameraSettingDlg::FirmwareVerdictReceived);
     ModalAnswerer answerer{confirmed ? QMessageBox::Ok : QMessageBox::Cancel};
+    // A failure comes from inside the upload socket's own signal: its box
+    // opens only after that has returned.
+    int boxesAtFailure = -1;
+    connect(&f.dialog.Firmware(), &FirmwareUpload::Failed, this, [&] { boxesAtFailure = answerer.texts().size(); });
     f.open(CameraRecord::read(), &link, port);
     f.press("pushButton_FirmwareUpdate");
     QVERIFY(f.hasWaitCursor());
@@ -706,6 +710,7 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
                                   (QStringList{question, "The camera did not accept the firmware upload connection."}),
                                   CamsimProcess::scaledTimeout(5000));
         QVERIFY(f.dialog.isVisible());
+        QCOMPARE(boxesAtFailure, 1);
     }
     QCOMPARE(link.sent(), QStringList{QLatin1String(Protocol::OtaUploadFileCrc) + crc});
     QVERIFY(!f.hasWaitCursor());

@@ -18,6 +18,7 @@
 #include "app/TavrixCamera.h"
 #include "app/JpgViewer.h"
 #include "files/ResumableDownload.h"
+#include "files/DownloadQueue.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/ModalAnswerer.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void listing();
     void downloadsGoOnAfterAFailure();
     void stopDownloads();
+    void stalledDownloadsFailAndTheQueueGoesOn();
     void failedDownloadKeepsTheOldFile();
     void interruptedDownloadResumes();
     void localCopyIsNotFetchedAgainUnlessAsked_data();
@@ -232,7 +234,7 @@ void FileWorkflowTest::stopDownloads()
     QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
 
     QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
-    QCOMPARE(answerer.texts(), QStringList{"Download canceled!!!"});
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Download canceled!!!"}, Timeout(5000));
     for (const char* name : {kNewVideo, kOldVideo, kPicture})
         QCOMPARE(cell(rowOf(name), 0), QString("Cancel"));
     QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
@@ -241,6 +243,36 @@ void FileWorkflowTest::stopDownloads()
     // hidden part for the next download.
     const QStringList left = QDir::current().entryList(QDir::Files);
     QCOMPARE(left, QStringList{"Setting.txt"});
+}
+
+void FileWorkflowTest::stalledDownloadsFailAndTheQueueGoesOn()
+{
+    // The camera sends part of every file and then nothing, the socket open.
+    QVERIFY(startCamera({"--fault", "http-stall"}));
+    m_Window->findChild<DownloadQueue*>()->SetStallTimeout(Timeout(1000));
+    ModalAnswerer answerer;
+    // The failure is reported from inside the transfer's time-out, whose
+    // reply goes once that returns: no box may open before.
+    int problems = 0;
+    bool boxInsideTheCallback = false;
+    connect(m_Window->findChild<DownloadQueue*>(), &DownloadQueue::ProblemReported, this, [&] {
+        problems += 1;
+        boxInsideTheCallback |= answerer.texts().size() >= problems;
+    });
+    QVERIFY(listFiles());
+    select({rowOf(kNewVideo), rowOf(kOldVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kOldVideo), 0), QString("Fail"), Timeout(15000));
+    QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Fail"));
+    QCOMPARE(problems, 2);
+    QVERIFY(!boxInsideTheCallback);
+    QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
+    QTRY_VERIFY_WITH_TIMEOUT(!answerer.texts().isEmpty(), Timeout(5000));
+    for (const QString& text : answerer.texts())
+        QCOMPARE(text, QString("File download fail. Please check connection!!!"));
+    // The window lives on and takes the next request.
+    QVERIFY(listFiles());
+    QVERIFY(Button(*m_Window, "pushButton_DownloadFile")->isEnabled());
 }
 
 void FileWorkflowTest::failedDownloadKeepsTheOldFile()

@@ -10,11 +10,17 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSlider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -32,6 +38,72 @@ struct PlayerControls {
     QPushButton* pauseContinue;
     QPushButton* stopPlay;
     QPushButton* equalizer;
+};
+
+// Where Ctrl+S saves the picture of ShowFrameToSave.
+const QString SnapshotName = QStringLiteral("20240506_070809_001_00-01-23.456.png");
+
+// A local recording at 1:23.456 showing frame, its pictures saved in folder;
+// the window is active, so that its keys work.
+bool ShowFrameToSave(FilePlayer& window, FakeMediaPlayer& player, const QString& folder, const QImage& frame)
+{
+    window.SetSaveFolder(folder);
+    window.Play(QStringLiteral("/videos/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    player.ShowPicture(frame);
+    player.SetTimes(83456, 180000);
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+QString StatusText(FilePlayer& window)
+{
+    return window.findChild<QLabel*>(QStringLiteral("label_Status"))->text();
+}
+
+// Keeps every worker of the shared thread pool waiting until it goes, so that
+// nothing handed to the pool runs meanwhile.
+class HeldThreadPool
+{
+public:
+    HeldThreadPool() : m_Threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        std::shared_ptr<QSemaphore> release = m_Release;
+        QThreadPool::globalInstance()->start([release] { release->acquire(); });
+    }
+    ~HeldThreadPool()
+    {
+        m_Release->release();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_Threads);
+    }
+
+private:
+    const int m_Threads;
+    std::shared_ptr<QSemaphore> m_Release = std::make_shared<QSemaphore>();
+};
+
+// Files this process writes may grow to bytes only, as on a disk that is
+// full; a write beyond fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Before);
+        m_SignalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = m_Before;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Before);
+        std::signal(SIGXFSZ, m_SignalBefore);
+    }
+
+private:
+    struct rlimit m_Before;
+    void (*m_SignalBefore)(int);
 };
 
 }  // namespace
@@ -66,6 +138,9 @@ private Q_SLOTS:
     void ctrlSSavesTheWholeFrame();
     void ctrlSWithoutAPictureSavesNothing();
     void marksAcrossADriveExportOneClip_data();
+    void ctrlSEncodesOffTheWindowsThread();
+    void ctrlSRefusesALinkAtTheTarget();
+    void ctrlSOnAFullDiskLeavesNoFile();
     void marksAcrossADriveExportOneClip();
     void exportNeedsOrderedMarks();
 
@@ -534,12 +609,13 @@ void TestFilePlayer::ctrlSSavesTheWholeFrame()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    const QString path = folder.filePath(QStringLiteral("20240506_070809_001_00-01-23.456.png"));
+    const QString path = folder.filePath(SnapshotName);
+    QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     const QImage saved(path, "PNG");
     QCOMPARE(saved.size(), QSize(1280, 720));
     QCOMPARE(saved.pixelColor(640, 360), QColor(Qt::darkCyan));
-    QVERIFY(window.findChild<QLabel*>(QStringLiteral("label_Status"))->text().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(StatusText(window).contains(QDir::toNativeSeparators(path)));
     // Clips are cut from local files only.
     QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->isVisibleTo(&window),
              kind == FilePlayer::PLAY_LOCAL_FILE);
@@ -566,6 +642,71 @@ void TestFilePlayer::marksAcrossADriveExportOneClip_data()
     QTest::newRow("whole recordings") << false;
     // Its pictures end about a second in, before the end mark.
     QTest::newRow("second recording cut in half") << true;
+void TestFilePlayer::ctrlSEncodesOffTheWindowsThread()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    QImage frame(1280, 720, QImage::Format_RGB32);
+    frame.fill(Qt::darkCyan);
+    QVERIFY(ShowFrameToSave(window, *player, folder.path(), frame));
+    {
+        // With the workers held, a picture encoded on the window's thread
+        // would be there when the key returns.
+        HeldThreadPool held;
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(StatusText(window).isEmpty());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
+    QCOMPARE(QImage(folder.filePath(SnapshotName), "PNG").size(), QSize(1280, 720));
+}
+
+void TestFilePlayer::ctrlSRefusesALinkAtTheTarget()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString kept = folder.filePath(QStringLiteral("kept.txt"));
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::WriteOnly) && keptFile.write("the user's own") == 14);
+    keptFile.close();
+    QVERIFY(QFile::link(kept, folder.filePath(SnapshotName)));
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    QVERIFY(ShowFrameToSave(window, *player, folder.path(), frame));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("symbolic link")), 5000);
+    QVERIFY(QFileInfo(folder.filePath(SnapshotName)).isSymLink());
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), QByteArray("the user's own"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+void TestFilePlayer::ctrlSOnAFullDiskLeavesNoFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    // Noise: its PNG is megabytes, far over what the disk takes.
+    QImage frame(1280, 720, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < frame.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            line[x] = noise.generate() | 0xFF000000u;
+    }
+    QVERIFY(ShowFrameToSave(window, *player, folder.path(), frame));
+    {
+        FileSizeLimit full(64 * 1024);
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!StatusText(window).isEmpty(), 5000);
+    }
+    QVERIFY2(StatusText(window).contains(QStringLiteral("could not be saved")), qPrintable(StatusText(window)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 void TestFilePlayer::marksAcrossADriveExportOneClip()
