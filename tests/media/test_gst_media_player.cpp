@@ -1,4 +1,5 @@
 #include "media/GstMediaPlayer.h"
+#include "tests/common/CamsimProcess.h"
 #include "tests/common/FrameCounter.h"
 #include "tests/media/HostileRtspServer.h"
 #include "tests/media/MediaFixtures.h"
@@ -13,8 +14,9 @@ namespace {
 
 const int OpenMs = 10000;
 // Far above any teardown that does not wait on the network, far below the
-// 20 s the RTSP source waits for a server that stopped half-way.
-const int PromptMs = 1000;
+// 20 s the RTSP source waits for a server that stopped half-way; three times
+// as long under CI and the sanitizers, which slow every teardown down.
+const int PromptMs = CamsimProcess::scaledTimeout(1000);
 
 }  // namespace
 
