@@ -2,7 +2,8 @@
 # Processor time of 20 s of camsim's 1280x720 25 fps live stream on
 # 127.0.0.1: the client's player and LiveWindow painting offscreen against a
 # bare rtspsrc + decodebin + videoconvert + appsink pipeline decoding to the
-# same pixel format, each in a process of its own (bench_live_cpu) so that
+# same pixel format (the least work that shows the same pictures: it does not
+# paint them), each in a process of its own (bench_live_cpu) so that
 # each account holds one side's work; camsim's own time is not counted.
 # Sides alternate over the rounds and their times are added up. A side that
 # shows fewer pictures costs less, so both must have shown the same number

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Processor time of playing a local 720p 30 fps recording in the player's
 # picture widget (offscreen, 1280 x 720), zoomed 8x by the wheel against the
-# picture whole, each in a process of its own (bench_zoom_cpu). Sides
+# picture whole (the same player, decoding and painting the same pictures,
+# so the ratio is what the zoom itself costs), each in a process of its own (bench_zoom_cpu). Sides
 # alternate over the rounds and their times are added up. A side that paints
 # fewer pictures costs less, so both must have painted the same number,
 # within 5% (30% in a smoke run), or the run fails. The last line is

@@ -81,9 +81,12 @@ void TestGstMediaPlayer::pauseHoldsThePositionAndResumeGoesOn()
     player.Pause();
     QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
     // Pausing may hand over the picture it stopped at, and a busy machine may
-    // still be delivering pictures decoded just before; after those a
-    // playing clip would deliver one every 40 ms, for ever.
-    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+    // still be delivering pictures decoded just before, or be slow to finish
+    // the pipeline's own change of state, which the pause then waits for;
+    // after those a playing clip would deliver one every 40 ms, for ever.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < CamsimProcess::scaledTimeout(3000) && frames.wait(400))
         frames.clear();
     const qint64 pausedAt = player.Position();
     frames.clear();
