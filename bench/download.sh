@@ -5,7 +5,9 @@
 # client's throughput over curl's. The engine's memory growth must stay below
 # 64 MiB: it streams to disk and bounds its read buffer.
 #
-# Both are timed alike, from process start until the file is safely on disk:
+# curl is the strongest plain HTTP client at hand: it streams the body to the
+# file with no checks of its own. Both are timed alike, from process start
+# until the file is safely on disk:
 # the engine flushes its file to disk before it reports success, so curl's
 # copy is flushed too (sync FILE) before its clock stops.
 #

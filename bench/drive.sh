@@ -4,7 +4,10 @@
 # intervals, when the player hands the second file to the same pipeline,
 # printed against the same figure for stopping and opening the second file
 # (bench_player_drive). The last line is "drive ratio=X target=1.5", X the
-# gapless figure itself (1 means not a single picture late).
+# gapless figure itself (1 means not a single picture late): the reference
+# is the ideal, a picture every frame interval; stopping and opening the
+# next file is printed beside it as what a player without hand-over does.
+# A round counts only when the second file really played.
 #
 # The recordings are made once with GStreamer and kept in the build directory.
 # NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (4).

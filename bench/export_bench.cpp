@@ -8,22 +8,32 @@
 // concat, stalls the other. Rounds alternate which side goes first; one
 // round of each goes before and is not counted.
 //
-//   bench_export FILE_A FILE_B OUTDIR [ROUNDS]
+// A fast copy that drops pictures would score well, so the last clip of
+// each side is decoded afterwards, outside the clocks, and the run fails
+// unless it holds every picture of both files in order (the recordings
+// carry their picture numbers, scripts/lib/counter-video) and lasts as long
+// as they do, within one picture.
+//
+//   bench_export FILE_A FILE_B OUTDIR PICTURES_PER_FILE FPS [ROUNDS]
 // prints "client_ms=X bare_ms=Y rounds=N", X and Y the medians.
 #include "bench/BenchSmoke.h"
 #include "media/ClipExporter.h"
 #include "media/MediaRuntime.h"
+#include "tests/common/FrameCounter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QTimer>
 
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -74,6 +84,71 @@ double BareMs(const QString& a, const QString& b, const QString& target)
     return done ? ms : -1;
 }
 
+// The numbers the clip's pictures carry, in the order they are shown, and
+// how long they last from the start of the first to the end of the last.
+struct ClipPictures {
+    std::vector<int> numbers;
+    qint64 startMs = -1;
+    qint64 endMs = 0;
+};
+
+ClipPictures DecodeClip(const QString& path)
+{
+    ClipPictures clip;
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+    const QString description = QStringLiteral("uridecodebin uri=%1 caps=video/x-raw ! videoconvert "
+                                               "! video/x-raw,format=BGRx ! appsink name=v sync=false")
+                                    .arg(QString::fromUtf8(uri));
+    g_free(uri);
+    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
+    if (pipeline == nullptr)
+        return clip;
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "v");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    // Bounded: each pull waits 10 s at most, and the clip ends.
+    for (GstSample* sample; (sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 10 * GST_SECOND));) {
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        const GstStructure* format = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
+        int width = 0;
+        int height = 0;
+        gst_structure_get_int(format, "width", &width);
+        gst_structure_get_int(format, "height", &height);
+        GstMapInfo map;
+        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            clip.numbers.push_back(FrameCounter(QImage(map.data, width, height, QImage::Format_RGB32)));
+            gst_buffer_unmap(buffer, &map);
+        }
+        if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
+            if (clip.startMs < 0)
+                clip.startMs = qint64(GST_BUFFER_PTS(buffer) / GST_MSECOND);
+            clip.endMs = qint64((GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer)) / GST_MSECOND);
+        }
+        gst_sample_unref(sample);
+    }
+    gst_object_unref(sink);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return clip;
+}
+
+// Empty when the clip holds pictures 0 to perFile - 1 of both files in
+// order and lasts as long as they do; else what is wrong with it.
+QString CheckClip(const QString& path, int perFile, double fps)
+{
+    const ClipPictures clip = DecodeClip(path);
+    if (clip.numbers.size() != size_t(2 * perFile))
+        return QStringLiteral("%1 pictures, not %2").arg(clip.numbers.size()).arg(2 * perFile);
+    for (size_t i = 0; i < clip.numbers.size(); ++i) {
+        if (clip.numbers[i] != int(i) % perFile)
+            return QStringLiteral("picture %1 carries %2, not %3").arg(i).arg(clip.numbers[i]).arg(int(i) % perFile);
+    }
+    const double expectedMs = 2 * perFile * 1000.0 / fps;
+    const qint64 lastsMs = clip.endMs - clip.startMs;
+    if (clip.startMs < 0 || std::abs(lastsMs - expectedMs) > 1000.0 / fps)
+        return QStringLiteral("it lasts %1 ms, not %2 ms").arg(lastsMs).arg(expectedMs);
+    return QString();
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -85,15 +160,17 @@ double Median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_export FILE_A FILE_B OUTDIR [ROUNDS]\n");
+    if (argc < 6 || atoi(argv[4]) <= 0 || atof(argv[5]) <= 0) {
+        std::fprintf(stderr, "usage: bench_export FILE_A FILE_B OUTDIR PICTURES_PER_FILE FPS [ROUNDS]\n");
         return 2;
     }
     MediaRuntime::Init();
     const QString a = QString::fromLocal8Bit(argv[1]);
     const QString b = QString::fromLocal8Bit(argv[2]);
     const QDir out(QString::fromLocal8Bit(argv[3]));
-    const int rounds = BenchRounds(argc > 4 ? std::max(1, atoi(argv[4])) : 9);
+    const int perFile = atoi(argv[4]);
+    const double fps = atof(argv[5]);
+    const int rounds = BenchRounds(argc > 6 ? std::max(1, atoi(argv[6])) : 9);
     const QString clientTarget = out.filePath(QStringLiteral("client.mp4"));
     const QString bareTarget = out.filePath(QStringLiteral("bare.mp4"));
     std::vector<double> client;
@@ -117,8 +194,17 @@ int main(int argc, char** argv)
             bare.push_back(r);
         }
     }
+    const QString clientFault = CheckClip(clientTarget, perFile, fps);
+    const QString bareFault = CheckClip(bareTarget, perFile, fps);
     QFile::remove(clientTarget);
     QFile::remove(bareTarget);
+    if (!clientFault.isEmpty() || !bareFault.isEmpty()) {
+        std::fprintf(stderr, "the clip is not the drive: client: %s; bare: %s\n",
+                     clientFault.isEmpty() ? "right" : qPrintable(clientFault),
+                     bareFault.isEmpty() ? "right" : qPrintable(bareFault));
+        return 1;
+    }
+    std::printf("both clips hold all %d pictures in order and last %.1f s\n", 2 * perFile, 2 * perFile / fps);
     std::printf("client_ms=%.1f bare_ms=%.1f rounds=%d\n", Median(client), Median(bare), rounds);
     return 0;
 }

@@ -1,12 +1,18 @@
 // Frames a 4 MiB burst of about 50,000 camera replies through the client's
-// framer and through a bare memmem splitter over the same bytes, and prints
-// both throughputs and their ratio.
+// framer and through a bare splitter over the same bytes, and prints both
+// throughputs and their ratio (higher is better).
+//
+// Both sides find the same cuts. The reference is the fastest plain way to
+// find them: the memchr scan for 'C' the framer itself uses (vectorised by
+// the C library; memmem runs at about half its speed here), handing each
+// message on as a pointer and a length without copying it. The framer
+// copies each message into a QByteArray of its own, which its receivers
+// keep: that copy is its cost over the reference.
 
 #include <QByteArray>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <string.h>
 
 #include "bench/BenchSmoke.h"
 #include "link/MessageFramer.h"
@@ -32,24 +38,28 @@ QByteArray MakeBurst()
     return burst;
 }
 
-// The reference: the same cuts, found with memmem, each message handed on
-// as a pointer and a length with no copy at all.
+// The reference: the same cuts, found by a memchr scan, each message handed
+// on as a pointer and a length with no copy at all.
 template <typename Deliver>
 void BareSplit(const QByteArray& burst, Deliver&& deliver)
 {
     const char* data = burst.constData();
-    const size_t size = size_t(burst.size());
-    size_t start = 0;
-    while (true) {
-        const size_t from = start + 4;
-        const void* hit = from < size ? memmem(data + from, size - from, "CMD_", 4) : nullptr;
-        if (hit == nullptr)
+    const char* const end = data + burst.size();
+    const char* start = data;
+    const char* from = start + 4;
+    while (from + 4 <= end) {
+        const char* c = static_cast<const char*>(std::memchr(from, 'C', size_t(end - from - 3)));
+        if (c == nullptr)
             break;
-        const size_t cut = size_t(static_cast<const char*>(hit) - data);
-        deliver(data + start, cut - start);
-        start = cut;
+        if (c[1] == 'M' && c[2] == 'D' && c[3] == '_') {
+            deliver(start, size_t(c - start));
+            start = c;
+            from = c + 4;
+        } else {
+            from = c + 1;
+        }
     }
-    deliver(data + start, size - start);
+    deliver(start, size_t(end - start));
 }
 
 template <typename Run>
@@ -98,7 +108,7 @@ int main()
     const double mib = double(burst.size()) / (1024.0 * 1024.0);
     std::printf("burst: %.1f MiB, %zu messages\n", mib, framedMessages);
     std::printf("client framer: %8.1f MiB/s\n", mib / framerSeconds);
-    std::printf("bare memmem:   %8.1f MiB/s\n", mib / bareSeconds);
-    std::printf("framing ratio=%.2f target=0.8\n", bareSeconds / framerSeconds);
+    std::printf("bare memchr:   %8.1f MiB/s\n", mib / bareSeconds);
+    std::printf("framing ratio=%.2f target=0.7\n", bareSeconds / framerSeconds);
     return 0;
 }

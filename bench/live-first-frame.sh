@@ -5,7 +5,10 @@
 # 127.0.0.1, alternating in one process (bench_live_first_frame, which runs
 # and stops camsim itself). The last line is
 # "live-first-frame ratio=X target=1.2", X being the client's median time
-# over the bare pipeline's.
+# over the bare pipeline's. The bare pipeline is the shortest one that
+# decodes the same stream with the same source settings (latency, transport)
+# into the client's pixel format; it paints nothing, so the ratio holds the
+# client's whole way to the screen.
 #
 # NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (11).
 set -euo pipefail

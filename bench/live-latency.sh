@@ -7,7 +7,9 @@
 # (bench_live_latency, which runs and stops camsim itself). The bare side
 # should sit near the 180 ms jitter buffer. The last line is
 # "live-latency ratio=X target=1.3", X being the client's median delay over
-# the bare pipeline's.
+# the bare pipeline's. The bare pipeline is the shortest one that decodes the
+# same stream with the same jitter buffer; a shorter buffer would show the
+# picture sooner but not the same picture the camera sends.
 #
 # NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the markers (11).
 set -euo pipefail

@@ -4,7 +4,11 @@
 // (SetNext) against the same player opening the next file when the first
 // has ended. Pictures are timed as FrameReady reaches the event loop, from
 // the middle of the first file to the end of the second: the stutter of the
-// pipeline's own start, which player-open covers, stays out.
+// pipeline's own start, which player-open covers, stays out. A round counts
+// only when the second file really played: the gapless side must report the
+// switch (SourceChanged), and both sides must show at least half of the
+// second file's pictures after it; a hand-over that never switches would
+// otherwise measure the first file alone and score the best figure.
 //
 //   bench_player_drive FIRST SECOND FPS [ROUNDS]
 // prints "gapless_frames=X reopen_frames=Y rounds=N", the worst of each.
@@ -24,19 +28,24 @@ namespace {
 const int BoundMs = 60000;
 
 // Milliseconds of the longest pause between pictures, -1 on failure.
-double LargestPauseMs(const QString& first, const QString& second, bool gapless)
+double LargestPauseMs(const QString& first, const QString& second, double frameMs, bool gapless)
 {
     GstMediaPlayer player;
     QEventLoop loop;
     QElapsedTimer clock;
     qint64 lastNs = -1;
     qint64 largestNs = 0;
-    bool secondOpened = gapless;
+    bool inSecond = false;
     bool counting = false;
+    qint64 fileLengthMs = 0;
+    int secondPictures = 0;
     QObject::connect(&player, &MediaPlayer::FrameReady, &loop, [&] {
+        if (inSecond)
+            secondPictures += 1;
         if (!counting) {
             if (player.Length() <= 0 || player.Position() < player.Length() / 2)
                 return;
+            fileLengthMs = player.Length();
             counting = true;
         }
         const qint64 now = clock.nsecsElapsed();
@@ -44,12 +53,16 @@ double LargestPauseMs(const QString& first, const QString& second, bool gapless)
             largestNs = qMax(largestNs, now - lastNs);
         lastNs = now;
     });
+    QObject::connect(&player, &MediaPlayer::SourceChanged, &loop, [&](const QString& location) {
+        if (gapless && location == second)
+            inSecond = true;
+    });
     QObject::connect(&player, &MediaPlayer::Ended, &loop, [&] {
-        if (secondOpened) {
+        if (inSecond || gapless) {
             loop.quit();
             return;
         }
-        secondOpened = true;
+        inSecond = true;
         player.Open(second, MediaPlayer::Source::LocalFile);
     });
     QObject::connect(&player, &MediaPlayer::Failed, &loop, [&loop] { loop.exit(1); });
@@ -60,6 +73,13 @@ double LargestPauseMs(const QString& first, const QString& second, bool gapless)
         player.SetNext(second);
     if (loop.exec() != 0)
         return -1;
+    const int expected = int(fileLengthMs / frameMs);
+    if (!inSecond || expected <= 0 || secondPictures < expected / 2) {
+        std::fprintf(stderr, "bench_player_drive: %s: the second file %s (%d of about %d pictures)\n",
+                     gapless ? "gapless" : "reopen", inSecond ? "showed too few pictures" : "never played",
+                     secondPictures, expected);
+        return -1;
+    }
     return largestNs / 1e6;
 }
 
@@ -81,8 +101,8 @@ int main(int argc, char* argv[])
     double gapless = 0;
     double reopen = 0;
     for (int round = 0; round < rounds; ++round) {
-        const double a = LargestPauseMs(arguments.at(1), arguments.at(2), round % 2 == 0);
-        const double b = LargestPauseMs(arguments.at(1), arguments.at(2), round % 2 != 0);
+        const double a = LargestPauseMs(arguments.at(1), arguments.at(2), frameMs, round % 2 == 0);
+        const double b = LargestPauseMs(arguments.at(1), arguments.at(2), frameMs, round % 2 != 0);
         if (a < 0 || b < 0) {
             std::fputs("bench_player_drive: a round did not play through\n", stderr);
             return 1;

@@ -1,13 +1,15 @@
 // Time from opening a local recording to its first picture: the client's
 // GstMediaPlayer (until FirstFrame reaches the event loop) against a bare
-// playbin whose appsink takes the decoder's picture as it is (until the
-// first buffer reaches the sink, on GStreamer's thread). Both clocks start
-// before the first element is made. Rounds alternate
+// playbin3 built as the client builds its own (same element, flags, sink
+// and caps: bench/BareRecordingPlaybin.h), until the first picture reaches
+// its appsink on GStreamer's thread. Both clocks start before the first
+// element is made. Rounds alternate
 // which side goes first; one round of each is run beforehand and not
 // counted, so neither pays alone for loading the plug-ins.
 //
 //   bench_player_open FILE [ROUNDS]
 // prints "client_ms=X bare_ms=Y rounds=N", X and Y the medians.
+#include "bench/BareRecordingPlaybin.h"
 #include "media/GstMediaPlayer.h"
 #include "media/MediaRuntime.h"
 
@@ -16,7 +18,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -65,14 +66,12 @@ double BareOpenMs(const QString& file)
     FirstBuffer first;
     QElapsedTimer clock;
     clock.start();
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    GstElement* sink = gst_element_factory_make("appsink", nullptr);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_preroll = [](GstAppSink*, gpointer data) { return NoteBuffer(static_cast<FirstBuffer*>(data)); };
     callbacks.new_sample = callbacks.new_preroll;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &first, nullptr);
-    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
-    g_object_set(playbin, "uri", uri.constData(), "video-sink", sink, nullptr);
+    GstElement* playbin = MakeBareRecordingPlaybin(file, callbacks, &first);
+    if (!playbin)
+        return -1;
     gst_element_set_state(playbin, GST_STATE_PLAYING);
     bool seen = false;
     {

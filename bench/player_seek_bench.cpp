@@ -1,7 +1,8 @@
 // Time from a request to the picture it asks for, on a paused local
 // recording: the client's GstMediaPlayer (until FrameReady reaches the event
-// loop) against a bare playbin with an appsink of the same pixel format
-// (until the sink's preroll callback, on GStreamer's thread).
+// loop) against a bare playbin3 built as the client builds its own (same
+// element, flags, sink and caps: bench/BareRecordingPlaybin.h), until the
+// sink's preroll callback on GStreamer's thread.
 //   seek: an accurate seek into the middle of a group of pictures;
 //   step: a step event of one picture forward, then an accurate seek back
 //         to the picture before it (the client's StepFrame both ways).
@@ -10,16 +11,15 @@
 //
 //   bench_player_seek seek|step FILE [ROUNDS]
 // prints "client_ms=X bare_ms=Y rounds=N", X and Y the medians.
+#include "bench/BareRecordingPlaybin.h"
 #include "media/GstMediaPlayer.h"
 #include "media/MediaRuntime.h"
-#include "media/SampleImage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -103,19 +103,13 @@ public:
 
     bool Open(const QString& file)
     {
-        m_Playbin = gst_element_factory_make("playbin", nullptr);
-        GstElement* sink = gst_element_factory_make("appsink", nullptr);
-        GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, FrameFormatName(), nullptr);
-        g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, nullptr);
-        gst_caps_unref(caps);
         GstAppSinkCallbacks callbacks{};
         callbacks.new_preroll = [](GstAppSink* appsink, gpointer data) {
             return static_cast<BareSide*>(data)->Note(gst_app_sink_pull_preroll(appsink));
         };
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
-        g_object_set(m_Playbin, "uri", uri.constData(), "video-sink", sink, nullptr);
-        gst_util_set_object_arg(G_OBJECT(m_Playbin), "flags", "video+audio");
+        m_Playbin = MakeBareRecordingPlaybin(file, callbacks, this);
+        if (!m_Playbin)
+            return false;
         Arm();
         gst_element_set_state(m_Playbin, GST_STATE_PAUSED);
         return Wait() && gst_element_query_duration(m_Playbin, GST_FORMAT_TIME, &m_LengthNs);

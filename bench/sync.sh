@@ -6,7 +6,9 @@
 # better). Each side runs five times and its best time counts, so that a
 # neighbour's build on the machine does not decide the result.
 #
-# Both are timed alike, from process start until the files are safely on
+# One curl process fetching all the URLs over one kept-alive connection is
+# the fastest plain way to copy the same files; it does not list, check or
+# resume. Both are timed alike, from process start until the files are safely on
 # disk: sync flushes every file before it puts it in place, so curl's copies
 # are flushed too (sync FILES) before its clock stops. sync's time includes
 # connecting, the camera's identification and the listing.

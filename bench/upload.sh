@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Uploads a 64 MiB firmware file to the camera emulator on 127.0.0.1, with
-# the client's FirmwareUpload and with a raw socket (bench_upload), each from
-# the file to the camera's verdict. The last line is
-# "upload ratio=X target=1.5", X being the client's time over the raw
-# socket's; the line before it is the longest time the client's event loop
-# was blocked during its uploads, which must stay under 100 ms.
+# the client's FirmwareUpload and with a plain socket client (bench_upload:
+# one buffer, one CRC call, blocking writes as large as the kernel takes),
+# each from the file to the camera's verdict, alternating which goes first.
+# Each side is timed for its own work, summing and sending: the 100 ms pause
+# the camera is given after the announcement and the connection's set-up are
+# left out of both. The last line is "upload ratio=X target=1.5", X being the
+# client's time over the plain client's; the line before it is the longest
+# time the client's event loop was blocked during its uploads, which must
+# stay under 100 ms.
 set -euo pipefail
 
 build=${NORVA_BUILD:?NORVA_BUILD must name the build directory}

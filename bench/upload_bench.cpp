@@ -7,11 +7,16 @@
 //
 // Both sides do the same job from the file on disk to the verdict: sum the
 // file's CRC, announce it on the command link, pause the 100 ms the camera
-// is given, send the bytes in writes of at most 8192 bytes, close, and wait
-// for the verdict. The reference does it the plain way: it reads the whole
-// file into one buffer (allocated and touched before its clock starts),
-// sums it with one call and writes with blocking calls. The best round of
-// each side counts.
+// is given, connect to the upload port, send the bytes, close, and wait for
+// the verdict. The fixed pause and the connection's set-up are the camera's
+// time, not the sender's, and would only dilute the ratio: each side's time
+// is its summing (until the announcement) plus its sending (from the open
+// connection to the verdict). The reference does the job as a plain socket
+// client would: it reads the whole file into one buffer (allocated and
+// touched before its clock starts), sums it with one call, and hands the
+// kernel as much as it takes with blocking writes; the client writes the
+// 8192-byte blocks the camera is sent. Rounds alternate which side goes
+// first; the best round of each side counts.
 
 #include "bench/BenchSmoke.h"
 #include "config/Crc32b.h"
@@ -63,9 +68,12 @@ public:
     }
     void SendCommand(const QString& text) override
     {
+        m_SentAt.start();
         m_Socket.write(text.toLatin1());
         m_Socket.flush();
     }
+    // When the last command went out.
+    const QElapsedTimer& SentAt() const { return m_SentAt; }
     bool IsLinkConnected() const override { return m_Socket.state() == QAbstractSocket::ConnectedState; }
 
 Q_SIGNALS:
@@ -73,9 +81,11 @@ Q_SIGNALS:
 
 private:
     QTcpSocket m_Socket;
+    QElapsedTimer m_SentAt;
 };
 
-// Waits for the verdict; -1 when it was a refusal or did not come.
+// Waits for the verdict; the seconds on clock then, -1 when it was a
+// refusal or did not come.
 double AwaitVerdict(BenchLink& link, const QElapsedTimer& clock)
 {
     QEventLoop loop;
@@ -107,13 +117,19 @@ struct LoopStalls {
     qint64 busyMs = 0;
 };
 
-// The client: returns seconds, and the stalls of its event loop.
+// The client: returns its summing and sending seconds, and the stalls of
+// its event loop.
 double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, LoopStalls* stalls)
 {
     FirmwareUpload upload;
     QObject::connect(&link, &BenchLink::verdict, &upload, &FirmwareUpload::VerdictReceived);
     bool failed = false;
     QObject::connect(&upload, &FirmwareUpload::Failed, &upload, [&] { failed = true; });
+    // The pause and the connection's set-up: from the announcement to the
+    // open connection.
+    double waitedSeconds = -1;
+    QObject::connect(&upload, &FirmwareUpload::BlocksPlanned, &upload,
+                     [&] { waitedSeconds = link.SentAt().nsecsElapsed() / 1e9; });
 
     // A 1 ms tick: any gap between ticks is time the loop could not run.
     QTimer tick;
@@ -137,11 +153,12 @@ double ClientRound(BenchLink& link, quint16 uploadPort, const QString& path, Loo
     const double seconds = AwaitVerdict(link, clock);
     tick.stop();
     *stalls = longest;
-    return failed ? -1 : seconds;
+    return failed || seconds < 0 || waitedSeconds < 0 ? -1 : seconds - waitedSeconds;
 }
 
 // The reference: one buffer, one CRC call, and a bare socket whose blocking
-// writes each return once their block has left.
+// writes hand the kernel all that is left each time. Returns its summing
+// and sending seconds.
 double ReferenceRound(BenchLink& link, quint16 uploadPort, QFile& file, QByteArray& bytes)
 {
     QElapsedTimer clock;
@@ -150,6 +167,7 @@ double ReferenceRound(BenchLink& link, quint16 uploadPort, QFile& file, QByteArr
         return -1;
     const quint32 crc = Crc32b::Update(Crc32b::Initial(), bytes.constData(), bytes.size());
     link.SendCommand(QLatin1String(Protocol::OtaUploadFileCrc) + Crc32b::Text(crc));
+    const double summingSeconds = clock.nsecsElapsed() / 1e9;
     QThread::msleep(FirmwareUpload::AnnounceDelayMs);
 
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -157,18 +175,23 @@ double ReferenceRound(BenchLink& link, quint16 uploadPort, QFile& file, QByteArr
     address.sin_family = AF_INET;
     address.sin_port = htons(uploadPort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd >= 0)
+            ::close(fd);
         return -1;
+    }
+    QElapsedTimer sending;
+    sending.start();
     qint64 sent = 0;
     while (sent < bytes.size()) {
-        const qint64 block = qMin(FirmwareUpload::BlockBytes, bytes.size() - sent);
-        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(block));
+        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
         if (n <= 0)
             break;
         sent += n;
     }
     ::close(fd);
-    return sent == bytes.size() ? AwaitVerdict(link, clock) : -1;
+    const double sendingSeconds = sent == bytes.size() ? AwaitVerdict(link, sending) : -1;
+    return sendingSeconds < 0 ? -1 : summingSeconds + sendingSeconds;
 }
 
 }  // namespace
@@ -201,8 +224,13 @@ int main(int argc, char* argv[])
     LoopStalls worst;
     for (int round = 0; round < Rounds; ++round) {
         LoopStalls stalls;
-        const double c = ClientRound(link, uploadPort, path, &stalls);
-        const double r = ReferenceRound(link, uploadPort, file, bytes);
+        const bool clientFirst = round % 2 == 0;
+        const double first =
+            clientFirst ? ClientRound(link, uploadPort, path, &stalls) : ReferenceRound(link, uploadPort, file, bytes);
+        const double second =
+            clientFirst ? ReferenceRound(link, uploadPort, file, bytes) : ClientRound(link, uploadPort, path, &stalls);
+        const double c = clientFirst ? first : second;
+        const double r = clientFirst ? second : first;
         if (c < 0 || r < 0) {
             std::fprintf(stderr, "upload: round %d failed (client %.3f s, reference %.3f s)\n", round, c, r);
             return 1;
@@ -213,8 +241,8 @@ int main(int argc, char* argv[])
         worst.busyMs = qMax(worst.busyMs, stalls.busyMs);
     }
     const double mib = bytes.size() / 1048576.0;
-    std::printf("upload client FirmwareUpload=%.3f s (%.0f MiB/s)\n", client, mib / client);
-    std::printf("upload reference raw socket=%.3f s (%.0f MiB/s)\n", reference, mib / reference);
+    std::printf("upload client FirmwareUpload, summing and sending=%.3f s (%.0f MiB/s)\n", client, mib / client);
+    std::printf("upload reference raw socket, summing and sending=%.3f s (%.0f MiB/s)\n", reference, mib / reference);
     std::printf("upload event loop longest block=%lld ms target<100 %s (busy in the client %lld ms of it at most)\n",
                 static_cast<long long>(worst.wallMs), worst.wallMs < 100 ? "ok" : "over",
                 static_cast<long long>(worst.busyMs));

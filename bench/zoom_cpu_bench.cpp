@@ -4,12 +4,13 @@
 // side's work. The recording plays again from its start until SECONDS are up.
 //
 //   bench_zoom_cpu whole|zoomed FILE SECONDS
-// prints "cpu_s=X frames=N" (N pictures handed to the view).
+// prints "cpu_s=X frames=N" (N pictures the view painted).
 #include "media/GstMediaPlayer.h"
 #include "media/MediaRuntime.h"
 #include "media/VideoView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -25,6 +26,22 @@ double CpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// Counts what the view really painted: a side whose pictures were
+// coalesced or dropped on their way would cost less for showing less.
+class PaintCounter : public QObject
+{
+public:
+    quint64 painted = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -47,8 +64,8 @@ int main(int argc, char* argv[])
     view.show();
     GstMediaPlayer player;
     view.SetPlayer(&player);
-    quint64 frames = 0;
-    QObject::connect(&player, &MediaPlayer::FrameReady, [&frames] { ++frames; });
+    PaintCounter paints;
+    view.installEventFilter(&paints);
     QObject::connect(&player, &MediaPlayer::FirstFrame, [&view, zoomed] {
         if (!zoomed || view.Zoom().Zoom() > 1)
             return;
@@ -61,11 +78,11 @@ int main(int argc, char* argv[])
     QObject::connect(&player, &MediaPlayer::Failed, &app, [&app] { app.exit(1); });
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     player.Open(arguments.at(2), MediaPlayer::Source::LocalFile);
-    if (app.exec() != 0 || frames == 0 || (zoomed && view.Zoom().Zoom() < 8)) {
+    if (app.exec() != 0 || paints.painted == 0 || (zoomed && view.Zoom().Zoom() < 8)) {
         std::fputs("bench_zoom_cpu: the recording did not play as asked\n", stderr);
         return 1;
     }
     player.Stop();
-    std::printf("cpu_s=%.3f frames=%llu\n", CpuSeconds() - start, static_cast<unsigned long long>(frames));
+    std::printf("cpu_s=%.3f frames=%llu\n", CpuSeconds() - start, static_cast<unsigned long long>(paints.painted));
     return 0;
 }

@@ -48,6 +48,9 @@ public:
 
     const CameraEndpoint& Endpoint() const { return m_Endpoint; }
     const SessionTimings& Timings() const { return m_Timings; }
+    // For the operations started from now on: a test shortens it once the
+    // exchanges it does not test (connecting, logging in) are done.
+    void SetOperationTimeout(int ms) { m_Timings.operationTimeoutMs = ms; }
 
     // Starts connecting; LinkConnected or ConnectTimedOut follows.
     void Connect();

@@ -3,9 +3,10 @@
 # 720p recording (a key frame every second) bench_player_seek times NAME
 # ("seek": an accurate seek into the middle of a group of pictures to its
 # picture; "step": a frame step forward and back to the picture before) in
-# the client's GstMediaPlayer against a bare playbin with an appsink, in the
+# the client's GstMediaPlayer against a bare playbin3 with an appsink, built
+# as the client builds its own (same element, flags, sink and caps), in the
 # same process, alternating. The last line is "NAME ratio=X target=1.2", X the
-# client's median time over the bare playbin's.
+# client's median time over the bare playbin3's.
 #
 # The recording is made once with ffmpeg and kept in the build directory.
 # NORVA_BUILD names the build directory; NORVA_BENCH_ROUNDS the rounds (30).
@@ -35,6 +36,6 @@ echo "$name: $line"
 client_ms=$(sed -n 's/.*client_ms=\([0-9.]*\).*/\1/p' <<<"$line")
 bare_ms=$(sed -n 's/.*bare_ms=\([0-9.]*\).*/\1/p' <<<"$line")
 awk -v n="$name" -v c="$client_ms" -v b="$bare_ms" 'BEGIN {
-  printf "%s client median=%.1f ms, bare playbin median=%.1f ms\n", n, c, b
+  printf "%s client median=%.1f ms, bare playbin3 median=%.1f ms\n", n, c, b
   printf "%s ratio=%.2f target=1.2\n", n, c / b
 }'

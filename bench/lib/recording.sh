@@ -37,3 +37,11 @@ test_picture_h264() {
   ffmpeg -nostdin -loglevel error -y "${inputs[@]}" \
     -c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p "${audio[@]}" -movflags +faststart "$out"
 }
+
+# counted_h264 SIZE RATE SECONDS OUT: ffmpeg's test picture as in
+# test_picture_h264, with sound, whose pictures also carry their own number
+# (scripts/lib/counter-video), so that a benchmark can check what a copy kept.
+counted_h264() {
+  bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/counter-video" "$4" --size "$1" --rate "$2" \
+    --seconds "$3" --key 30 --pattern testsrc2 --sound
+}

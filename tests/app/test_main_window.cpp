@@ -305,12 +305,14 @@ void MainWindowTest::deviceCheck()
     QVERIFY(startCamera(args));
     openWindow();
     ModalAnswerer answerer;
+    QSignalSpy rejected(&Session(*m_Window), &CameraSession::DeviceRejected);
     QVERIFY(Connect(*m_Window));
     if (matched) {
         QTRY_VERIFY_WITH_TIMEOUT(LoginWindow()->isVisible(), Timeout(5000));
         QCOMPARE(Session(*m_Window).ProductId(), productId);
         QVERIFY(Session(*m_Window).IsHVariant());
-        QTest::qWait(200);
+        // A report that came late would still reject the camera.
+        QVERIFY(!rejected.wait(Timeout(500)));
         QVERIFY(answerer.texts().isEmpty());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"The Device is not matched!"}, Timeout(5000));
@@ -471,11 +473,11 @@ void MainWindowTest::settingsRead()
 void MainWindowTest::silentCameraEndsTheSettingsRead()
 {
     QVERIFY(startCamera());
-    SessionTimings timings;
-    timings.operationTimeoutMs = 500;
-    openWindow(timings);
+    openWindow();
     ModalAnswerer answerer;
     QVERIFY(connectAndLogIn());
+    // Short for the read only: a busy machine may log in slower than this.
+    Session(*m_Window).SetOperationTimeout(500);
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
@@ -648,11 +650,11 @@ void MainWindowTest::settingsReadBack()
     QFETCH(bool, silent);
     const bool ignored = !camsimArgs.isEmpty();
     QVERIFY(startCamera(camsimArgs));
-    SessionTimings timings;
-    timings.operationTimeoutMs = 1000;
-    openWindow(timings);
+    openWindow();
     ModalAnswerer answerer;
     QVERIFY(connectAndLogIn());
+    // Short for the reads only: a busy machine may log in slower than this.
+    Session(*m_Window).SetOperationTimeout(1000);
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(SettingsWindow() != nullptr && SettingsWindow()->isVisible(), Timeout(5000));
     auto* frameRate = SettingsWindow()->findChild<QComboBox*>("comboBox_FrameRate");

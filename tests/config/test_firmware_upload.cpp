@@ -231,7 +231,9 @@ void TestFirmwareUpload::stalledConnection()
     QSignalSpy failed(&upload, &FirmwareUpload::Failed);
 
     QVERIFY(upload.Start(&link, path, QStringLiteral("127.0.0.1"), port.port()));
-    QVERIFY(failed.wait(CamsimProcess::scaledTimeout(20000)));
+    // Below the default, unscaled: an upload that waited the default out
+    // instead of the 300 ms set would fail here.
+    QVERIFY(failed.wait(FirmwareUpload::DefaultStallTimeoutMs / 2));
     QCOMPARE(failed.first().first().value<FirmwareUpload::Failure>(), FirmwareUpload::Failure::ConnectionLost);
     QVERIFY(!upload.IsRunning());
 }

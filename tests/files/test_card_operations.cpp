@@ -154,7 +154,9 @@ void CardOperationsTest::silentCameraHasNoProtectedRecordings()
     QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
     for (int listing = 1; listing <= 2; ++listing) {
         QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
-        QVERIFY(finished.wait(Bound(5000)));
+        // Below the default wait, unscaled: a listing that waited the
+        // default out instead of the 300 ms set would fail here.
+        QVERIFY(finished.wait(CardOperations::DefaultLockListTimeoutMs - 500));
         QCOMPARE(finished.last(), (QList<QVariant>{true, false}));
         // The protected recording is still one of the videos.
         QCOMPARE(Names(m_Operations->Files()), (QStringList{kOldVideo, kLocked, kPicture, kNewVideo}));

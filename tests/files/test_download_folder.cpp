@@ -477,7 +477,7 @@ void DownloadFolderTest::folderProblemSaysWhy()
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         if (QFileInfo(folder).isWritable())
-            QSKIP("Permissions do not bind this user (root)");
+            QSKIP("Permissions do not bind this user (root outside CTest)");
     }
 
     Engine engine;

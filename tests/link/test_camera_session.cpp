@@ -20,14 +20,16 @@ namespace {
 const char kAdminPassword[] = "Adm1n-Secret";
 const char kMaintPassword[] = "M4int-Secret";
 
+// Short, so that the time-outs are quick to test; stretched under CI, where a
+// busy camsim may take longer than 300 ms to answer what is no time-out.
 SessionTimings ShortTimings()
 {
     SessionTimings timings;
-    timings.connectTimeoutMs = 300;
+    timings.connectTimeoutMs = CamsimProcess::scaledTimeout(300);
     timings.connectRetryMs = 50;
     timings.statusPollMs = 100;
-    timings.operationTimeoutMs = 300;
-    timings.replyJoinMs = 300;
+    timings.operationTimeoutMs = CamsimProcess::scaledTimeout(300);
+    timings.replyJoinMs = CamsimProcess::scaledTimeout(300);
     return timings;
 }
 

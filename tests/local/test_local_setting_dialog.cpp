@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,8 +11,6 @@
 #include <QtTest>
 
 #include <memory>
-
-#include <unistd.h>
 
 #include "local/LocalSetting.h"
 #include "tests/common/ScopedWorkDir.h"
@@ -252,9 +251,11 @@ void TestLocalSettingDialog::failedSaveIsReported()
 {
     QFETCH(bool, readOnlyFolder);
     if (readOnlyFolder) {
-        if (geteuid() == 0)
-            QSKIP("the superuser writes into read-only folders");
         QVERIFY(QFile::setPermissions(m_Dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        // CTest runs this program through tests/common/bound-by-permissions,
+        // under which the superuser is bound too.
+        if (QFileInfo(m_Dir->path()).isWritable())
+            QSKIP("Permissions do not bind this user (root outside CTest)");
     } else {
         QVERIFY(QDir(m_Dir->path()).mkdir(QStringLiteral("Setting.txt")));
     }

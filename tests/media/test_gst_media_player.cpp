@@ -1,4 +1,5 @@
 #include "media/GstMediaPlayer.h"
+#include "tests/common/CamsimProcess.h"
 #include "tests/common/FrameCounter.h"
 #include "tests/media/HostileRtspServer.h"
 #include "tests/media/MediaFixtures.h"
@@ -15,8 +16,9 @@ namespace {
 
 const int OpenMs = 10000;
 // Far above any teardown that does not wait on the network, far below the
-// 20 s the RTSP source waits for a server that stopped half-way.
-const int PromptMs = 1000;
+// 20 s the RTSP source waits for a server that stopped half-way; three times
+// as long under CI and the sanitizers, which slow every teardown down.
+const int PromptMs = CamsimProcess::scaledTimeout(1000);
 
 }  // namespace
 
@@ -81,9 +83,12 @@ void TestGstMediaPlayer::pauseHoldsThePositionAndResumeGoesOn()
     player.Pause();
     QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
     // Pausing may hand over the picture it stopped at, and a busy machine may
-    // still be delivering pictures decoded just before; after those a
-    // playing clip would deliver one every 40 ms, for ever.
-    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+    // still be delivering pictures decoded just before, or be slow to finish
+    // the pipeline's own change of state, which the pause then waits for;
+    // after those a playing clip would deliver one every 40 ms, for ever.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < CamsimProcess::scaledTimeout(3000) && frames.wait(400))
         frames.clear();
     const qint64 pausedAt = player.Position();
     frames.clear();

@@ -163,7 +163,9 @@ void TestVideoThumbnail::TimeBudgetSpentFails()
     m_Camsim->control(QStringLiteral("fault http-stall-header off"));
     QVERIFY(outcome.done);
     QVERIFY(outcome.image.isNull());
-    QVERIFY(clock.elapsed() < CamsimProcess::scaledTimeout(3000));
+    // Below the default budget, unscaled: a budget that was not taken would
+    // spend the default's 5 s.
+    QVERIFY2(clock.elapsed() < VideoThumbnail::Budget().ms, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestVideoThumbnail)
