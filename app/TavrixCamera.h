@@ -4,12 +4,12 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
-#include <QTranslator>
 
 #include <QElapsedTimer>
 
 #include "app/About.h"
 #include "app/DownloadProgress.h"
+#include "app/InterfaceLanguage.h"
 #include "app/LiveWindow.h"
 #include "app/MainWindowControls.h"
 #include "config/CameraSettingDlg.h"
@@ -198,9 +198,7 @@ private:
     const char* m_WlanStatus = nullptr;
     const char* m_CameraStatus = nullptr;
     QString m_StatusLineText;
-    QTranslator m_EmptyTranslator;
-    QTranslator m_EnTranslator;
-    QTranslator m_JpTranslator;
+    InterfaceLanguage m_Language;
     QStatusBar* m_StatusBar = nullptr;
     CameraSession* m_Session = nullptr;
     CardOperations* m_CardOperations = nullptr;
