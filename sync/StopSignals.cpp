@@ -67,9 +67,9 @@ struct StopSignals::Handlers
 {
     int pipe[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier;
-    // SIGHUP: the terminal the run was started from closed, or a service
-    // manager asks it to stop; left to its default it ended the run at
-    // once, without its summary and with the lock left behind.
+    // SIGHUP: the terminal the run was started from closed. Left to its
+    // default it ended the run at once, without its summary and with the
+    // lock left behind.
     static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction previous[std::size(Signals)] = {};
 };

@@ -301,6 +301,7 @@ void SyncJob::FetchCurrent()
         Finish(incomplete ? SYNC_SOME_FAILED : SYNC_ALL_SYNCED, QString());
         return;
     }
+    // A folder that did not exist is made only now that a file is due.
     const int claimed = m_Folder.Claim();
     if (claimed != SYNC_ALL_SYNCED) {
         Finish(claimed, m_Folder.Error());
