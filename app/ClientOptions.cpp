@@ -53,10 +53,16 @@ ClientOptions ParseClientOptions(const QStringList& arguments)
     };
     const QCommandLineOption userFolderOption(
         QStringLiteral("user-folder"),
-        QStringLiteral("Keep Setting.txt and the downloads in $XDG_DATA_HOME/norva-dvr (default "
-                       "~/.local/share/norva-dvr), made on first start, instead of the working directory."));
+        QStringLiteral("Keep Setting.txt in $XDG_DATA_HOME/norva-dvr (default ~/.local/share/norva-dvr) instead "
+                       "of the working directory; its first start sets the video folder to Norva_DVR in the "
+                       "user's videos folder (~/Videos/Norva_DVR)."));
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"),
+        QStringLiteral("Write the client's traces (norva.*) to the error stream; passwords stay hidden. Without it "
+                       "they are off, unless QT_LOGGING_RULES says otherwise."));
     parser.addOption(hostOption);
     parser.addOption(userFolderOption);
+    parser.addOption(verboseOption);
     for (const PortOption& port : ports)
         parser.addOption(port.option);
 
@@ -82,6 +88,7 @@ ClientOptions ParseClientOptions(const QStringList& arguments)
         return options;
     }
     options.userFolder = parser.isSet(userFolderOption);
+    options.verbose = parser.isSet(verboseOption);
     if (parser.isSet(hostOption)) {
         options.endpoint.host = parser.value(hostOption).trimmed();
         if (options.endpoint.host.isEmpty())
@@ -93,4 +100,11 @@ ClientOptions ParseClientOptions(const QStringList& arguments)
                             .arg(port.option.names().first(), parser.value(port.option)));
     }
     return options;
+}
+
+QString ClientTraceRules(bool verbose, bool userRules)
+{
+    if (verbose)
+        return QStringLiteral("norva.*.debug=true");
+    return userRules ? QString() : QStringLiteral("norva.*.debug=false");
 }

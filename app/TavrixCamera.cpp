@@ -14,7 +14,6 @@
 #include "app/FileThumbnails.h"
 #include "app/JpgViewer.h"
 #include "widgets/MessageBox.h"
-#include "app/TranslationCatalogue.h"
 #include "app/WindowPlacement.h"
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
@@ -91,6 +90,13 @@ void TavrixCamera::InitWindow()
     // window itself, Ctrl+O, Ctrl+I and Ctrl+L still work.
     addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionDownloadNew, ui->actionCamera_Setting, ui->actionLive_video,
                 ui->actionLocal_Setting, ui->actionAbout});
+    const InterfaceLanguage::Loaded loaded = m_Language.Load();
+    if (loaded.english)
+        qCDebug(lcWindow) << "successfully load Language_en file.";
+    if (loaded.japanese)
+        qCDebug(lcWindow) << "successfully load Language_jp file.";
+    if (loaded.qtJapanese)
+        qCDebug(lcWindow) << "Qt's own Japanese catalogue (qtbase_ja) read.";
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(CardOperations::ListingRequest());
     m_StatusBar = statusBar();
@@ -105,11 +111,6 @@ void TavrixCamera::InitWindow()
     ui->pushButton_Send->hide();
     ui->label_Message->hide();
     UpdateControls();
-
-    if (m_EnTranslator.load(TranslationCataloguePath(QStringLiteral("Language_en.qm"))))
-        qCDebug(lcWindow) << "successfully load Language_en file.";
-    if (m_JpTranslator.load(TranslationCataloguePath(QStringLiteral("Language_jp.qm"))))
-        qCDebug(lcWindow) << "successfully load Language_jp file.";
 
     m_WlanStatus = QT_TR_NOOP("Disonnected...");
     m_CameraStatus = QT_TR_NOOP("Unknown...");
@@ -249,12 +250,10 @@ void TavrixCamera::ApplyLanguageSetting()
 {
     switch (m_LocalSetting.Language()) {
     case LocalSetting::LAN_ENGLISH:
-        QApplication::removeTranslator(&m_JpTranslator);
-        QApplication::installTranslator(&m_EnTranslator);
+        m_Language.UseEnglish();
         break;
     case LocalSetting::LAN_JAPANESE:
-        QApplication::removeTranslator(&m_EnTranslator);
-        QApplication::installTranslator(&m_JpTranslator);
+        m_Language.UseJapanese();
         break;
     default:
         break;
@@ -263,21 +262,17 @@ void TavrixCamera::ApplyLanguageSetting()
 
 void TavrixCamera::on_actionChinese_triggered()
 {
-    QApplication::removeTranslator(&m_EnTranslator);
-    QApplication::removeTranslator(&m_JpTranslator);
-    QApplication::installTranslator(&m_EmptyTranslator);
+    m_Language.UseNone();
 }
 
 void TavrixCamera::on_actionEnglish_triggered()
 {
-    QApplication::removeTranslator(&m_JpTranslator);
-    QApplication::installTranslator(&m_EnTranslator);
+    m_Language.UseEnglish();
 }
 
 void TavrixCamera::on_actionJapanese_triggered()
 {
-    QApplication::removeTranslator(&m_EnTranslator);
-    QApplication::installTranslator(&m_JpTranslator);
+    m_Language.UseJapanese();
 }
 
 void TavrixCamera::RetranslateForm()

@@ -5,12 +5,12 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
-#include <QTranslator>
 
 #include <QElapsedTimer>
 
 #include "app/About.h"
 #include "app/DownloadProgress.h"
+#include "app/InterfaceLanguage.h"
 #include "app/LiveWindow.h"
 #include "app/MainWindowControls.h"
 #include "config/CameraSettingDlg.h"
@@ -203,9 +203,7 @@ private:
     const char* m_WlanStatus = nullptr;
     const char* m_CameraStatus = nullptr;
     QString m_StatusLineText;
-    QTranslator m_EmptyTranslator;
-    QTranslator m_EnTranslator;
-    QTranslator m_JpTranslator;
+    InterfaceLanguage m_Language;
     QStatusBar* m_StatusBar = nullptr;
     CameraSession* m_Session = nullptr;
     CardOperations* m_CardOperations = nullptr;

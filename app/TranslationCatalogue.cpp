@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 
 QString TranslationCataloguePath(const QString& fileName)
 {
@@ -16,4 +17,9 @@ QString TranslationCataloguePath(const QString& fileName)
             return candidate;
     }
     return inWorkingDirectory;
+}
+
+QString QtTranslationCataloguePath(const QString& fileName)
+{
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + fileName;
 }

@@ -10,3 +10,8 @@
 // exists, the working directory's path is returned and loading it fails
 // quietly.
 QString TranslationCataloguePath(const QString& fileName);
+
+// Where one of Qt's own catalogues ("qtbase_ja.qm") is: Qt's translations
+// folder (on Debian, /usr/share/qt5/translations, from the package
+// qttranslations5-l10n).
+QString QtTranslationCataloguePath(const QString& fileName);

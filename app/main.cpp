@@ -65,6 +65,9 @@ int main(int argc, char* argv[])
         std::fputs(options.output.toLocal8Bit().constData(), options.exitCode == 0 ? stdout : stderr);
         return options.exitCode;
     }
+    const QString traceRules = ClientTraceRules(options.verbose, qEnvironmentVariableIsSet("QT_LOGGING_RULES"));
+    if (!traceRules.isEmpty())
+        QLoggingCategory::setFilterRules(traceRules);
     if (!HasDisplay()) {
         std::fputs("norva-dvr: no display (DISPLAY is not set). Run it under a virtual display, for example:\n"
                    "  xvfb-run -a build/bin/norva-dvr\n",

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -66,8 +67,11 @@ struct StopSignals::Handlers
 {
     int pipe[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier;
-    struct sigaction previousInt = {};
-    struct sigaction previousTerm = {};
+    // SIGHUP: the terminal the run was started from closed. Left to its
+    // default it ended the run at once, without its summary and with the
+    // lock left behind.
+    static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction previous[std::size(Signals)] = {};
 };
 
 StopSignals::StopSignals(QObject* parent) : QObject(parent), m_Handlers(std::make_unique<Handlers>())
@@ -88,15 +92,15 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent), m_Handlers(std::mak
     action.sa_handler = SignalArrived;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &m_Handlers->previousInt);
-    ::sigaction(SIGTERM, &action, &m_Handlers->previousTerm);
+    for (std::size_t i = 0; i < std::size(Handlers::Signals); ++i)
+        ::sigaction(Handlers::Signals[i], &action, &m_Handlers->previous[i]);
 }
 
 StopSignals::~StopSignals()
 {
     if (m_Handlers->pipe[0] >= 0) {
-        ::sigaction(SIGINT, &m_Handlers->previousInt, nullptr);
-        ::sigaction(SIGTERM, &m_Handlers->previousTerm, nullptr);
+        for (std::size_t i = 0; i < std::size(Handlers::Signals); ++i)
+            ::sigaction(Handlers::Signals[i], &m_Handlers->previous[i], nullptr);
         g_WriteEnd = -1;
         m_Handlers->notifier.reset();
         ::close(m_Handlers->pipe[0]);

@@ -1,11 +1,9 @@
 #include "sync/SyncCommand.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QLockFile>
 #include <QLoggingCategory>
 
 #include <memory>
@@ -13,6 +11,7 @@
 #include <unistd.h>
 
 #include "sync/ExpiredDownloads.h"
+#include "sync/SyncFolder.h"
 #include "sync/SyncJob.h"
 #include "sync/SyncManifest.h"
 #include "sync/SyncReport.h"
@@ -20,31 +19,6 @@
 #include "sync/StopSignals.h"
 
 namespace {
-
-// A lock older than this is taken for one left behind (a lock whose process
-// is gone is taken at once). No run comes near it: every wait in a run is
-// bounded, and a whole card comes over Wi-Fi in a few hours.
-constexpr int StaleLockMs = 24 * 3600 * 1000;
-
-// Holds the folder's lock, or says why not: SYNC_ALL_SYNCED when held.
-int LockFolder(const SyncOptions& options, QLockFile& lock, SyncReport& report)
-{
-    lock.setStaleLockTime(StaleLockMs);
-    if (lock.tryLock(0))
-        return SYNC_ALL_SYNCED;
-    if (lock.error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        lock.getLockInfo(&pid, &host, &application);
-        report.Problem(QStringLiteral("another sync (process %1) is running on %2; not starting")
-                           .arg(pid)
-                           .arg(options.folder));
-        return SYNC_FOLDER_BUSY;
-    }
-    report.Problem(QStringLiteral("cannot write the lock file in %1").arg(options.folder));
-    return SYNC_BAD_USAGE;
-}
 
 // After a run that synced everything, by a camera clock that can judge
 // ages: the downloads older than keep-days go, by the clock that dated
@@ -81,21 +55,16 @@ int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevic
     clock.start();
     SyncReport report(out, err, terminal);
     // A dry run changes nothing, so it neither creates the folder nor locks it.
-    std::unique_ptr<QLockFile> lock;
-    if (!options.dryRun) {
-        if (!QDir().mkpath(options.folder)) {
-            report.Problem(QStringLiteral("cannot create the folder %1").arg(options.folder));
-            return SYNC_BAD_USAGE;
-        }
-        lock = std::make_unique<QLockFile>(options.folder + QLatin1Char('/') + QLatin1String(SyncLockFileName));
-        const int locked = LockFolder(options, *lock, report);
-        if (locked != SYNC_ALL_SYNCED)
-            return locked;
+    SyncFolder folder(options.folder);
+    const int prepared = options.dryRun ? int(SYNC_ALL_SYNCED) : folder.Prepare();
+    if (prepared != SYNC_ALL_SYNCED) {
+        report.Problem(folder.Error());
+        return prepared;
     }
 
     SyncManifest manifest(options.folder);
     manifest.Load();
-    SyncJob job(options, manifest, timings);
+    SyncJob job(options, manifest, folder, timings);
     QObject::connect(&job, &SyncJob::PlanReady, &job, [&] { report.Planned(job.Plan(), options.dryRun); });
     QObject::connect(&job, &SyncJob::FileStarted, &job, [&](const QString& name) { report.FileStarted(name); });
     QObject::connect(&job, &SyncJob::FileProgress, &job,
@@ -130,6 +99,10 @@ int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevic
     job.Start();
     if (!finished)
         loop.exec();
+    // The folder could not be had when the first file was due: the run
+    // ends as one that finds it so at its start would, without a summary.
+    if (status == SYNC_BAD_USAGE || status == SYNC_FOLDER_BUSY)
+        return status;
 
     SyncSummary summary;
     summary.dryRun = options.dryRun;
@@ -137,6 +110,7 @@ int ExecuteSync(const SyncOptions& options, const SyncTimings& timings, QIODevic
     summary.skipped = job.Plan().present;
     summary.tooOld = job.Plan().tooOld;
     summary.failed = job.Tally().failed + job.Plan().unusable.size();
+    summary.stopped = job.Tally().stopped;
     summary.bytes = job.Tally().bytes;
     if (status == SYNC_ALL_SYNCED && job.KeepDaysInForce())
         summary.removed = SweepExpired(options, job.Now(), manifest, report);

@@ -8,6 +8,7 @@
 #include "protocol/CameraUrls.h"
 #include "protocol/Protocol.h"
 #include "sync/RecordingClock.h"
+#include "sync/SyncFolder.h"
 #include "sync/SyncManifest.h"
 #include "sync/SyncStatus.h"
 
@@ -22,11 +23,13 @@ QString DateText(const QDateTime& time)
 
 }  // namespace
 
-SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncTimings& timings, QObject* parent)
+SyncJob::SyncJob(const SyncOptions& options, SyncManifest& manifest, SyncFolder& folder, const SyncTimings& timings,
+                 QObject* parent)
     : QObject(parent),
       m_Options(options),
       m_Timings(timings),
       m_Manifest(manifest),
+      m_Folder(folder),
       m_Session(options.endpoint, timings.session),
       m_Cards(m_Session),
       m_Download(m_Network)
@@ -298,6 +301,12 @@ void SyncJob::FetchCurrent()
         Finish(incomplete ? SYNC_SOME_FAILED : SYNC_ALL_SYNCED, QString());
         return;
     }
+    // A folder that did not exist is made only now that a file is due.
+    const int claimed = m_Folder.Claim();
+    if (claimed != SYNC_ALL_SYNCED) {
+        Finish(claimed, m_Folder.Error());
+        return;
+    }
     m_State = State::Fetching;
     const PlannedFile& file = m_Plan.fetch.at(m_Index);
     if (m_Attempt == 1)
@@ -358,9 +367,10 @@ void SyncJob::Finish(int status, const QString& message)
     m_IdentifyTimer.stop();
     m_PauseTimer.stop();
     m_ClockTimer.stop();
-    // Files the run never came to were not synced either.
+    // Files the run never came to were not synced either; after a stop
+    // they, and the one being fetched, wait for the next run.
     if (m_Listed && !m_Options.dryRun)
-        m_Tally.failed += m_Plan.fetch.size() - m_Index;
+        (status == SYNC_INTERRUPTED ? m_Tally.stopped : m_Tally.failed) += m_Plan.fetch.size() - m_Index;
     m_Session.Disconnect();
     Q_EMIT Finished(status, message);
 }

@@ -14,6 +14,7 @@
 #include "sync/SyncPlan.h"
 #include "sync/SyncTimings.h"
 
+class SyncFolder;
 class SyncManifest;
 
 // What a run has done so far.
@@ -21,6 +22,9 @@ struct SyncTally
 {
     int fetched = 0;
     int failed = 0;
+    // Left unfetched by a stop: the file being fetched (its part kept) and
+    // those the run had not come to.
+    int stopped = 0;
     qint64 bytes = 0;  // over the network, resumed parts not counted
 };
 
@@ -28,17 +32,19 @@ struct SyncTally
 // the camera to identify itself (no login: the run only reads), check the
 // card and list it, fetch the planned files one at a time, disconnect. A
 // file is tried a few times; a dropped command link is connected again
-// before the next try. Finished ends every run, with its exit status.
+// before the next try. The folder is claimed (made and locked) before the
+// first file. Finished ends every run, with its exit status.
 class SyncJob : public QObject
 {
     Q_OBJECT
 public:
-    SyncJob(const SyncOptions& options, SyncManifest& manifest, const SyncTimings& timings = SyncTimings(),
-            QObject* parent = nullptr);
+    SyncJob(const SyncOptions& options, SyncManifest& manifest, SyncFolder& folder,
+            const SyncTimings& timings = SyncTimings(), QObject* parent = nullptr);
 
     void Start();
     // Ends the run at once with SYNC_INTERRUPTED; the file being fetched
-    // keeps its part for the next run.
+    // keeps its part for the next run. It and the files not yet come to
+    // count as stopped, not failed.
     void Stop();
     const SyncPlan& Plan() const { return m_Plan; }
     const SyncTally& Tally() const { return m_Tally; }
@@ -90,6 +96,7 @@ private:
     SyncOptions m_Options;
     SyncTimings m_Timings;
     SyncManifest& m_Manifest;
+    SyncFolder& m_Folder;
     CameraSession m_Session;
     CardOperations m_Cards;
     // Declared before the download, which holds its replies, so that it

@@ -25,7 +25,9 @@ SyncCommandLine ParseSyncOptions(const QStringList& arguments)
         "An interrupted file waits in DIR/.<name>.part; the next try continues it only where the camera\n"
         "sends the part's last 64 KiB again unchanged, and otherwise fetches the file from its start.\n"
         "Exit status: 0 all synced, 1 some files failed, 2 bad usage, 3 camera unreachable or rejected,\n"
-        "4 another sync is running on the folder."));
+        "4 another sync is running on the folder, 130 stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n"
+        "(the summary is printed, the file being fetched keeps its part and the lock is released).\n"
+        "A DIR that does not exist yet is made, and locked, only when the first file is about to arrive."));
     parser.addPositionalArgument(QStringLiteral("sync"), QStringLiteral("Run the headless downloader."),
                                  QStringLiteral("sync"));
     const QCommandLineOption helpOption = parser.addHelpOption();

@@ -58,10 +58,15 @@ QString SummaryText(const SyncSummary& summary)
                    .arg(summary.failed)
                    .arg(summary.removed);
     } else {
-        text = QStringLiteral("sync: %1 new, %2 skipped, %3 failed, %4 removed, %5 in %6 s")
+        // "stopped" shows only after a stop, so that the line of every
+        // other run reads as it always has.
+        const QString stopped =
+            summary.stopped > 0 ? QStringLiteral(", %1 stopped").arg(summary.stopped) : QString();
+        text = QStringLiteral("sync: %1 new, %2 skipped, %3 failed%4, %5 removed, %6 in %7 s")
                    .arg(summary.fetched)
                    .arg(summary.skipped)
                    .arg(summary.failed)
+                   .arg(stopped)
                    .arg(summary.removed)
                    .arg(BytesText(summary.bytes))
                    .arg(summary.seconds, 0, 'f', 2);

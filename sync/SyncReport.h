@@ -14,6 +14,7 @@ struct SyncSummary
     int skipped = 0;
     int tooOld = 0;
     int failed = 0;
+    int stopped = 0;  // left for the next run by a stop (a signal)
     int removed = 0;
     qint64 bytes = 0;
     double seconds = 0;

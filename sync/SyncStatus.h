@@ -8,5 +8,5 @@ enum Tag_SyncStatus {
     SYNC_BAD_USAGE = 2,
     SYNC_NO_CAMERA = 3,  // unreachable, silent, or not one of ours
     SYNC_FOLDER_BUSY = 4,  // another run holds the folder's lock
-    SYNC_INTERRUPTED = 130,  // stopped by SIGINT or SIGTERM, as shells report an interrupt
+    SYNC_INTERRUPTED = 130,  // stopped by SIGINT, SIGTERM or SIGHUP, as shells report an interrupt
 };

@@ -1,6 +1,8 @@
-// The client's command line: defaults, loopback overrides, and the bad
-// values that must stop it before any window opens.
+// The client's command line: defaults, loopback overrides, the bad values
+// that must stop it before any window opens, and the trace rules a start
+// sets.
 
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QtTest>
 
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void badValues_data();
     void badValues();
     void helpWorksWithoutADisplay();
+    void traceRules_data();
+    void traceRules();
 };
 
 void ClientOptionsTest::defaultsAreTheCamera()
@@ -22,6 +26,7 @@ void ClientOptionsTest::defaultsAreTheCamera()
     const ClientOptions options = ParseClientOptions({"norva-dvr"});
     QVERIFY(!options.exitNow);
     QVERIFY(!options.userFolder);
+    QVERIFY(!options.verbose);
     QCOMPARE(options.endpoint.host, QString("192.168.100.1"));
     QCOMPARE(options.endpoint.commandPort, quint16(8888));
     QCOMPARE(options.endpoint.uploadPort, quint16(18890));
@@ -33,9 +38,10 @@ void ClientOptionsTest::overrides()
 {
     const ClientOptions options =
         ParseClientOptions({"norva-dvr", "--camera-host", "127.0.0.1", "--command-port", "18888", "--upload-port",
-                            "28890", "--http-port=8080", "--rtsp-port", "8554", "--user-folder"});
+                            "28890", "--http-port=8080", "--rtsp-port", "8554", "--user-folder", "--verbose"});
     QVERIFY(!options.exitNow);
     QVERIFY(options.userFolder);
+    QVERIFY(options.verbose);
     QCOMPARE(options.endpoint.host, QString("127.0.0.1"));
     QCOMPARE(options.endpoint.commandPort, quint16(18888));
     QCOMPARE(options.endpoint.uploadPort, quint16(28890));
@@ -81,6 +87,33 @@ void ClientOptionsTest::helpWorksWithoutADisplay()
     const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
     QVERIFY2(help.contains(QLatin1String("--camera-host")) && help.contains(QLatin1String("norva-dvr sync --help")),
              qPrintable(help));
+}
+
+void ClientOptionsTest::traceRules_data()
+{
+    QTest::addColumn<bool>("verbose");
+    QTest::addColumn<bool>("userRules");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("tracing");
+    QTest::newRow("a start from the desktop") << false << false << "norva.*.debug=false" << false;
+    QTest::newRow("--verbose") << true << false << "norva.*.debug=true" << true;
+    // Qt's own default, under whatever QT_LOGGING_RULES says.
+    QTest::newRow("QT_LOGGING_RULES") << false << true << "" << true;
+    QTest::newRow("--verbose and QT_LOGGING_RULES") << true << true << "norva.*.debug=true" << true;
+}
+
+void ClientOptionsTest::traceRules()
+{
+    QFETCH(bool, verbose);
+    QFETCH(bool, userRules);
+    QFETCH(QString, rules);
+    QFETCH(bool, tracing);
+    QCOMPARE(ClientTraceRules(verbose, userRules), rules);
+    QLoggingCategory::setFilterRules(rules);
+    const QLoggingCategory window("norva.window");
+    QCOMPARE(window.isDebugEnabled(), tracing);
+    QVERIFY(window.isWarningEnabled());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 QTEST_GUILESS_MAIN(ClientOptionsTest)

@@ -2,7 +2,9 @@
 // the language is switched to Japanese while they are open, and each text a
 // user can see is read again. A text that reads the same in both languages
 // was never translated (or never followed the switch); the test lists every
-// one of them. Only the few texts below may stay as they are.
+// one of them. Only the few texts below may stay as they are. The file
+// chooser of Ctrl+O, which is Qt's own dialog and words most of itself from
+// Qt's catalogue, is opened and read in each language as the user opens it.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -59,6 +63,7 @@ const QList<QRegularExpression> AllowedPatterns = {
     QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}_\\d{3}\\.(mp4|jpg)$")),  // the card's file names
     QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d [KMG]?B$")),             // sizes, with SI units
     QRegularExpression(QStringLiteral("^(\\d{3,4}P|W?VGA)$")),                   // the camera's resolution names
+    QRegularExpression(QStringLiteral("^/")),  // the file chooser's folders, the user's own
 };
 
 bool Allowed(const QString& text)
@@ -145,6 +150,11 @@ void NoteWidget(Texts& texts, const QString& where, const QWidget* widget)
             Note(texts, where + QStringLiteral(" tab %1").arg(tab), tabs->tabText(tab));
     } else if (const auto* table = qobject_cast<const QTableView*>(widget)) {
         NoteTable(texts, where, table);
+    } else if (const auto* tree = qobject_cast<const QTreeView*>(widget)) {
+        // The file chooser's columns; its rows are the user's files.
+        for (int column = 0; column < tree->model()->columnCount(tree->rootIndex()); ++column)
+            Note(texts, where + QStringLiteral(" header %1").arg(column),
+                 tree->model()->headerData(column, Qt::Horizontal).toString());
     } else if (const auto* status = qobject_cast<const QStatusBar*>(widget)) {
         Note(texts, where + QStringLiteral(" message"), status->currentMessage());
     }
@@ -186,6 +196,25 @@ const QList<QPair<const char*, std::function<QWidget*()>>>& Windows()
         {"picture viewer", [] { return TopLevel<JpgViewer>(); }},
     };
     return windows;
+}
+
+const char kFileChooser[] = "file chooser";
+
+// The chooser of Ctrl+O is modal: it is read while it is open, then closed.
+Texts WalkFileChooser(TavrixCamera& window)
+{
+    Texts texts;
+    QTimer reader;
+    reader.setInterval(20);
+    QObject::connect(&reader, &QTimer::timeout, [&texts] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            texts = Walk(QLatin1String(kFileChooser), chooser);
+            chooser->reject();
+        }
+    });
+    reader.start();
+    window.findChild<QAction*>(QStringLiteral("actionFilePlayer"))->trigger();
+    return texts;
 }
 
 bool WriteFile(const QString& path, const QByteArray& content)
@@ -252,6 +281,7 @@ void InterfaceCatalogueTest::initTestCase()
         QVERIFY2(widget != nullptr && widget->isVisible(), window.first);
         m_English.insert(QLatin1String(window.first), Walk(QLatin1String(window.first), widget));
     }
+    m_English.insert(QLatin1String(kFileChooser), WalkFileChooser(*m_Window));
 
     m_Window->findChild<QAction*>(QStringLiteral("actionJapanese"))->trigger();
     // The windows hear of the new language through posted events.
@@ -259,6 +289,7 @@ void InterfaceCatalogueTest::initTestCase()
     QCOMPARE(Button(*m_Window, "pushButton_FileList")->text(), QString::fromUtf8("ファイル一覧"));
     for (const auto& window : Windows())
         m_Japanese.insert(QLatin1String(window.first), Walk(QLatin1String(window.first), window.second()));
+    m_Japanese.insert(QLatin1String(kFileChooser), WalkFileChooser(*m_Window));
 }
 
 bool InterfaceCatalogueTest::openEveryWindow()
@@ -319,6 +350,7 @@ void InterfaceCatalogueTest::everyTextIsJapanese_data()
     QTest::addColumn<QString>("window");
     for (const auto& window : Windows())
         QTest::newRow(window.first) << QString::fromLatin1(window.first);
+    QTest::newRow(kFileChooser) << QString::fromLatin1(kFileChooser);
 }
 
 void InterfaceCatalogueTest::everyTextIsJapanese()

@@ -1,13 +1,14 @@
 // The interface languages: the saved language at start, catalogues that are
 // missing, the order of the language actions' translators, the windows that
-// follow a language change, and the About window that does not but is
-// centred again each time it shows; and the window driver of the tests,
+// follow a language change (Qt's own file chooser too), and the About
+// window that does not but is centred again each time it shows; and the window driver of the tests,
 // which must not care which language the window speaks; a file table in
 // Japanese that downloads and queues again as in English.
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -190,6 +191,11 @@ void LanguagesTest::windowsFollowTheLanguage()
     LocalSetting* localSetup = TopLevel<LocalSetting>();
     QVERIFY(login != nullptr && localSetup != nullptr);
     QCOMPARE(TextOf<QLabel>(login, "label_LoginTitle"), QString("Please Login"));
+    // Qt's own dialogs, the file choosers among them, take Qt's catalogue.
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.show();
+    QCOMPARE(TextOf<QLabel>(&chooser, "lookInLabel"), QString("Look in:"));
 
     trigger("actionJapanese");
     QTRY_COMPARE_WITH_TIMEOUT(Button(*m_Window, "pushButton_LiveVideo")->text(), QString::fromUtf8("ライブ映像"),
@@ -200,10 +206,12 @@ void LanguagesTest::windowsFollowTheLanguage()
                               Timeout(5000));
     QTRY_COMPARE_WITH_TIMEOUT(TextOf<QToolButton>(&live, "toolButton_Snapshot"), QString::fromUtf8("静止画撮影"),
                               Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf<QLabel>(&chooser, "lookInLabel"), QString::fromUtf8("アドレス:"), Timeout(5000));
 
     trigger("actionEnglish");
     QTRY_COMPARE_WITH_TIMEOUT(TextOf<QToolButton>(&live, "toolButton_Snapshot"), QString("Snapshot"), Timeout(5000));
     QCOMPARE(Button(*m_Window, "pushButton_LiveVideo")->text(), QString("Live Video"));
+    QCOMPARE(TextOf<QLabel>(&chooser, "lookInLabel"), QString("Look in:"));
 }
 
 void LanguagesTest::aboutIsCentredAgainOnEachShowing()

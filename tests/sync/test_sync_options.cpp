@@ -124,7 +124,7 @@ void TestSyncOptions::helpNamesTheCommand()
     const SyncCommandLine command = ParseSyncOptions(Command({QStringLiteral("--help")}));
     QVERIFY(command.exitNow);
     QCOMPARE(command.exitCode, 0);
-    for (const char* text : {"--to", "--keep-days", "--dry-run", "--min-rate", "Exit status"})
+    for (const char* text : {"--to", "--keep-days", "--dry-run", "--min-rate", "Exit status", "130", "SIGHUP"})
         QVERIFY2(command.output.contains(QLatin1String(text)), text);
 }
 

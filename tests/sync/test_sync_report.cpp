@@ -46,14 +46,18 @@ void TestSyncReport::summary_data()
 {
     QTest::addColumn<bool>("dryRun");
     QTest::addColumn<int>("tooOld");
+    QTest::addColumn<int>("stopped");
     QTest::addColumn<QString>("text");
-    QTest::newRow("run") << false << 0
+    QTest::newRow("run") << false << 0 << 0
                          << QStringLiteral("sync: 3 new, 97 skipped, 1 failed, 2 removed, 25.17 MB in 1.50 s");
     QTest::newRow("run with old recordings")
-        << false << 4
+        << false << 4 << 0
         << QStringLiteral("sync: 3 new, 97 skipped, 1 failed, 2 removed, 25.17 MB in 1.50 s, "
                           "4 older than keep-days not fetched");
-    QTest::newRow("dry run") << true << 0
+    QTest::newRow("stopped run")
+        << false << 0 << 5
+        << QStringLiteral("sync: 3 new, 97 skipped, 1 failed, 5 stopped, 2 removed, 25.17 MB in 1.50 s");
+    QTest::newRow("dry run") << true << 0 << 0
                              << QStringLiteral("sync (dry run): 3 to fetch, 97 skipped, 1 unusable, 2 to remove");
 }
 
@@ -61,6 +65,7 @@ void TestSyncReport::summary()
 {
     QFETCH(bool, dryRun);
     QFETCH(int, tooOld);
+    QFETCH(int, stopped);
     QFETCH(QString, text);
     SyncSummary summary;
     summary.fetched = 3;
@@ -68,6 +73,7 @@ void TestSyncReport::summary()
     summary.failed = 1;
     summary.removed = 2;
     summary.tooOld = tooOld;
+    summary.stopped = stopped;
     summary.bytes = 25165824;
     summary.seconds = 1.5;
     summary.dryRun = dryRun;

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "files/ResumableDownload.h"
+#include "sync/SyncFolder.h"
 #include "sync/SyncJob.h"
 #include "sync/SyncManifest.h"
 #include "sync/SyncStatus.h"
@@ -198,7 +199,8 @@ void TestSyncTransfer::retriesAfterATransientFault()
     QVERIFY(camsim.start());
 
     SyncManifest manifest(target.path());
-    SyncJob job(OptionsFor(camsim, target.path()), manifest, FastTimings());
+    SyncFolder folder(target.path());
+    SyncJob job(OptionsFor(camsim, target.path()), manifest, folder, FastTimings());
     // The camera recovers while the run waits to try again.
     connect(&job, &SyncJob::FileRetrying, this,
             [&camsim] { camsim.control(QStringLiteral("fault http-error off")); });
@@ -227,7 +229,8 @@ void TestSyncTransfer::listsAgainAfterTheLinkDropped()
     QVERIFY(camsim.start());
 
     SyncManifest manifest(target.path());
-    SyncJob job(OptionsFor(camsim, target.path()), manifest, FastTimings());
+    SyncFolder folder(target.path());
+    SyncJob job(OptionsFor(camsim, target.path()), manifest, folder, FastTimings());
     connect(&job, &SyncJob::Reconnecting, this,
             [&camsim] { camsim.control(QStringLiteral("fault drop-after-entries off")); });
     QSignalSpy reconnecting(&job, &SyncJob::Reconnecting);
@@ -251,7 +254,8 @@ void TestSyncTransfer::carriesOnWhenTheLinkDropsDuringTransfers()
     QVERIFY(camsim.start());
 
     SyncManifest manifest(target.path());
-    SyncJob job(OptionsFor(camsim, target.path()), manifest, FastTimings());
+    SyncFolder folder(target.path());
+    SyncJob job(OptionsFor(camsim, target.path()), manifest, folder, FastTimings());
     connect(&job, &SyncJob::FileStarted, this, [&camsim](const QString& name) {
         if (name == First)
             camsim.control(QStringLiteral("drop"));
@@ -286,7 +290,8 @@ void TestSyncTransfer::tricklingCameraEndsTheTry()
     timings.attemptsPerFile = 2;
 
     SyncManifest manifest(target.path());
-    SyncJob job(options, manifest, timings);
+    SyncFolder folder(target.path());
+    SyncJob job(options, manifest, folder, timings);
     QSignalSpy failed(&job, &SyncJob::FileFailed);
     QSignalSpy finished(&job, &SyncJob::Finished);
     job.Start();
