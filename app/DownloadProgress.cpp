@@ -47,7 +47,7 @@ qint64 DownloadProgress::BytesLeft(int index, qint64 received, qint64 total) con
     return left;
 }
 
-QString DownloadProgress::Update(int index, qint64 received, qint64 total, qint64 nowMs)
+QString DownloadProgress::Update(int index, qint64 received, qint64 total, qint64 nowMs, qint64 resumedFrom)
 {
     if (index < 0 || index >= m_Sizes.size())
         return m_Text;
@@ -59,7 +59,7 @@ QString DownloadProgress::Update(int index, qint64 received, qint64 total, qint6
             m_FinishedBytes = m_Samples.constLast().doneBytes;
         m_Index = index;
     }
-    const Sample sample{nowMs, m_FinishedBytes + qMax<qint64>(received, 0)};
+    const Sample sample{nowMs, m_FinishedBytes + qMax<qint64>(received - qMax<qint64>(resumedFrom, 0), 0)};
     if (m_Samples.size() >= 2 && nowMs - m_Samples.at(m_Samples.size() - 2).atMs < SampleSpacingMs)
         m_Samples.last() = sample;
     else

@@ -131,6 +131,20 @@ QString FileTable::RowStateText(FileRowState state)
     return QString();
 }
 
+QString FileTable::ProgressCellText(qint64 received, qint64 total)
+{
+    if (received <= 0)
+        return QStringLiteral("...");
+    return total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
+                     : FileSizeText(QString::number(received));
+}
+
+QString FileTable::WholeCopyCellText()
+{
+    // Also for a copy of no bytes.
+    return ProgressCellText(1, 1);
+}
+
 void FileTable::SetRowState(int row, FileRowState state)
 {
     QStandardItem* status = item(row, Status);
@@ -224,17 +238,20 @@ void FileTable::MarkAlreadyDownloaded(const QVector<int>& rows)
         return;
     const QIcon mark(QStringLiteral(":/Icon/Resource/downloaded.png"));
     const QString note = DownloadedNote();
+    const QString whole = WholeCopyCellText();
     {
         const QSignalBlocker silent(this);
         for (int row : rows) {
             QStandardItem* status = item(row, Status);
-            if (status == nullptr)
+            QStandardItem* progress = item(row, Progress);
+            if (status == nullptr || progress == nullptr)
                 continue;
             status->setIcon(mark);
             status->setToolTip(note);
+            progress->setText(whole);
         }
     }
-    Q_EMIT dataChanged(index(0, Status), index(rowCount() - 1, Status));
+    Q_EMIT dataChanged(index(0, Status), index(rowCount() - 1, Progress));
 }
 
 void FileTable::SetThumbnail(int row, const QImage& image, const QSize& small)

@@ -34,6 +34,12 @@ public:
     void SetRowState(int row, FileRowState state);
     FileRowState RowState(int row) const;
     static QString RowStateText(FileRowState state);
+    // The Download % cell: how much of the file is in the folder. Nothing
+    // yet reads as the listing shows it; without a size (total <= 0), the
+    // bytes so far.
+    static QString ProgressCellText(qint64 received, qint64 total);
+    // The Download % cell of a file whose whole copy is in the folder.
+    static QString WholeCopyCellText();
 
     // The columns share the view's width in proportion to their first widths;
     // room beyond those goes to Filename. No column is narrower than its
@@ -50,7 +56,7 @@ public:
     // Changes only a cell's text: its mark and tooltip stay.
     void SetCellText(int row, Column column, const QString& text);
     // Marks rows whose files are already in the video folder: an icon in the
-    // Status cell, whose text stays as it is.
+    // Status cell, whose text stays as it is, and a whole Download % cell.
     void MarkAlreadyDownloaded(const QVector<int>& rows);
     // The row's picture, scaled once to fit `small` and kept only so; a null
     // image changes nothing.

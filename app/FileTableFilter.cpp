@@ -79,8 +79,14 @@ bool FileTableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
     }
     if (m_Text.isEmpty())
         return true;
-    return FileRecordName(*record).contains(m_Text, Qt::CaseInsensitive) ||
-           FileRecordDate(*record).contains(m_Text, Qt::CaseInsensitive);
+    // The texts as the row shows them, in the interface's language: what
+    // the user reads is what the user types.
+    for (int column = 0; column < FileTable::ColumnCount; ++column) {
+        const QStandardItem* cell = m_Table->item(sourceRow, column);
+        if (cell != nullptr && cell->text().contains(m_Text, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 bool FileTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const

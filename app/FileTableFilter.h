@@ -5,8 +5,8 @@
 
 class FileTable;
 
-// What the file table shows of the listing: one category, rows whose name or
-// date holds a text, in the order of a clicked column. The rows stay those of
+// What the file table shows of the listing: one category, rows of which any
+// cell holds a text, in the order of a clicked column. The rows stay those of
 // the file table underneath, which remember their records; everything that
 // acts on files maps the view's rows back through this model.
 class FileTableFilter : public QSortFilterProxyModel

@@ -5,9 +5,9 @@
 #include <QLoggingCategory>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QTextCodec>
 
+#include "app/DownloadSummaryBar.h"
 #include "app/FilePlayer.h"
 #include "app/FileTable.h"
 #include "app/FileTableFilter.h"
@@ -100,12 +100,12 @@ void TavrixCamera::InitWindow()
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(CardOperations::ListingRequest());
     m_StatusBar = statusBar();
-    // Where the files of a finished queue went, one click away.
-    m_OpenFolderButton = new QToolButton(this);
-    m_OpenFolderButton->setObjectName(QStringLiteral("toolButton_OpenDownloadFolder"));
-    m_OpenFolderButton->setDefaultAction(ui->actionOpenDownloadFolder);
-    m_StatusBar->addPermanentWidget(m_OpenFolderButton);
-    m_OpenFolderButton->hide();
+    // Where the files of a finished queue went, one click away, on a line
+    // of its own under the filter: the status line has no room for it at
+    // the window's first width.
+    m_DownloadSummary = new DownloadSummaryBar(ui->actionOpenDownloadFolder, this);
+    m_DownloadSummary->setObjectName(QStringLiteral("downloadSummary"));
+    ui->gridLayout_2->addWidget(m_DownloadSummary, 4, 0, 1, 4);
 
     ui->lineEdit_Message->hide();
     ui->pushButton_Send->hide();
@@ -204,8 +204,7 @@ void TavrixCamera::UpdateControls()
 
 void TavrixCamera::LockWindow()
 {
-    // Whatever the note said belongs to what came before.
-    m_StatusNote.clear();
+    ClearLastOutcome();
     m_Busy = true;
     UpdateControls();
 }
@@ -214,6 +213,12 @@ void TavrixCamera::UnlockWindow()
 {
     m_Busy = false;
     UpdateControls();
+}
+
+void TavrixCamera::ClearLastOutcome()
+{
+    m_DownloadSummary->hide();
+    UpdateStatusLine(QString());
 }
 
 void TavrixCamera::UpdateStatusLine(const QString& text)
@@ -287,6 +292,15 @@ void TavrixCamera::RetranslateForm()
     UpdateStatusLine(m_StatusLineText);
     UpdateShownSummary();
     UpdateControls();
+}
+
+bool TavrixCamera::event(QEvent* event)
+{
+    // The window gives nothing a status tip; the empty one a menu sends as
+    // the pointer passes its items would blank the connection fields.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
 }
 
 void TavrixCamera::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QModelIndexList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@
 #include "protocol/CameraEndpoint.h"
 
 class CameraSession;
+class DownloadSummaryBar;
 class FilePlayer;
 class CardOperations;
 class FileTable;
@@ -32,7 +34,6 @@ class QAction;
 class QLabel;
 class JpgViewer;
 class QStatusBar;
-class QToolButton;
 
 namespace Ui {
 class TavrixCamera;
@@ -70,6 +71,7 @@ Q_SIGNALS:
     void QuitRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -117,6 +119,9 @@ private:
     void UpdateControls();
     void LockWindow();
     void UnlockWindow();
+    // What the last operation left to read, the status line's own text and
+    // the download summary, goes when the next one starts.
+    void ClearLastOutcome();
     bool RequireConnection();
     // What the user asked for when the login was offered; it runs once the
     // login succeeds.
@@ -160,18 +165,20 @@ private:
 
     // Download, online play and delete.
     bool CollectSelectedFiles();
+    // The files the rows show (rows of the view), as CollectSelectedFiles.
+    bool CollectFiles(const QModelIndexList& rows);
+    // A double click or Enter on a row: online play of its file, when the
+    // Online Player button could.
+    void PlayActivatedRow(const QModelIndex& index);
     // Takes the selected files already in the video folder out of the
     // queue, unless the user asks to download them again.
     void LeaveOutLocalCopies();
     void RunDownloadQueue();
-    // The status line after a queue: what was saved, failed and skipped,
-    // and where.
+    // After a queue: what was saved, failed and skipped, and where.
     void ShowQueueSummary(int saved, int failed);
     void StartDownloads();
     void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
-    void ShowDownloadProgress(int row, qint64 received, qint64 total);
-    // The Download % cell: how much of the file is in the folder.
-    static QString ProgressCellText(qint64 received, qint64 total);
+    void ShowDownloadProgress(int row, qint64 received, qint64 total, qint64 resumedFrom);
     void FinishDownloads();
     void StopDownloads();
     void DoOnlinePlayer();
@@ -198,8 +205,9 @@ private:
     bool m_ReadingBack = false;
     AfterLogin m_AfterLogin = AfterLogin::Nothing;
     // The status line's connection and recording fields, as source texts
-    // worded whenever the line is shown, and its last own text, shown again
-    // as it was when the language changes.
+    // worded whenever the line is shown, and its own text after them, which
+    // stays through the recording poll and a change of language until it is
+    // replaced.
     const char* m_WlanStatus = nullptr;
     const char* m_CameraStatus = nullptr;
     QString m_StatusLineText;
@@ -229,15 +237,11 @@ private:
     QList<CameraFileType> m_SelectedTypes;
     // Files of the queue being started that were already in the folder.
     int m_SkippedDownloads = 0;
-    QToolButton* m_OpenFolderButton = nullptr;
+    DownloadSummaryBar* m_DownloadSummary = nullptr;
     // The running queue's account in the status line; the clock is valid
     // only while a queue runs.
     DownloadProgress m_DownloadProgress;
     QElapsedTimer m_DownloadClock;
-    QString m_DownloadStatusText;
-    // A note the recording poll keeps in the status line until the user
-    // starts something else.
-    QString m_StatusNote;
     // What PostMessage has still to show; the first is the box shown now.
     QStringList m_PostedTexts;
 };

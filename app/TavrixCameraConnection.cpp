@@ -101,7 +101,6 @@ void TavrixCamera::Disconnected(bool operationWasPending)
         m_Busy = false;
     m_LoginDlg.close();
     m_ReadingBack = false;
-    m_StatusNote.clear();
     if (m_CameraSettingDlg.IsOpen())
         m_CameraSettingDlg.close();
     m_SettingOpen = false;
@@ -114,8 +113,9 @@ void TavrixCamera::Disconnected(bool operationWasPending)
 void TavrixCamera::RecordingStatusChanged(bool isRecording, int recType)
 {
     m_CameraStatus = isRecording ? QT_TR_NOOP("Recording...") : QT_TR_NOOP("Idle...");
-    // The poll goes on while files download: their progress stays in view.
-    UpdateStatusLine(m_DownloadStatusText.isEmpty() ? m_StatusNote : m_DownloadStatusText);
+    // Every second: only the recording field changes, whatever the line
+    // says after it (a download's progress, a note) stays.
+    UpdateStatusLine(m_StatusLineText);
     Q_EMIT recordingStatusChanged(isRecording, recType);
 }
 
@@ -161,7 +161,7 @@ void TavrixCamera::OpenCameraSetup()
 {
     if (!RequireConnection() || !RequireLogin(AfterLogin::CameraSetup))
         return;
-    m_StatusNote.clear();
+    ClearLastOutcome();
     m_Session->ReadSettings();
     m_SettingOpen = true;
     UpdateControls();
@@ -230,8 +230,7 @@ void TavrixCamera::ReportSettingsReadBack()
         ShowMessage(this, notTaken);
         return;
     }
-    m_StatusNote = tr("The camera took the new settings.");
-    UpdateStatusLine(m_StatusNote);
+    UpdateStatusLine(tr("The camera took the new settings."));
 }
 
 void TavrixCamera::FirmwareVerdict(bool accepted)

@@ -113,7 +113,7 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
     m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath()));
     for (const auto& partial : PartialDownloadsInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath())) {
         const qint64 size = FileRecordSize(m_CardOperations->Files().at(partial.first)).toLongLong();
-        m_FileModel->SetCellText(partial.first, FileTable::Progress, ProgressCellText(partial.second, size));
+        m_FileModel->SetCellText(partial.first, FileTable::Progress, FileTable::ProgressCellText(partial.second, size));
     }
     m_FileModel->ApplyColumnWidths(ui->tableView);
     m_CameraSettingDlg.SetListedFileCount(m_FileModel->rowCount());
@@ -130,6 +130,8 @@ void TavrixCamera::WireFileTable()
     QHeaderView* header = ui->tableView->horizontalHeader();
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this, &TavrixCamera::SortByColumn);
+    // A double click, or Enter, on a row.
+    connect(ui->tableView, &QAbstractItemView::activated, this, &TavrixCamera::PlayActivatedRow);
     connect(ui->comboBox_Category, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int category) {
         m_FileView->SetCategory(category);
         UpdateShownSummary();
@@ -175,8 +177,7 @@ void TavrixCamera::UpdateShownSummary()
     if (m_ShownLabel == nullptr)
         return;
     const FileTableFilter::Summary shown = m_FileView->Shown();
-    m_ShownLabel->setText(tr("%1 files, %2, %3 protected")
-                              .arg(shown.files)
+    m_ShownLabel->setText(tr("%n files, %1, %2 protected", nullptr, shown.files)
                               .arg(FileSizeText(QString::number(shown.bytes)))
                               .arg(shown.protectedFiles));
 }

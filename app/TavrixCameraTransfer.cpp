@@ -2,13 +2,12 @@
 // video folder, online play (pictures in the viewer), delete on the camera.
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QHash>
-#include <QToolButton>
 #include <QFile>
 #include <QUrl>
 #include <QLoggingCategory>
 
+#include "app/DownloadSummaryBar.h"
 #include "app/FilePlayer.h"
 #include "app/FileTable.h"
 #include "app/FileTableFilter.h"
@@ -22,6 +21,7 @@
 #include "protocol/CameraUrls.h"
 #include "sync/SyncPlan.h"
 #include "ui_TavrixCamera.h"
+#include "widgets/MessageBox.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ void TavrixCamera::WireDownloadQueue()
     });
     connect(m_DownloadQueue, &DownloadQueue::RowProgress, this, &TavrixCamera::ShowDownloadProgress);
     connect(m_DownloadQueue, &DownloadQueue::RowQueued, this, [this](int row, qint64 received, qint64 total) {
-        m_FileModel->SetCellText(row, FileTable::Progress, ProgressCellText(received, total));
+        m_FileModel->SetCellText(row, FileTable::Progress, FileTable::ProgressCellText(received, total));
     });
     connect(m_DownloadQueue, &DownloadQueue::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
     connect(m_DownloadQueue, &DownloadQueue::Finished, this, &TavrixCamera::FinishDownloads);
@@ -47,9 +47,13 @@ void TavrixCamera::WireDownloadQueue()
 
 bool TavrixCamera::CollectSelectedFiles()
 {
+    return CollectFiles(ui->tableView->selectionModel()->selectedRows(FileTable::Status));
+}
+
+bool TavrixCamera::CollectFiles(const QModelIndexList& rows)
+{
     m_SelectedFiles.clear();
     m_SelectedTypes.clear();
-    const QModelIndexList rows = ui->tableView->selectionModel()->selectedRows(FileTable::Status);
     if (rows.isEmpty()) {
         ShowMessage(this, tr("Please re-selecet."));
         return false;
@@ -122,6 +126,7 @@ void TavrixCamera::LeaveOutLocalCopies()
             continue;
         }
         m_FileModel->SetRowState(file.row, FileRowState::Completed);
+        m_FileModel->SetCellText(file.row, FileTable::Progress, FileTable::WholeCopyCellText());
         m_SkippedDownloads += 1;
     }
     m_SelectedFiles = missing;
@@ -163,17 +168,24 @@ void TavrixCamera::on_actionDownloadNew_triggered()
 
 void TavrixCamera::ShowQueueSummary(int saved, int failed)
 {
-    UpdateStatusLine(tr("Saved %1, failed %2, skipped %3 (already there) in %4")
-                         .arg(saved)
-                         .arg(failed)
-                         .arg(m_SkippedDownloads)
-                         .arg(QDir::toNativeSeparators(m_LocalSetting.VideoPath())));
-    m_OpenFolderButton->show();
+    UpdateStatusLine(QString());
+    m_DownloadSummary->ShowSummary(saved, failed, m_SkippedDownloads, m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::on_pushButton_OnlinePlayer_clicked()
 {
     if (CollectSelectedFiles() && !m_CardOperations->CheckSdStatus(ACT_ONLINE_PLAY))
+        RequireConnection();
+}
+
+void TavrixCamera::PlayActivatedRow(const QModelIndex& index)
+{
+    // Whatever holds the Online Player button (a download, a listing, the
+    // live view, a player already open) holds this too.
+    if (!DeriveControls(State()).onlinePlay || !index.isValid())
+        return;
+    if (CollectFiles({index.siblingAtColumn(FileTable::Status)}) &&
+        !m_CardOperations->CheckSdStatus(ACT_ONLINE_PLAY))
         RequireConnection();
 }
 
@@ -194,6 +206,7 @@ void TavrixCamera::StartDownloads()
 {
     // While the queue runs only its own button (Stop Download) stays usable
     // among the file operations, and rows cannot be selected.
+    ClearLastOutcome();
     m_Downloading = true;
     UpdateControls();
     QList<qint64> sizes;
@@ -204,31 +217,18 @@ void TavrixCamera::StartDownloads()
     m_DownloadQueue->Start(m_SelectedFiles, m_LocalSetting.VideoPath());
 }
 
-QString TavrixCamera::ProgressCellText(qint64 received, qint64 total)
+void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total, qint64 resumedFrom)
 {
-    // Nothing in the folder yet: as the listing shows it.
-    if (received <= 0)
-        return QStringLiteral("...");
-    // A server that announces no size gets the bytes so far instead of a
-    // percentage that cannot be computed.
-    return total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
-                     : FileSizeText(QString::number(received));
-}
-
-void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total)
-{
-    m_FileModel->SetCellText(row, FileTable::Progress, ProgressCellText(received, total));
+    m_FileModel->SetCellText(row, FileTable::Progress, FileTable::ProgressCellText(received, total));
 
     if (!m_DownloadClock.isValid())
         return;
     const auto file = std::find_if(m_SelectedFiles.cbegin(), m_SelectedFiles.cend(),
                                    [row](const QueuedFile& queued) { return queued.row == row; });
     const QString status = m_DownloadProgress.Update(int(file - m_SelectedFiles.cbegin()), received, total,
-                                                     m_DownloadClock.elapsed());
-    if (status != m_DownloadStatusText) {
-        m_DownloadStatusText = status;
+                                                     m_DownloadClock.elapsed(), resumedFrom);
+    if (status != m_StatusLineText)
         UpdateStatusLine(status);
-    }
 }
 
 void TavrixCamera::ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail)
@@ -260,7 +260,6 @@ void TavrixCamera::FinishDownloads()
     UpdateControls();
     if (m_DownloadClock.isValid()) {
         m_DownloadClock.invalidate();
-        m_DownloadStatusText.clear();
         ShowQueueSummary(m_DownloadQueue->SavedCount(), m_DownloadQueue->FailedCount());
     }
     // A picture that could not be fetched never opens the viewer, whose
@@ -324,8 +323,27 @@ void TavrixCamera::JpgViewerWindowClosed()
 
 void TavrixCamera::AskToDelete()
 {
-    if (ShowMessage(this, tr("Are you sure you want to delete the selected file(s)?"),
-                    QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+    const QString question = tr("Are you sure you want to delete the selected file(s)?");
+    QStringList locked;
+    for (int i = 0; i < m_SelectedFiles.size(); ++i) {
+        if (m_SelectedTypes.at(i) == CameraFileType::Lock)
+            locked << m_SelectedFiles.at(i).name;
+    }
+    // A protected recording is one the driver chose to keep: the question
+    // names it, and Enter or Escape keeps it.
+    QMessageBox::StandardButton answer;
+    if (locked.isEmpty()) {
+        answer = ShowMessage(this, question, QMessageBox::Ok | QMessageBox::Cancel);
+    } else {
+        const int shown = 10;
+        QStringList names = locked.mid(0, shown);
+        if (locked.size() > shown)
+            names << QStringLiteral("...");
+        answer = AskMessageBox(this, question,
+                               tr("The selection holds %n protected recording(s):", nullptr, locked.size()) +
+                                   QLatin1Char('\n') + names.join(QLatin1Char('\n')));
+    }
+    if (answer != QMessageBox::Ok) {
         m_CardOperations->CancelDelete();
         return;
     }

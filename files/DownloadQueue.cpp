@@ -84,7 +84,7 @@ void DownloadQueue::Stop()
 void DownloadQueue::EngineProgress(qint64 received, qint64 total)
 {
     if (m_Running && !m_Picture && m_Index < m_Files.size())
-        Q_EMIT RowProgress(m_Files.at(m_Index).row, received, total);
+        Q_EMIT RowProgress(m_Files.at(m_Index).row, received, total, m_Engine.ResumedFrom());
 }
 
 void DownloadQueue::EngineFinished(DownloadOutcome outcome, const QString& error)

@@ -53,8 +53,9 @@ public:
 Q_SIGNALS:
     void RowStatus(int row, FileRowState state);
     // received counts the whole file, what an earlier try left included;
-    // total <= 0 when the size is unknown.
-    void RowProgress(int row, qint64 received, qint64 total);
+    // resumedFrom is that part: what this transfer did not bring. total <= 0
+    // when the size is unknown.
+    void RowProgress(int row, qint64 received, qint64 total, qint64 resumedFrom);
     // A file was queued: what of it is in the folder already (0: nothing).
     void RowQueued(int row, qint64 received, qint64 total);
     // detail names the folder for FolderUnusable.

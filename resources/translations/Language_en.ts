@@ -593,6 +593,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadSummaryBar</name>
+    <message>
+        <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
+        <translation>Saved %1, failed %2, skipped %3 (already there) in %4</translation>
+    </message>
+</context>
+<context>
     <name>FilePlayer</name>
     <message>
         <source>Pause</source>
@@ -1289,14 +1296,6 @@ Please choose another folder in Local Setup.</translation>
         <translation>Photos</translation>
     </message>
     <message>
-        <source>Filter by name or date</source>
-        <translation>Filter by name or date</translation>
-    </message>
-    <message>
-        <source>%1 files, %2, %3 protected</source>
-        <translation>%1 files, %2, %3 protected</translation>
-    </message>
-    <message>
         <source>Download new files</source>
         <translation>Download new files</translation>
     </message>
@@ -1315,10 +1314,6 @@ Download them again?</source>
 Download them again?</translation>
     </message>
     <message>
-        <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
-        <translation>Saved %1, failed %2, skipped %3 (already there) in %4</translation>
-    </message>
-    <message>
         <source>WLAN :</source>
         <translation>WLAN :</translation>
     </message>
@@ -1329,6 +1324,24 @@ Download them again?</translation>
     <message>
         <source>The camera took the new settings.</source>
         <translation>The camera took the new settings.</translation>
+    </message>
+    <message>
+        <source>Filter by any column</source>
+        <translation>Filter by any column</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files, %1, %2 protected</source>
+        <translation>
+            <numerusform>%n file, %1, %2 protected</numerusform>
+            <numerusform>%n files, %1, %2 protected</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The selection holds %n protected recording(s):</source>
+        <translation>
+            <numerusform>The selection holds %n protected recording:</numerusform>
+            <numerusform>The selection holds %n protected recordings:</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

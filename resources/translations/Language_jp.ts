@@ -593,6 +593,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadSummaryBar</name>
+    <message>
+        <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
+        <translation>%4 に保存 %1 件、失敗 %2 件、スキップ %3 件（保存済み）</translation>
+    </message>
+</context>
+<context>
     <name>FilePlayer</name>
     <message>
         <source>Pause</source>
@@ -1289,14 +1296,6 @@ Please choose another folder in Local Setup.</source>
         <translation>写真</translation>
     </message>
     <message>
-        <source>Filter by name or date</source>
-        <translation>ファイル名または日付で絞り込み</translation>
-    </message>
-    <message>
-        <source>%1 files, %2, %3 protected</source>
-        <translation>%1 件、%2、うち保護 %3 件</translation>
-    </message>
-    <message>
         <source>Download new files</source>
         <translation>新しいファイルをダウンロード</translation>
     </message>
@@ -1315,10 +1314,6 @@ Download them again?</source>
 もう一度ダウンロードしますか?</translation>
     </message>
     <message>
-        <source>Saved %1, failed %2, skipped %3 (already there) in %4</source>
-        <translation>%4 に保存 %1 件、失敗 %2 件、スキップ %3 件（保存済み）</translation>
-    </message>
-    <message>
         <source>WLAN :</source>
         <translation>無線LAN :</translation>
     </message>
@@ -1329,6 +1324,22 @@ Download them again?</source>
     <message>
         <source>The camera took the new settings.</source>
         <translation>新しい設定がカメラに反映されました。</translation>
+    </message>
+    <message>
+        <source>Filter by any column</source>
+        <translation>いずれかの列で絞り込み</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files, %1, %2 protected</source>
+        <translation>
+            <numerusform>%n 件、%1、うち保護 %2 件</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The selection holds %n protected recording(s):</source>
+        <translation>
+            <numerusform>選択したファイルのうち %n 件は保護された録画です:</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

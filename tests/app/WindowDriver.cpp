@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -33,6 +34,12 @@ QPushButton* Button(TavrixCamera& window, const char* objectName)
 QString StatusLine(TavrixCamera& window)
 {
     return window.statusBar()->currentMessage();
+}
+
+QString DownloadSummary(TavrixCamera& window)
+{
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("label_DownloadSummary"));
+    return label != nullptr && label->isVisibleTo(&window) ? label->text() : QString();
 }
 
 CameraSession& Session(TavrixCamera& window)

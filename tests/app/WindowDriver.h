@@ -20,6 +20,9 @@ namespace WindowDriver {
 CameraEndpoint LoopbackEndpoint(const CamsimProcess& camsim);
 QPushButton* Button(TavrixCamera& window, const char* objectName);
 QString StatusLine(TavrixCamera& window);
+// The account of the last download queue under the table; empty while none
+// is shown.
+QString DownloadSummary(TavrixCamera& window);
 // The window's camera session, which tests observe instead of the window.
 CameraSession& Session(TavrixCamera& window);
 // The program's window of that class, shown or hidden, or nullptr.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -18,11 +19,13 @@
 #include <QTimer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "app/FilePlayer.h"
 #include "app/TavrixCamera.h"
+#include "files/DownloadQueue.h"
 #include "tests/common/FakeMediaPlayer.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void windowKeepsItsPlaceBetweenRuns();
     void listingMarksDownloadedFilesAndFitsTheColumns();
     void downloadProgressInTheStatusLine();
+    void queueSummaryStaysUntilTheNextOperation();
     void openDownloadFolder();
 
 private:
@@ -275,6 +279,7 @@ void DesktopTest::listingMarksDownloadedFilesAndFitsTheColumns()
         const bool marked = qstrcmp(name, kDownloaded) == 0;
         QVERIFY2(status.data(Qt::DecorationRole).value<QIcon>().isNull() != marked, name);
         QCOMPARE(status.data(Qt::ToolTipRole).toString().isEmpty(), !marked);
+        QCOMPARE(model->index(rowOf(name), 5).data().toString(), QString(marked ? "100.0%" : "..."));
     }
 
     // At the window's first size every column is in view, and all but the
@@ -311,10 +316,59 @@ void DesktopTest::downloadProgressInTheStatusLine()
         texts << message.at(0).toString();
     QVERIFY2(!texts.filter(QStringLiteral("  |  File 1 of 2")).isEmpty(), qPrintable(texts.join('\n')));
     QVERIFY2(!texts.filter(QStringLiteral("  |  File 2 of 2")).isEmpty(), qPrintable(texts.join('\n')));
-    // Once the queue is done the third field gives its account.
-    QVERIFY2(StatusLine(*m_Window).startsWith("WLAN : Connected...  |  Camera : ") &&
-                 StatusLine(*m_Window).contains("...  |  Saved 2, failed 0, skipped 0"),
-             qPrintable(StatusLine(*m_Window)));
+    // Once the queue is done its account has a line of its own.
+    QVERIFY2(StatusLine(*m_Window).startsWith("WLAN : Connected...  |  Camera : "), qPrintable(StatusLine(*m_Window)));
+    QVERIFY2(DownloadSummary(*m_Window).startsWith("Saved 2, failed 0, skipped 0"),
+             qPrintable(DownloadSummary(*m_Window)));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+// The recording poll rewrites the connection fields every second; the
+// account of the last queue has a line of its own and stays, whole at the
+// window's first size, until the next operation.
+void DesktopTest::queueSummaryStaysUntilTheNextOperation()
+{
+    const QString folder = m_WorkDir->filePath(
+        QStringLiteral("downloads of the dash camera kept by the user/every drive of 2024, by the month/March"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteFile(m_WorkDir->filePath(QStringLiteral("Setting.txt")),
+                      "Video_Path\t" + QFile::encodeName(folder) + '\n'));
+    QVERIFY(startCameraAndList());
+    ModalAnswerer answerer;
+    table()->selectRow(rowOf(kNew));
+    QSignalSpy finished(m_Window->findChild<DownloadQueue*>(), &DownloadQueue::Finished);
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QVERIFY(finished.wait(Timeout(10000)));
+    QVERIFY(QFile::exists(folder + QLatin1Char('/') + kNew));
+
+    auto* label = m_Window->findChild<QLabel*>(QStringLiteral("label_DownloadSummary"));
+    auto* button = m_Window->findChild<QToolButton*>(QStringLiteral("toolButton_OpenDownloadFolder"));
+    QSignalSpy polled(&Session(*m_Window), &CameraSession::RecordingStatusChanged);
+    for (int poll = 0; poll < 2; ++poll) {
+        QVERIFY(polled.wait(Timeout(5000)));
+        QVERIFY2(DownloadSummary(*m_Window).startsWith("Saved 1, failed 0, skipped 0 (already there) in "),
+                 qPrintable(DownloadSummary(*m_Window)));
+        QVERIFY(button->isVisible());
+        QVERIFY2(StatusLine(*m_Window).startsWith("WLAN : Connected...  |  Camera : "), qPrintable(StatusLine(*m_Window)));
+    }
+    // The folder is shortened in its middle, the tooltip has it whole.
+    QCOMPARE(m_Window->size(), QSize(676, 520));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    const QString native = QDir::toNativeSeparators(folder);
+    const QStringList ends = label->text().mid(label->text().indexOf(" in ") + 4).split(QChar(0x2026));
+    QVERIFY2(ends.size() == 2 && native.startsWith(ends.first()) && native.endsWith(ends.last()),
+             qPrintable(label->text()));
+    QCOMPARE(label->toolTip(), native);
+    QVERIFY(m_Window->rect().contains(QRect(button->mapTo(m_Window.get(), QPoint(0, 0)), button->size())));
+
+    // A menu passing its empty status tip leaves the line as it is.
+    const QString line = StatusLine(*m_Window);
+    QStatusTipEvent tip{QString()};
+    QApplication::sendEvent(table(), &tip);
+    QCOMPARE(StatusLine(*m_Window), line);
+
+    QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(DownloadSummary(*m_Window).isEmpty() && !button->isVisible(), Timeout(5000));
     QVERIFY(answerer.texts().isEmpty());
 }
 

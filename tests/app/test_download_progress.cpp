@@ -14,6 +14,7 @@ private Q_SLOTS:
     void showsFileSpeedAndTimeLeft();
     void unknownSizeLeavesOutTheTimeLeft();
     void speedFollowsTheRecentPast();
+    void resumedBytesAreLeftOutOfTheSpeed();
     void durations_data();
     void durations();
 };
@@ -58,6 +59,19 @@ void DownloadProgressTest::speedFollowsTheRecentPast()
         text = progress.Update(0, received, -1, ms);
     }
     QCOMPARE(text, QString("File 1 of 1  1.0 MB/s"));
+}
+
+void DownloadProgressTest::resumedBytesAreLeftOutOfTheSpeed()
+{
+    // 2,152,000 of 8,000,000 bytes were there before; 400,000 a second come.
+    const qint64 resumed = 2152000;
+    DownloadProgress progress;
+    progress.Start({8000000}, 0);
+    QCOMPARE(progress.Update(0, resumed, 8000000, 200, resumed), QString("File 1 of 1"));
+    QCOMPARE(progress.Update(0, resumed + 400000, 8000000, 1000, resumed),
+             QString("File 1 of 1  400.0 kB/s  0:14 left"));
+    QCOMPARE(progress.Update(0, resumed + 800000, 8000000, 2000, resumed),
+             QString("File 1 of 1  400.0 kB/s  0:13 left"));
 }
 
 void DownloadProgressTest::durations_data()

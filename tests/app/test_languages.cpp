@@ -282,10 +282,15 @@ void LanguagesTest::japaneseTableDownloadsAndQueuesAgain()
     }
     QCOMPARE(answerer.texts().size(), 1);
 
+    auto* shown = m_Window->findChild<QLabel*>(QStringLiteral("label_ShownFiles"));
+    QVERIFY2(shown->text().startsWith(QString::fromUtf8("1 件、")), qPrintable(shown->text()));
+
     // A row keeps its state through a change of language, worded anew.
     trigger("actionEnglish");
     QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Completed"), Timeout(5000));
     QCOMPARE(view->model()->headerData(FileTable::Status, Qt::Horizontal).toString(), QString("Status"));
+    // One file, not "1 files".
+    QVERIFY2(shown->text().startsWith(QStringLiteral("1 file, ")), qPrintable(shown->text()));
     m_Window.reset();
 }
 

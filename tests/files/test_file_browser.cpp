@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "app/FilePlayer.h"
+#include "app/JpgViewer.h"
 #include "app/TavrixCamera.h"
+#include "protocol/Protocol.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/FakeMediaPlayer.h"
@@ -83,7 +85,12 @@ private Q_SLOTS:
     void filterAndSummary_data();
     void filterAndSummary();
     void selectAllAndDeleteKeyActOnWhatIsShown();
+    void protectedRecordingsAreNamedAndKeptByEnter_data();
+    void protectedRecordingsAreNamedAndKeptByEnter();
     void viewingLeavesTheStatusAlone();
+    void activatingARowViewsItsFile_data();
+    void activatingARowViewsItsFile();
+    void activatingARowWaitsForTheDownload();
 
 private:
     bool start();
@@ -93,6 +100,8 @@ private:
     int rowOf(const QString& name) const;
     void selectRows(const QList<int>& rows);
     void clickHeader(int column);
+    // A double click on the row's file name, or Enter with it current.
+    void activate(const QString& name, bool byKey);
     bool listFiles();
     bool download(const QString& name);
 
@@ -182,6 +191,20 @@ void FileBrowserTest::clickHeader(int column)
     const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void FileBrowserTest::activate(const QString& name, bool byKey)
+{
+    const QModelIndex index = table()->model()->index(rowOf(name), 1);
+    if (byKey) {
+        table()->setCurrentIndex(index);
+        QTest::keyClick(table(), Qt::Key_Return);
+    } else {
+        // A double click starts with a click.
+        const QPoint centre = table()->visualRect(index).center();
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    }
 }
 
 bool FileBrowserTest::download(const QString& name)
@@ -285,6 +308,9 @@ void FileBrowserTest::filterAndSummary_data()
                           << QStringList{"4", "1.51", "1"};
     QTest::newRow("date, videos") << 1 << QStringLiteral("2024/03/01") << QStringList{L}
                                   << QStringList{"1", "5.00", "1"};
+    // Every column, as it is shown.
+    QTest::newRow("time") << 0 << QStringLiteral("07:00:00") << QStringList{B} << QStringList{"1", "1.50", "0"};
+    QTest::newRow("size") << 0 << QStringLiteral("5.00 KB") << QStringList{L} << QStringList{"1", "5.00", "1"};
     QTest::newRow("nothing") << 3 << QStringLiteral("0102") << QStringList() << QStringList{"0", "0.00", "0"};
 }
 
@@ -331,6 +357,53 @@ void FileBrowserTest::selectAllAndDeleteKeyActOnWhatIsShown()
     QVERIFY(QFileInfo::exists(m_Card->filePath(QStringLiteral("PHOTO/") + P)));
 }
 
+void FileBrowserTest::protectedRecordingsAreNamedAndKeptByEnter_data()
+{
+    QTest::addColumn<int>("moreProtected");
+    QTest::addColumn<int>("namesShown");
+    QTest::newRow("one among others") << 0 << 1;
+    QTest::newRow("more than ten") << 11 << 10;
+}
+
+// Enter on the question about protected recordings keeps them: the question
+// says how many there are and names them.
+void FileBrowserTest::protectedRecordingsAreNamedAndKeptByEnter()
+{
+    QFETCH(int, moreProtected);
+    QFETCH(int, namesShown);
+    QStringList locked{L};
+    for (int i = 0; i < moreProtected; ++i) {
+        locked << QStringLiteral("20240101_1100%1_005.mp4").arg(i, 2, 10, QLatin1Char('0'));
+        QFile file(m_Card->filePath(QStringLiteral("LOCK/") + locked.last()));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("l") == 1);
+    }
+    QVERIFY(listFiles());
+    QTRY_COMPARE_WITH_TIMEOUT(table()->model()->rowCount(), 4 + moreProtected, Timeout(5000));
+    QVERIFY(LogIn("Administrator", kAdminPassword));
+    ModalAnswerer answerer(QMessageBox::NoButton);
+    QList<int> rows{rowOf(A)};
+    for (const QString& name : locked)
+        rows << rowOf(name);
+    selectRows(rows);
+    QTest::mouseClick(Button(*m_Window, "pushButton_DeleteFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Are you sure you want to delete the selected file(s)?"},
+                              Timeout(5000));
+    QCOMPARE(answerer.defaultButtons(), QList<QMessageBox::StandardButton>{QMessageBox::Cancel});
+    const QStringList lines = answerer.informativeTexts().value(0).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("The selection holds %1 protected recording(s):").arg(locked.size()));
+    QCOMPARE(lines.size(), 1 + namesShown + (locked.size() > namesShown ? 1 : 0));
+    for (const QString& name : lines.mid(1, namesShown))
+        QVERIFY2(locked.contains(name), qPrintable(name));
+    if (locked.size() > namesShown)
+        QCOMPARE(lines.last(), QStringLiteral("..."));
+
+    QVERIFY(SendSentinel(*m_Window));
+    QVERIFY(!m_Camsim->sentCommands().join(QLatin1Char(' ')).contains(QLatin1String("CMD_DELFCAMFILENAME")));
+    QVERIFY(QFileInfo::exists(m_Card->filePath(QStringLiteral("LOCK/") + L)));
+    QVERIFY(QFileInfo::exists(m_Card->filePath(QStringLiteral("VIDEO/") + A)));
+    QCOMPARE(table()->model()->rowCount(), 4 + moreProtected);
+}
+
 void FileBrowserTest::viewingLeavesTheStatusAlone()
 {
     ModalAnswerer answerer;
@@ -351,6 +424,65 @@ void FileBrowserTest::viewingLeavesTheStatusAlone()
     QVERIFY(!QFileInfo::exists(B));
     QCOMPARE(statusOf(A), QStringLiteral("Completed"));
     QVERIFY(answerer.texts().isEmpty());
+}
+
+void FileBrowserTest::activatingARowViewsItsFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("double click on a recording") << B << false;
+    QTest::newRow("Enter on a recording") << B << true;
+    QTest::newRow("double click on a photo") << P << false;
+    QTest::newRow("Enter on a photo") << P << true;
+}
+
+// As Online Player does: a recording plays from the camera, a photo opens in
+// the viewer, and the row's status is as it was afterwards.
+void FileBrowserTest::activatingARowViewsItsFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, byKey);
+    ModalAnswerer answerer;
+    activate(name, byKey);
+    if (name == P) {
+        auto* viewer = TopLevel<JpgViewer>();
+        QVERIFY(viewer != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->isVisible(), Timeout(5000));
+        QVERIFY(TopLevel<FilePlayer>() == nullptr);
+        viewer->close();
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(TopLevel<FilePlayer>() != nullptr && TopLevel<FilePlayer>()->isVisible(),
+                                 Timeout(5000));
+        QVERIFY(m_Players.Newest()->Location().contains(name));
+        QCOMPARE(statusOf(name), QStringLiteral("Playing"));
+        QVERIFY(!TopLevel<JpgViewer>()->isVisible());
+        TopLevel<FilePlayer>()->close();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->isEnabled(), Timeout(5000));
+    QCOMPARE(statusOf(name), QStringLiteral(" "));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+// While the Online Player button is off, so is a row's double click or Enter.
+void FileBrowserTest::activatingARowWaitsForTheDownload()
+{
+    ModalAnswerer answerer;
+    QVERIFY(m_Camsim->control(QStringLiteral("fault http-stall on")).value("ok").toBool());
+    selectRows({rowOf(B)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(B), QStringLiteral("Downloading"), Timeout(5000));
+    QVERIFY(!Button(*m_Window, "pushButton_OnlinePlayer")->isEnabled());
+    const int checks = m_Camsim->sentCommands().count(QLatin1String(Protocol::GetFormatStatus));
+    activate(A, false);
+    activate(P, true);
+    QVERIFY(SendSentinel(*m_Window));
+    QCOMPARE(m_Camsim->sentCommands().count(QLatin1String(Protocol::GetFormatStatus)), checks);
+    QVERIFY(TopLevel<FilePlayer>() == nullptr);
+    QVERIFY(!TopLevel<JpgViewer>()->isVisible());
+    QCOMPARE(statusOf(A), QStringLiteral(" "));
+    QCOMPARE(statusOf(P), QStringLiteral(" "));
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Download canceled!!!"}, Timeout(5000));
 }
 
 QTEST_MAIN(FileBrowserTest)

@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QAction>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void stalledDownloadsFailAndTheQueueGoesOn();
     void failedDownloadKeepsTheOldFile();
     void interruptedDownloadResumes();
+    void resumedDownloadShowsTheSpeedOfTheLink();
     void localCopyIsNotFetchedAgainUnlessAsked_data();
     void localCopyIsNotFetchedAgainUnlessAsked();
     void downloadNewFetchesWhatIsMissing();
@@ -325,6 +329,39 @@ void FileWorkflowTest::interruptedDownloadResumes()
     QCOMPARE(answerer.texts().size(), 1);
 }
 
+// Two thirds of the file wait in its part and the camera sends the rest at
+// 200 kB/s: the speed shown is the link's, not the part's bytes counted as
+// just received (which made it ten times as fast, and the time left a
+// fraction of what it was).
+void FileWorkflowTest::resumedDownloadShowsTheSpeedOfTheLink()
+{
+    const double rate = 200000;
+    QVERIFY(WriteFile(QDir::current().filePath(QStringLiteral(".") + kNewVideo + ".part"), QByteArray(1000000, 'n')));
+    QVERIFY(startCamera({"--fault", QStringLiteral("http-throttle:%1").arg(rate)}));
+    ModalAnswerer answerer;
+    QVERIFY(listFiles());
+    QSignalSpy shown(m_Window->statusBar(), &QStatusBar::messageChanged);
+    select({rowOf(kNewVideo)});
+    QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Completed"), Timeout(15000));
+    QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray(1500000, 'n'));
+
+    const QRegularExpression speedText(QStringLiteral("File 1 of 1  ([0-9.]+) (B|kB|MB)/s"));
+    QStringList speeds;
+    for (const QList<QVariant>& message : shown) {
+        const QRegularExpressionMatch speed = speedText.match(message.at(0).toString());
+        if (!speed.hasMatch())
+            continue;
+        speeds << speed.captured(0);
+        const double unit = speed.captured(2) == "MB" ? 1e6 : speed.captured(2) == "kB" ? 1e3 : 1;
+        // The throttle holds the camera to its rate; a report may come a
+        // little late or early, not twice as fast.
+        QVERIFY2(speed.captured(1).toDouble() * unit <= 2 * rate, qPrintable(speed.captured(0)));
+    }
+    QVERIFY2(!speeds.isEmpty(), "no speed was shown");
+    QVERIFY(answerer.texts().isEmpty());
+}
+
 void FileWorkflowTest::localCopyIsNotFetchedAgainUnlessAsked_data()
 {
     QTest::addColumn<int>("answer");
@@ -350,8 +387,9 @@ void FileWorkflowTest::localCopyIsNotFetchedAgainUnlessAsked()
     QCOMPARE(answerer.texts().size(), 1);
     QVERIFY(answerer.texts().first().contains(kOldVideo));
     QVERIFY(!answerer.texts().first().contains(kNewVideo));
-    QTRY_VERIFY_WITH_TIMEOUT(StatusLine(*m_Window).contains(summary), Timeout(10000));
-    QVERIFY(StatusLine(*m_Window).contains(QDir::toNativeSeparators(QDir::currentPath())));
+    QTRY_VERIFY_WITH_TIMEOUT(DownloadSummary(*m_Window).contains(summary), Timeout(10000));
+    QCOMPARE(m_Window->findChild<QLabel*>("label_DownloadSummary")->toolTip(),
+             QDir::toNativeSeparators(QDir::currentPath()));
     QVERIFY(m_Window->findChild<QToolButton*>("toolButton_OpenDownloadFolder")->isVisible());
     QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Completed"));
     QCOMPARE(cell(rowOf(kNewVideo), 0), QString("Completed"));
@@ -371,7 +409,7 @@ void FileWorkflowTest::downloadNewFetchesWhatIsMissing()
     // Nothing is selected: the action needs no selection.
     m_Window->findChild<QTableView*>("tableView")->clearSelection();
     downloadNew->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(StatusLine(*m_Window).contains("Saved 2, failed 0, skipped 1"), Timeout(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(DownloadSummary(*m_Window).contains("Saved 2, failed 0, skipped 1"), Timeout(10000));
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray(1500000, 'n'));
     QCOMPARE(ReadFile(QDir::current().filePath(kPicture)), ReadFile(cardPath("PHOTO", kPicture)));
     QCOMPARE(ReadFile(QDir::current().filePath(kOldVideo)), QByteArray(999, 'x'));
