@@ -8,6 +8,7 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 
@@ -22,6 +23,7 @@ QString g_PluginDir;
 // The start on its own thread; a program ending during it waits for it
 // rather than pulling GStreamer away from under it.
 std::shared_future<void> g_Background;
+std::atomic<bool> g_Ready{false};
 
 void AddPlugins(const QString& pluginDir)
 {
@@ -51,16 +53,24 @@ void Start()
         qCDebug(lcMedia).noquote() << version << "ready after" << clock.elapsed() << "ms";
         g_free(version);
     }
+    g_Ready = true;
 }
 
 }  // namespace
 
 void StartInBackground(const QString& pluginDir)
 {
-    qCDebug(lcMedia) << "GStreamer starts on a thread of its own";
     std::lock_guard<std::mutex> lock(g_Mutex);
+    if (g_Background.valid() || g_Ready)
+        return;
+    qCDebug(lcMedia) << "GStreamer starts on a thread of its own";
     g_PluginDir = pluginDir;
     g_Background = std::async(std::launch::async, [] { std::call_once(g_Started, Start); }).share();
+}
+
+bool IsReady()
+{
+    return g_Ready;
 }
 
 void Init()

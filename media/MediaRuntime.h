@@ -11,8 +11,12 @@ namespace MediaRuntime {
 
 // Returns at once. The plug-ins found in pluginDir are added to those of the
 // system, so a build can ship its own decoders beside the executable; a
-// missing folder is not an error.
-void StartInBackground(const QString& pluginDir);
+// missing folder is not an error. Only the first start counts: a later call,
+// or one after Init, changes nothing.
+void StartInBackground(const QString& pluginDir = QString());
+
+// Whether GStreamer has finished starting: Init then costs nothing.
+bool IsReady();
 
 // Initialises GStreamer here, or waits for the start in the background.
 void Init();

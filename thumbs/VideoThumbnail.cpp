@@ -16,6 +16,13 @@
 #include <atomic>
 #include <mutex>
 
+namespace {
+
+// How often a thumbnail waiting for GStreamer's start looks again.
+constexpr int AwaitRuntimeMs = 20;
+
+}  // namespace
+
 // What GStreamer's threads reach the thumbnail through; each callback holds
 // a share, and the thumbnail leaves it before its pipeline goes.
 struct VideoThumbnail::Link {
@@ -157,8 +164,23 @@ struct VideoThumbnailCallbacks {
 VideoThumbnail::VideoThumbnail(QObject* parent) : QObject(parent)
 {
     m_Deadline.setSingleShot(true);
-    connect(&m_Deadline, &QTimer::timeout, this,
-            [this] { Finish(m_Link.get(), QImage(), QStringLiteral("time budget spent")); });
+    connect(&m_Deadline, &QTimer::timeout, this, [this] {
+        if (!m_AwaitRuntime.isActive()) {
+            Finish(m_Link.get(), QImage(), QStringLiteral("time budget spent"));
+            return;
+        }
+        // No pipeline yet to report it.
+        qCDebug(lcThumbs) << m_Source.toDisplayString() << "failed: GStreamer did not start within the budget";
+        Release();
+        Q_EMIT Done(QImage(), 0);
+    });
+    m_AwaitRuntime.setInterval(AwaitRuntimeMs);
+    connect(&m_AwaitRuntime, &QTimer::timeout, this, [this] {
+        if (!MediaRuntime::IsReady())
+            return;
+        m_AwaitRuntime.stop();
+        Begin();
+    });
 }
 
 VideoThumbnail::~VideoThumbnail()
@@ -168,13 +190,24 @@ VideoThumbnail::~VideoThumbnail()
 
 void VideoThumbnail::Start(const QUrl& source)
 {
-    // Not before: the main window holds one of these from its start, while
-    // GStreamer is still starting.
-    MediaRuntime::Init();
     Release();
     m_Source = source;
     m_Deadline.start(m_Budget.ms);
-    if (!Build(source)) {
+    // The window lists files while GStreamer may still be starting (a second
+    // or more on a cold cache): the picture waits for it within its budget
+    // instead of holding the window in Init.
+    if (!MediaRuntime::IsReady()) {
+        MediaRuntime::StartInBackground();
+        m_AwaitRuntime.start();
+        return;
+    }
+    Begin();
+}
+
+void VideoThumbnail::Begin()
+{
+    MediaRuntime::Init();
+    if (!Build(m_Source)) {
         // Reported from the event loop, as every other outcome.
         VideoThumbnailCallbacks::Report(*m_Link, QImage(), QStringLiteral("no pipeline for this source"));
         return;
@@ -295,6 +328,7 @@ void VideoThumbnail::Cancel()
 void VideoThumbnail::Release()
 {
     m_Deadline.stop();
+    m_AwaitRuntime.stop();
     if (m_Link) {
         std::lock_guard<std::mutex> lock(m_Link->mutex);
         m_Link->owner = nullptr;

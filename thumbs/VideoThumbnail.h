@@ -43,6 +43,8 @@ private:
     struct Link;
     friend struct VideoThumbnailCallbacks;
 
+    // Builds the pipeline for m_Source once GStreamer has started.
+    void Begin();
     bool Build(const QUrl& source);
     // A signal of element to callback, holding a share of the link.
     void Connect(GstElement* element, const char* signal, GCallback callback);
@@ -53,6 +55,8 @@ private:
 
     Budget m_Budget;
     QTimer m_Deadline;
+    // Looks again until GStreamer has started.
+    QTimer m_AwaitRuntime;
     GstElement* m_Pipeline = nullptr;
     std::shared_ptr<Link> m_Link;
     QUrl m_Source;

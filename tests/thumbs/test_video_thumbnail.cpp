@@ -1,3 +1,4 @@
+#include "media/MediaRuntime.h"
 #include "protocol/CameraUrls.h"
 #include "tests/common/CamsimProcess.h"
 #include "thumbs/VideoThumbnail.h"
@@ -13,6 +14,7 @@ class TestVideoThumbnail : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void WaitsForGStreamersStartWithoutHoldingTheCaller();
     void FirstPictureOverHttp_data();
     void FirstPictureOverHttp();
     void FirstPictureFromALocalFile();
@@ -90,6 +92,20 @@ TestVideoThumbnail::Outcome TestVideoThumbnail::Run(const QUrl& source, const Vi
         outcome.spent = done.at(0).at(1).toLongLong();
     }
     return outcome;
+}
+
+// First of all: nothing in this program has started GStreamer yet, as in the
+// window listing a card while GStreamer's start still runs.
+void TestVideoThumbnail::WaitsForGStreamersStartWithoutHoldingTheCaller()
+{
+    QVERIFY(!MediaRuntime::IsReady());
+    VideoThumbnail thumbnail;
+    QSignalSpy done(&thumbnail, &VideoThumbnail::Done);
+    thumbnail.Start(Served(QStringLiteral("index_at_start.mp4")));
+    // Start came back before GStreamer was ready: it did not wait for it.
+    QVERIFY(!MediaRuntime::IsReady());
+    QVERIFY(done.wait(CamsimProcess::scaledTimeout(VideoThumbnail::Budget().ms + 5000)));
+    QCOMPARE(done.at(0).at(0).value<QImage>().size(), QSize(320, 240));
 }
 
 void TestVideoThumbnail::FirstPictureOverHttp_data()
