@@ -642,6 +642,8 @@ void TestFilePlayer::marksAcrossADriveExportOneClip_data()
     QTest::newRow("whole recordings") << false;
     // Its pictures end about a second in, before the end mark.
     QTest::newRow("second recording cut in half") << true;
+}
+
 void TestFilePlayer::ctrlSEncodesOffTheWindowsThread()
 {
     QTemporaryDir folder;
