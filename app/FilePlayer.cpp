@@ -141,8 +141,10 @@ void FilePlayer::SaveSnapshot()
         ui->label_Status->setText(tr("There is no picture to save yet."));
         return;
     }
-    const QString path =
-        QDir(m_SaveFolder).absoluteFilePath(SnapshotFileName(m_Drive.Current().name, m_Player->Position()));
+    // Named after the picture's own time: the player's position may
+    // already tell where a seek or a step is going.
+    const QString path = QDir(m_SaveFolder).absoluteFilePath(
+        SnapshotFileName(m_Drive.Current().name, ui->FileVideo->CurrentFrameMs()));
     m_Snapshots->Save(frame, path);
 }
 
@@ -166,8 +168,13 @@ void FilePlayer::SetMark(bool start)
 {
     if (IsNetwork())
         return;
+    // A mark is at the picture shown, as a snapshot is.
+    const qint64 position = ui->FileVideo->CurrentFrameMs();
+    if (ui->FileVideo->CurrentFrame().isNull() || position < 0) {
+        ui->label_Status->setText(tr("There is no picture to mark yet."));
+        return;
+    }
     const QString& location = m_Drive.Current().location;
-    const qint64 position = qMax<qint64>(0, m_Player->Position());
     if (start)
         m_Clip.SetIn(location, position);
     else

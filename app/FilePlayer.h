@@ -78,7 +78,7 @@ private Q_SLOTS:
     // the buttons says how it went once it is written.
     void SaveSnapshot();
     void SnapshotSaved(const QString& path, SnapshotWriter::Outcome outcome);
-    // I and O (local files): the clip's start or end at the position shown.
+    // I and O (local files): the clip's start or end at the picture shown.
     void SetMark(bool start);
     void ExportClip();
     void ExportStartFound(qint64 startMs);
