@@ -36,8 +36,8 @@ public:
     void Play(const QString& location, int kind);
     // The camera's recordings a network location may belong to a drive of.
     void SetDriveCandidates(const QVector<DriveRecording>& recordings) { m_Candidates = recordings; }
-    // Where Ctrl+S saves the picture shown and clips are exported: the
-    // video folder.
+    // The video folder: Ctrl+S saves the picture shown and clips are
+    // exported into its capture folder (CaptureFolder).
     void SetSaveFolder(const QString& folder) { m_SaveFolder = folder; }
 
     // True after an Error() for a network source that stopped well before

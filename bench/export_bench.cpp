@@ -31,18 +31,25 @@ namespace {
 
 const int BoundMs = 120000;
 
-double ClientMs(const QString& a, const QString& b, const QString& target)
+double ClientMs(const QString& a, const QString& b, const QString& folder)
 {
     ClipExporter exporter;
     QEventLoop loop;
-    QObject::connect(&exporter, &ClipExporter::Finished, &loop, &QEventLoop::quit);
+    QString written;
+    QObject::connect(&exporter, &ClipExporter::Finished, &loop, [&loop, &written](const QString& path) {
+        written = path;
+        loop.quit();
+    });
     QObject::connect(&exporter, &ClipExporter::Failed, &loop, [&loop] { loop.exit(1); });
     QTimer::singleShot(BoundMs, &loop, [&loop] { loop.exit(2); });
     QElapsedTimer clock;
     clock.start();
-    exporter.Start({{a, 0, -1}, {b, 0, -1}}, target);
+    exporter.Start({{a, 0, -1}, {b, 0, -1}}, folder, QStringLiteral("client.mp4"));
     const bool done = loop.exec() == 0;
-    return done ? clock.nsecsElapsed() / 1e6 : -1;
+    const double ms = clock.nsecsElapsed() / 1e6;
+    // The next round's clip takes the same name.
+    QFile::remove(written);
+    return done ? ms : -1;
 }
 
 double BareMs(const QString& a, const QString& b, const QString& target)
@@ -94,7 +101,6 @@ int main(int argc, char** argv)
     const QString b = QString::fromLocal8Bit(argv[2]);
     const QDir out(QString::fromLocal8Bit(argv[3]));
     const int rounds = BenchRounds(argc > 4 ? std::max(1, atoi(argv[4])) : 9);
-    const QString clientTarget = out.filePath(QStringLiteral("client.mp4"));
     const QString bareTarget = out.filePath(QStringLiteral("bare.mp4"));
     std::vector<double> client;
     std::vector<double> bare;
@@ -102,11 +108,11 @@ int main(int argc, char** argv)
         double c = 0;
         double r = 0;
         if (round % 2 == 0) {
-            c = ClientMs(a, b, clientTarget);
+            c = ClientMs(a, b, out.path());
             r = BareMs(a, b, bareTarget);
         } else {
             r = BareMs(a, b, bareTarget);
-            c = ClientMs(a, b, clientTarget);
+            c = ClientMs(a, b, out.path());
         }
         if (c < 0 || r < 0) {
             std::fprintf(stderr, "round %d failed (client %.1f, bare %.1f)\n", round, c, r);
@@ -117,7 +123,6 @@ int main(int argc, char** argv)
             bare.push_back(r);
         }
     }
-    QFile::remove(clientTarget);
     QFile::remove(bareTarget);
     std::printf("client_ms=%.1f bare_ms=%.1f rounds=%d\n", Median(client), Median(bare), rounds);
     return 0;

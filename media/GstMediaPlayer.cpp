@@ -474,7 +474,8 @@ qint64 GstMediaPlayer::ShownOrDueNs() const
 
 void GstMediaPlayer::StepFrame(bool forward)
 {
-    if (!m_Pipeline || !m_Prerolled || CurrentState() != State::Paused)
+    // Before the first preroll has been handled too: the step waits for it.
+    if (!m_Pipeline || CurrentState() != State::Paused)
         return;
     if (!forward) {
         // The frame rate's rounding may put the start of the picture before
@@ -495,7 +496,7 @@ void GstMediaPlayer::SendPendingSteps()
     // picture of a pipeline that plays on, or be lost in the flush: it waits
     // until the pipeline has settled (HandleMessage).
     GstState current = GST_STATE_VOID_PENDING;
-    if (m_PendingSteps == 0 || m_PendingSeekNs >= 0 || CurrentState() != State::Paused ||
+    if (m_PendingSteps == 0 || !m_Prerolled || m_PendingSeekNs >= 0 || CurrentState() != State::Paused ||
         gst_element_get_state(m_Pipeline, &current, nullptr, 0) != GST_STATE_CHANGE_SUCCESS ||
         current != GST_STATE_PAUSED)
         return;

@@ -40,8 +40,14 @@ struct PlayerControls {
     QPushButton* equalizer;
 };
 
-// Where Ctrl+S saves the picture of ShowFrameToSave.
+// Where Ctrl+S saves the picture of ShowFrameToSave, in the capture folder
+// of the video folder.
 const QString SnapshotName = QStringLiteral("20240506_070809_001_00-01-23.456.png");
+
+QString CaptureFolderOf(const QTemporaryDir& videoFolder)
+{
+    return videoFolder.filePath(QStringLiteral("Captures"));
+}
 
 // A local recording at 1:23.456 showing frame, its pictures saved in folder;
 // the window is active, so that its keys work.
@@ -180,6 +186,7 @@ private Q_SLOTS:
     void marksAcrossADriveExportOneClip();
     void exportNeedsOrderedMarks();
     void marksAndSnapshotsTakeThePictureShown();
+    void clipFromTheSampleRecordingHoldsItsMarks();
 
 private:
     QTemporaryDir m_Scratch;
@@ -478,7 +485,7 @@ void TestFilePlayer::periodAndCommaShowTheNextAndPreviousPicture()
     int expected = FrameCounter(view->CurrentFrame());
     QVERIFY(expected >= 0);
     QCOMPARE(LabelledPicture(window), expected);
-    QCOMPARE(SavedPicture(window, folder.path()), qMakePair(expected, expected));
+    QCOMPARE(SavedPicture(window, CaptureFolderOf(folder)), qMakePair(expected, expected));
 
     const struct {
         Qt::Key key;
@@ -492,7 +499,7 @@ void TestFilePlayer::periodAndCommaShowTheNextAndPreviousPicture()
             QTRY_COMPARE_WITH_TIMEOUT(LabelledPicture(window), expected, PlayMs);
         }
     }
-    QCOMPARE(SavedPicture(window, folder.path()), qMakePair(expected, expected));
+    QCOMPARE(SavedPicture(window, CaptureFolderOf(folder)), qMakePair(expected, expected));
     QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
 }
 
@@ -690,9 +697,11 @@ void TestFilePlayer::ctrlSSavesTheWholeFrame()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    const QString path = folder.filePath(SnapshotName);
+    const QString path = QDir(CaptureFolderOf(folder)).filePath(SnapshotName);
     QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    // In a folder of its own: nothing in the video folder passes for a recording.
+    QCOMPARE(QDir(CaptureFolderOf(folder)).entryList(QDir::Files), QStringList{SnapshotName});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     const QImage saved(path, "PNG");
     QCOMPARE(saved.size(), QSize(1280, 720));
     QCOMPARE(saved.pixelColor(640, 360), QColor(Qt::darkCyan));
@@ -739,11 +748,11 @@ void TestFilePlayer::ctrlSEncodesOffTheWindowsThread()
         // would be there when the key returns.
         HeldThreadPool held;
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(CaptureFolderOf(folder)).entryList(QDir::Files).isEmpty());
         QVERIFY(StatusText(window).isEmpty());
     }
     QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
-    QCOMPARE(QImage(folder.filePath(SnapshotName), "PNG").size(), QSize(1280, 720));
+    QCOMPARE(QImage(QDir(CaptureFolderOf(folder)).filePath(SnapshotName), "PNG").size(), QSize(1280, 720));
 }
 
 void TestFilePlayer::ctrlSRefusesALinkAtTheTarget()
@@ -754,7 +763,9 @@ void TestFilePlayer::ctrlSRefusesALinkAtTheTarget()
     QFile keptFile(kept);
     QVERIFY(keptFile.open(QIODevice::WriteOnly) && keptFile.write("the user's own") == 14);
     keptFile.close();
-    QVERIFY(QFile::link(kept, folder.filePath(SnapshotName)));
+    const QDir captures(CaptureFolderOf(folder));
+    QVERIFY(captures.mkpath(QStringLiteral(".")));
+    QVERIFY(QFile::link(kept, captures.filePath(SnapshotName)));
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     QImage frame(64, 48, QImage::Format_RGB32);
@@ -762,10 +773,10 @@ void TestFilePlayer::ctrlSRefusesALinkAtTheTarget()
     QVERIFY(ShowFrameToSave(window, *player, folder.path(), frame));
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("symbolic link")), 5000);
-    QVERIFY(QFileInfo(folder.filePath(SnapshotName)).isSymLink());
+    QVERIFY(QFileInfo(captures.filePath(SnapshotName)).isSymLink());
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.readAll(), QByteArray("the user's own"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+    QCOMPARE(captures.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{SnapshotName});
 }
 
 void TestFilePlayer::ctrlSOnAFullDiskLeavesNoFile()
@@ -789,7 +800,7 @@ void TestFilePlayer::ctrlSOnAFullDiskLeavesNoFile()
         QTRY_VERIFY_WITH_TIMEOUT(!StatusText(window).isEmpty(), 5000);
     }
     QVERIFY2(StatusText(window).contains(QStringLiteral("could not be saved")), qPrintable(StatusText(window)));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QCOMPARE(QDir(CaptureFolderOf(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 void TestFilePlayer::marksAcrossADriveExportOneClip()
@@ -832,8 +843,11 @@ void TestFilePlayer::marksAcrossADriveExportOneClip()
     window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->click();
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
     QVERIFY(finished.wait(60000));
-    const QString clip = folder.filePath(QStringLiteral("20240506_070809_001_00-00-01.500_clip.mp4"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(clip).fileName()});
+    // Named after its first picture, the key frame before the start mark,
+    // in the capture folder.
+    const QString clip = QDir(CaptureFolderOf(folder)).filePath(QStringLiteral("20240506_070809_001_00-00-01.000_clip.mp4"));
+    QCOMPARE(QDir(CaptureFolderOf(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(clip).fileName()});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     const QString status = window.findChild<QLabel*>(QStringLiteral("label_Status"))->text();
     QVERIFY(status.contains(QDir::toNativeSeparators(clip)));
     // A clip shorter than its marks says which recording ends early.
@@ -896,6 +910,55 @@ void TestFilePlayer::marksAndSnapshotsTakeThePictureShown()
     QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
     QVERIFY2(StatusText(window).contains(QStringLiteral("20240506_070809_001_00-00-01.000.png")),
              qPrintable(StatusText(window)));
+}
+
+// The sample card's recording (15 pictures a second, one key frame): I on
+// picture 6, O on picture 56, as a new owner tried it.
+void TestFilePlayer::clipFromTheSampleRecordingHoldsItsMarks()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new GstMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    auto* view = qobject_cast<VideoView*>(window.findChild<QWidget*>(QStringLiteral("FileVideo")));
+    QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(player, &MediaPlayer::FrameReady);
+    window.Play(MediaFixture("sample/20240506_071809_003.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(first.wait(PlayMs));
+    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(&window, Qt::Key_Home);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), 0, PlayMs);
+    for (int picture = 1; picture <= 6; ++picture) {
+        QTest::keyClick(&window, Qt::Key_Period);
+        QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), picture, PlayMs);
+    }
+    QTest::keyClick(&window, Qt::Key_I);
+    // Inside picture 56, which starts at 3733.3 ms.
+    player->Seek(3740);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), 56, PlayMs);
+    QTest::keyClick(&window, Qt::Key_O);
+    const MarkBand* band = window.findChild<MarkBand*>();
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(400), qint64(3733)));
+
+    QSignalSpy finished(window.findChild<ClipExporter*>(), &ClipExporter::Finished);
+    window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->click();
+    QVERIFY(finished.wait(60000));
+    // Its only key frame is the first picture: that is where it starts, and
+    // what its name and the line under the buttons say.
+    const QString clip = QDir(CaptureFolderOf(folder)).filePath(QStringLiteral("20240506_071809_003_00-00-00.000_clip.mp4"));
+    QCOMPARE(finished.first().first().toString(), clip);
+    auto* status = window.findChild<QLabel*>(QStringLiteral("label_Status"));
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("It starts at 00:00.000")), PlayMs);
+    // All of it is there to read at the window's first size.
+    QCOMPARE(window.size(), QSize(818, 545));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect room = status->contentsRect();
+    const bool fits = status->wordWrap() ? status->heightForWidth(status->width()) <= status->height()
+                                         : status->fontMetrics().horizontalAdvance(status->text()) <= room.width();
+    QVERIFY2(fits, qPrintable(QStringLiteral("%1 in %2x%3").arg(status->text()).arg(room.width()).arg(room.height())));
 }
 
 QTEST_MAIN(TestFilePlayer)
