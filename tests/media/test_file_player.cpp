@@ -170,6 +170,7 @@ private Q_SLOTS:
     void periodAndCommaShowTheNextAndPreviousPicture();
     void speedButtonsStepThroughTheSpeeds();
     void aDriveOfTheFolderPlaysOn();
+    void aClipBesideItsRecordingIsNoNextFile();
     void anOnlineDriveMovesWithTheKeys();
     void endOfANetworkSource_data();
     void endOfANetworkSource();
@@ -547,6 +548,22 @@ void TestFilePlayer::aDriveOfTheFolderPlaysOn()
     QCOMPARE(player->OpenCount(), 2);
     QCOMPARE(player->Location(), first);
     QCOMPARE(player->Next(), second);
+}
+
+void TestFilePlayer::aClipBesideItsRecordingIsNoNextFile()
+{
+    // A clip saved in the video folder under the name clips had before
+    // they got a folder of their own: it reads like a later recording.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString recording = folder.filePath(QStringLiteral("20240506_071809_003.mp4"));
+    QVERIFY(QFile::copy(MediaFixture("sample/20240506_071809_003.mp4"), recording));
+    QVERIFY(QFile::copy(recording, folder.filePath(QStringLiteral("20240506_071809_003_00-00-00.400_clip.mp4"))));
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.Play(recording, FilePlayer::PLAY_LOCAL_FILE);
+    QCOMPARE(player->Next(), QString());
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_Next"))->isEnabled());
 }
 
 void TestFilePlayer::anOnlineDriveMovesWithTheKeys()
