@@ -141,8 +141,10 @@ void FilePlayer::SaveSnapshot()
         ui->label_Status->setText(tr("There is no picture to save yet."));
         return;
     }
-    const QString path =
-        QDir(m_SaveFolder).absoluteFilePath(SnapshotFileName(m_Drive.Current().name, m_Player->Position()));
+    // Named after the picture's own time: the player's position may
+    // already tell where a seek or a step is going.
+    const QString path = QDir(CaptureFolder(m_SaveFolder))
+                             .absoluteFilePath(SnapshotFileName(m_Drive.Current().name, ui->FileVideo->CurrentFrameMs()));
     m_Snapshots->Save(frame, path);
 }
 
@@ -166,8 +168,13 @@ void FilePlayer::SetMark(bool start)
 {
     if (IsNetwork())
         return;
+    // A mark is at the picture shown, as a snapshot is.
+    const qint64 position = ui->FileVideo->CurrentFrameMs();
+    if (ui->FileVideo->CurrentFrame().isNull() || position < 0) {
+        ui->label_Status->setText(tr("There is no picture to mark yet."));
+        return;
+    }
     const QString& location = m_Drive.Current().location;
-    const qint64 position = qMax<qint64>(0, m_Player->Position());
     if (start)
         m_Clip.SetIn(location, position);
     else
@@ -191,12 +198,13 @@ void FilePlayer::ExportClip()
                                                    : tr("Set the start with I and the end with O first."));
         return;
     }
+    // Named once the copy has found its first picture.
     const QString& name = m_Drive.At(m_Drive.IndexOf(m_Clip.InLocation())).name;
-    const QString target = QDir(m_SaveFolder).absoluteFilePath(ClipFileName(name, m_Clip.InMs()));
+    const QString folder = QDir(CaptureFolder(m_SaveFolder)).absolutePath();
     m_KeyFrameNote.clear();
-    m_Exporter->Start(pieces, target);
+    m_Exporter->Start(pieces, folder, name);
     ui->progressBar_Export->setValue(0);
-    ui->label_Status->setText(tr("Exporting the clip to %1").arg(QDir::toNativeSeparators(target)));
+    ui->label_Status->setText(tr("Exporting the clip to %1").arg(QDir::toNativeSeparators(folder)));
     ShowExporting(true);
 }
 

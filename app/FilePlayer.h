@@ -36,8 +36,8 @@ public:
     void Play(const QString& location, int kind);
     // The camera's recordings a network location may belong to a drive of.
     void SetDriveCandidates(const QVector<DriveRecording>& recordings) { m_Candidates = recordings; }
-    // Where Ctrl+S saves the picture shown and clips are exported: the
-    // video folder.
+    // The video folder: Ctrl+S saves the picture shown and clips are
+    // exported into its capture folder (CaptureFolder).
     void SetSaveFolder(const QString& folder) { m_SaveFolder = folder; }
 
     // True after an Error() for a network source that stopped well before
@@ -78,7 +78,7 @@ private Q_SLOTS:
     // the buttons says how it went once it is written.
     void SaveSnapshot();
     void SnapshotSaved(const QString& path, SnapshotWriter::Outcome outcome);
-    // I and O (local files): the clip's start or end at the position shown.
+    // I and O (local files): the clip's start or end at the picture shown.
     void SetMark(bool start);
     void ExportClip();
     void ExportStartFound(qint64 startMs);

@@ -41,18 +41,28 @@ namespace {
 
 const int BoundMs = 120000;
 
-double ClientMs(const QString& a, const QString& b, const QString& target)
+// The clip is kept as keepAs, for the check after the rounds.
+double ClientMs(const QString& a, const QString& b, const QString& folder, const QString& keepAs)
 {
     ClipExporter exporter;
     QEventLoop loop;
-    QObject::connect(&exporter, &ClipExporter::Finished, &loop, &QEventLoop::quit);
+    QString written;
+    QObject::connect(&exporter, &ClipExporter::Finished, &loop, [&loop, &written](const QString& path) {
+        written = path;
+        loop.quit();
+    });
     QObject::connect(&exporter, &ClipExporter::Failed, &loop, [&loop] { loop.exit(1); });
     QTimer::singleShot(BoundMs, &loop, [&loop] { loop.exit(2); });
     QElapsedTimer clock;
     clock.start();
-    exporter.Start({{a, 0, -1}, {b, 0, -1}}, target);
+    exporter.Start({{a, 0, -1}, {b, 0, -1}}, folder, QStringLiteral("client.mp4"));
     const bool done = loop.exec() == 0;
-    return done ? clock.nsecsElapsed() / 1e6 : -1;
+    const double ms = clock.nsecsElapsed() / 1e6;
+    // The next round's clip takes the same name.
+    QFile::remove(keepAs);
+    if (!written.isEmpty() && !QFile::rename(written, keepAs))
+        return -1;
+    return done ? ms : -1;
 }
 
 double BareMs(const QString& a, const QString& b, const QString& target)
@@ -171,7 +181,7 @@ int main(int argc, char** argv)
     const int perFile = atoi(argv[4]);
     const double fps = atof(argv[5]);
     const int rounds = BenchRounds(argc > 6 ? std::max(1, atoi(argv[6])) : 9);
-    const QString clientTarget = out.filePath(QStringLiteral("client.mp4"));
+    const QString clientTarget = out.filePath(QStringLiteral("client-last.mp4"));
     const QString bareTarget = out.filePath(QStringLiteral("bare.mp4"));
     std::vector<double> client;
     std::vector<double> bare;
@@ -179,11 +189,11 @@ int main(int argc, char** argv)
         double c = 0;
         double r = 0;
         if (round % 2 == 0) {
-            c = ClientMs(a, b, clientTarget);
+            c = ClientMs(a, b, out.path(), clientTarget);
             r = BareMs(a, b, bareTarget);
         } else {
             r = BareMs(a, b, bareTarget);
-            c = ClientMs(a, b, clientTarget);
+            c = ClientMs(a, b, out.path(), clientTarget);
         }
         if (c < 0 || r < 0) {
             std::fprintf(stderr, "round %d failed (client %.1f, bare %.1f)\n", round, c, r);

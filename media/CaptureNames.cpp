@@ -1,6 +1,12 @@
 #include "media/CaptureNames.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+QString CaptureFolder(const QString& videoFolder)
+{
+    return QDir(videoFolder).filePath(QStringLiteral("Captures"));
+}
 
 QString CaptureBaseName(const QString& recordingName, qint64 positionMs)
 {
@@ -20,7 +26,8 @@ QString SnapshotFileName(const QString& recordingName, qint64 positionMs)
     return CaptureBaseName(recordingName, positionMs) + QStringLiteral(".png");
 }
 
-QString ClipFileName(const QString& recordingName, qint64 positionMs)
+QString ClipFileName(const QString& recordingName, qint64 positionMs, int copy)
 {
-    return CaptureBaseName(recordingName, positionMs) + QStringLiteral("_clip.mp4");
+    const QString number = copy > 1 ? QStringLiteral("-%1").arg(copy) : QString();
+    return CaptureBaseName(recordingName, positionMs) + QStringLiteral("_clip") + number + QStringLiteral(".mp4");
 }

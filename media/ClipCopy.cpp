@@ -10,6 +10,7 @@
 #include <gst/app/gstappsrc.h>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 
 namespace {
@@ -25,6 +26,13 @@ constexpr gulong QueueWaitUs = 2000;
 // costs more, and less would not show in a length given to a tenth of a
 // second.
 constexpr GstClockTime CutTolerance = 100 * GST_MSECOND;
+// Pictures kept back from the muxer until the clip's end is known: more than
+// the pictures a camera decodes ahead of the one shown (B-frames).
+constexpr size_t HeldPictures = 16;
+// The decoding times of the pictures kept back are fitted under the clip's
+// end this far apart, in pictures' lengths: a few units of any frame rate's
+// MP4 time scale.
+constexpr GstClockTime SqueezedPictureParts = 32;
 
 // The pictures go to the sink given; MPEG sound (AAC) gets a branch of its
 // own, made here because only now is it known: a queue, so that neither
@@ -148,13 +156,16 @@ GstPadProbeReturn SetLastDuration(GstPad*, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
-// One recording's part of the clip while it is copied.
+// One recording's part of the clip while it is copied. Times are on the
+// recording's time line.
 struct PieceCopy {
     QString name;
-    GstClockTime endNs = GST_CLOCK_TIME_NONE;
-    // Where its part of the clip should end on the recording's time line:
-    // the end mark, or the recording's end as its index tells.
-    GstClockTime dueNs = GST_CLOCK_TIME_NONE;
+    // Where the end mark's picture starts: in the millisecond the mark
+    // gives, so no later than lastShownNs. NONE without an end mark.
+    GstClockTime endMarkNs = GST_CLOCK_TIME_NONE;
+    GstClockTime lastShownNs = GST_CLOCK_TIME_NONE;
+    // Where the recording's pictures end as its index tells.
+    GstClockTime indexedEndNs = GST_CLOCK_TIME_NONE;
     // Its pictures reached the end mark (else the recording ran out).
     bool reachedEndMark = false;
     OwnedPipeline input;
@@ -169,7 +180,7 @@ struct PieceCopy {
     GstClockTime keyAt = GST_CLOCK_TIME_NONE;
     // From base to the clip's time line.
     GstClockTime offset = 0;
-    // Where the pictures copied so far end, from base.
+    // Where the pictures copied so far that the clip shows end, from base.
     GstClockTime picturesEnd = 0;
     // A sound sample pulled that belongs after the pictures sent so far.
     std::unique_ptr<GstSample, SampleUnref> heldSound;
@@ -216,7 +227,7 @@ private:
     void ReportProgress(const PieceCopy& piece, GstClockTime at, int index);
     void NoteCut(const PieceCopy& piece, int index);
     bool PushPicture(GstBuffer* picture);
-    bool PushLastPicture();
+    bool PushHeldPictures();
     QString Finish();
 
     const QVector<ClipPiece>& m_Pieces;
@@ -231,8 +242,10 @@ private:
     // has sound.
     GstElement* m_Pictures = nullptr;
     GstElement* m_Sound = nullptr;
-    // The picture copied last, not yet pushed.
-    std::unique_ptr<GstBuffer, BufferUnref> m_HeldPicture;
+    // The pictures copied last, not yet pushed, oldest first.
+    std::deque<std::unique_ptr<GstBuffer, BufferUnref>> m_HeldPictures;
+    // How long a picture of the recordings lasts, as the last one told.
+    GstClockTime m_PictureNs = 0;
     // Where the first picture shows in the clip, and where the pictures
     // copied so far end.
     GstClockTime m_ClipStart = GST_CLOCK_TIME_NONE;
@@ -308,18 +321,22 @@ QString Copier::OpenPiece(PieceCopy& piece, int index)
     } else if ((piece.sound != nullptr) != (m_Sound != nullptr)) {
         return OtherFormat(piece.name);
     }
-    if (from.endMs >= 0)
-        piece.endNs = GstClockTime(from.endMs) * GST_MSECOND;
+    // A mark is the millisecond a picture starts in: the picture itself
+    // starts at most a millisecond later.
+    if (from.endMs >= 0) {
+        piece.endMarkNs = GstClockTime(from.endMs) * GST_MSECOND;
+        piece.lastShownNs = piece.endMarkNs + GST_MSECOND - 1;
+    }
     if (from.startMs > 0) {
         // Copied pictures can only start at a key frame: the one at or before the start.
         const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
         if (!gst_element_seek(piece.input.element, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
-                              GstClockTime(from.startMs) * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE)
+                              GstClockTime(from.startMs) * GST_MSECOND + GST_MSECOND - 1, GST_SEEK_TYPE_NONE,
+                              GST_CLOCK_TIME_NONE)
             || gst_element_get_state(piece.input.element, nullptr, nullptr, OpenTimeout) != GST_STATE_CHANGE_SUCCESS)
             return piece.Failure(QStringLiteral("cannot seek"));
     }
-    // NONE is the largest time: the one known, or NONE.
-    piece.dueNs = qMin(piece.endNs, IndexedEnd(piece.pictures));
+    piece.indexedEndNs = IndexedEnd(piece.pictures);
     gst_element_set_state(piece.input.element, GST_STATE_PLAYING);
     return QString();
 }
@@ -348,10 +365,9 @@ QString Copier::CopyPiece(int index)
             return failure;
     }
     if (GST_CLOCK_TIME_IS_VALID(piece.base)) {
-        // The sound as far as the pictures go, so the next piece's follows on.
-        const GstClockTime picturesEnd = GstClockTime(piece.baseAt + qint64(piece.picturesEnd));
-        failure = MoveSound(piece, GST_CLOCK_TIME_IS_VALID(piece.endNs) ? qMin(piece.endNs, picturesEnd) : picturesEnd,
-                            true);
+        // The sound as far as the pictures shown go, so the next piece's
+        // follows on.
+        failure = MoveSound(piece, GstClockTime(piece.baseAt + qint64(piece.picturesEnd)), true);
         if (!failure.isEmpty())
             return failure;
         // A piece without pictures (its recording ends before it) leaves
@@ -362,15 +378,21 @@ QString Copier::CopyPiece(int index)
     return QString();
 }
 
-// Takes the sample over. Sets ended at the first picture past the piece's end.
+// Takes the sample over. Sets ended at the first picture decoded after the
+// end mark's picture is shown: no picture from there on is shown before it.
 QString Copier::CopyPicture(PieceCopy& piece, GstSample* pulled, int index, bool& ended)
 {
     const std::unique_ptr<GstSample, SampleUnref> sample(pulled);
     GstBuffer* buffer = gst_sample_get_buffer(sample.get());
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    const GstClockTime dts = GST_BUFFER_DTS(buffer);
     const GstClockTime at = StreamTime(sample.get(), pts);
+    // A picture shown after others is decoded before them (B-frames).
+    const GstClockTime decodedAt = GST_CLOCK_TIME_IS_VALID(at) && GST_CLOCK_TIME_IS_VALID(dts) && dts < pts
+                                       ? at - qMin(at, pts - dts)
+                                       : at;
     const bool key = !GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT);
-    if (GST_CLOCK_TIME_IS_VALID(piece.endNs) && GST_CLOCK_TIME_IS_VALID(at) && at >= piece.endNs) {
+    if (GST_CLOCK_TIME_IS_VALID(decodedAt) && decodedAt > piece.lastShownNs) {
         ended = true;
         piece.reachedEndMark = true;
         return QString();
@@ -387,17 +409,23 @@ QString Copier::CopyPicture(PieceCopy& piece, GstSample* pulled, int index, bool
     if (GST_BUFFER_DTS_IS_VALID(copy))
         GST_BUFFER_DTS(copy) = GST_BUFFER_DTS(copy) - piece.base + piece.offset;
     const GstClockTime duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
-    piece.picturesEnd = qMax(piece.picturesEnd, pts - piece.base + duration);
+    if (duration > 0)
+        m_PictureNs = duration;
+    // A picture after the end mark's is copied only for the decoding of
+    // those before it; the clip does not show it.
+    if (at <= piece.lastShownNs)
+        piece.picturesEnd = qMax(piece.picturesEnd, pts - piece.base + duration);
     if (!PushPicture(copy))
         return m_Output.ErrorText();
     // The muxer interleaves: it takes pictures only as far as it has sound.
-    QString error = MoveSound(piece, at, false);
+    const GstClockTime soundUntil = qMin(at, piece.lastShownNs);
+    QString error = MoveSound(piece, soundUntil, false);
     while (error.isEmpty() && gst_app_src_get_current_level_bytes(GST_APP_SRC(m_Pictures)) > QueueBytes) {
         if (m_Cancel)
             return QString();
         error = m_Output.ErrorText("");
         if (error.isEmpty())
-            error = MoveSound(piece, at, false);
+            error = MoveSound(piece, soundUntil, false);
         g_usleep(QueueWaitUs);
     }
     if (error.isEmpty())
@@ -469,57 +497,84 @@ QString Copier::MoveSound(PieceCopy& piece, GstClockTime until, bool wait)
 // mark: those that need a picture decoded after the mark are not copied.
 void Copier::NoteCut(const PieceCopy& piece, int index)
 {
-    if (piece.reachedEndMark || !GST_CLOCK_TIME_IS_VALID(piece.dueNs))
+    // Where its part should end: the end of the end mark's picture, or the
+    // recording's end. NONE is the largest time: the one known, or NONE.
+    const GstClockTime markedEnd =
+        GST_CLOCK_TIME_IS_VALID(piece.endMarkNs) ? piece.endMarkNs + m_PictureNs : GST_CLOCK_TIME_NONE;
+    const GstClockTime dueNs = qMin(markedEnd, piece.indexedEndNs);
+    if (piece.reachedEndMark || !GST_CLOCK_TIME_IS_VALID(dueNs))
         return;
     // Without a picture the recording ends before the piece's start.
     const GstClockTime reached = GST_CLOCK_TIME_IS_VALID(piece.base)
                                      ? GstClockTime(piece.baseAt + qint64(piece.picturesEnd))
                                      : GstClockTime(m_Pieces.at(index).startMs) * GST_MSECOND;
-    if (reached + CutTolerance >= piece.dueNs)
+    if (reached + CutTolerance >= dueNs)
         return;
-    m_Missing += piece.dueNs - reached;
+    m_Missing += dueNs - reached;
     m_Length.cuts.append({piece.name, qint64(reached / GST_MSECOND)});
 }
 
 void Copier::ReportProgress(const PieceCopy& piece, GstClockTime at, int index)
 {
-    if (!GST_CLOCK_TIME_IS_VALID(piece.endNs) || piece.endNs <= piece.keyAt)
+    if (!GST_CLOCK_TIME_IS_VALID(piece.endMarkNs) || piece.endMarkNs <= piece.keyAt)
         return;
-    const double done = double(at - piece.keyAt) / double(piece.endNs - piece.keyAt);
+    const double done = double(at - piece.keyAt) / double(piece.endMarkNs - piece.keyAt);
     m_Reports.progress(int(100.0 * (index + qBound(0.0, done, 1.0)) / m_Pieces.size()));
 }
 
-// Takes the picture over. Each picture is pushed when the next one comes, so
-// that the last one's duration can be set at the end.
+// Takes the picture over. The last pictures are held back until the clip's
+// end is known (PushHeldPictures).
 bool Copier::PushPicture(GstBuffer* picture)
 {
-    std::unique_ptr<GstBuffer, BufferUnref> previous(m_HeldPicture.release());
-    m_HeldPicture.reset(picture);
-    return previous == nullptr || gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), previous.release()) == GST_FLOW_OK;
+    m_HeldPictures.emplace_back(picture);
+    if (m_HeldPictures.size() <= HeldPictures)
+        return true;
+    GstBuffer* oldest = m_HeldPictures.front().release();
+    m_HeldPictures.pop_front();
+    return gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), oldest) == GST_FLOW_OK;
 }
 
-// The MP4 shows its pictures only as long as its samples' decoding times
-// last (from 0, each sample until the next one's). A recording cut short may
-// lose pictures decoded after its last whole one (B-frames): then the last
-// sample lasts until the clip's end, or its last pictures would not be shown.
-bool Copier::PushLastPicture()
+// The MP4 shows its pictures for as long as its samples' decoding times
+// last (from the first, each sample until the next one's, the last for its
+// duration), and its edit list hides what is decoded past that. So the
+// pictures held back are fitted under the clip's length: their decoding
+// times brought below it where they lie later (never later than they were,
+// in order), the last one lasting up to it. The clip then ends with the end
+// mark's picture even when pictures after it were copied for its decoding
+// (B-frames), and a recording cut short still shows its last picture to
+// the end.
+bool Copier::PushHeldPictures()
 {
-    if (m_HeldPicture == nullptr)
-        return true;
-    GstBuffer* last = m_HeldPicture.release();
-    const GstClockTime decoded = GST_BUFFER_DTS_IS_VALID(last) ? GST_BUFFER_DTS(last) : GST_BUFFER_PTS(last);
     const GstClockTime shown = m_ClipEnd - m_ClipStart;
-    if (decoded < shown && (!GST_BUFFER_DURATION_IS_VALID(last) || GST_BUFFER_DURATION(last) < shown - decoded)) {
-        m_LastPicture.duration = shown - decoded;
-        m_LastPicture.pts = GST_BUFFER_PTS(last);
+    const GstClockTime step = qMax<GstClockTime>(1, m_PictureNs / SqueezedPictureParts);
+    const size_t count = m_HeldPictures.size();
+    for (size_t i = 0; i < count; ++i) {
+        GstBuffer* picture = m_HeldPictures[i].get();
+        const GstClockTime before = (count - i) * step;
+        const GstClockTime latest = shown > before ? shown - before : 0;
+        // Copies of the demuxer's buffers: this thread's own.
+        if (GST_BUFFER_DTS_IS_VALID(picture) && GST_BUFFER_DTS(picture) > latest)
+            GST_BUFFER_DTS(picture) = latest;
     }
-    return gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), last) == GST_FLOW_OK;
+    if (count > 0) {
+        GstBuffer* last = m_HeldPictures.back().get();
+        const GstClockTime decoded = GST_BUFFER_DTS_IS_VALID(last) ? GST_BUFFER_DTS(last) : GST_BUFFER_PTS(last);
+        if (decoded < shown) {
+            m_LastPicture.duration = shown - decoded;
+            m_LastPicture.pts = GST_BUFFER_PTS(last);
+        }
+    }
+    for (; !m_HeldPictures.empty(); m_HeldPictures.pop_front()) {
+        if (gst_app_src_push_buffer(GST_APP_SRC(m_Pictures), m_HeldPictures.front().release()) != GST_FLOW_OK)
+            return false;
+    }
+    return true;
 }
 
 // Ends the streams and waits for the muxer to write its index.
 QString Copier::Finish()
 {
-    if (!PushLastPicture())
+    if (!PushHeldPictures())
         return m_Output.ErrorText();
     gst_app_src_end_of_stream(GST_APP_SRC(m_Pictures));
     if (m_Sound != nullptr)

@@ -13,9 +13,11 @@
 
 // Writes consecutive pieces of local H.264 recordings into one MP4 without
 // decoding them (ClipCopy), on a thread of its own, and reports on the
-// thread the exporter lives on. The file is written under a temporary name
-// beside the target and takes the target's name only when complete: a
-// cancelled or failed export leaves nothing behind.
+// thread the exporter lives on. The clip is named after its recording and
+// the time of its first picture (ClipFileName), which only the copy finds;
+// it is written under a temporary name in its folder and takes its own name
+// only when complete: a cancelled or failed export leaves nothing behind.
+// A file of that name is never replaced: the clip takes the next free one.
 class ClipExporter : public QObject
 {
     Q_OBJECT
@@ -25,12 +27,11 @@ public:
     // next picture.
     ~ClipExporter() override;
 
-    // Ignored while an export runs.
-    void Start(const QVector<ClipPiece>& pieces, const QString& target);
+    // Into folder, made when missing; recordingName is the first piece's
+    // recording's. Ignored while an export runs.
+    void Start(const QVector<ClipPiece>& pieces, const QString& folder, const QString& recordingName);
     void Cancel();
     bool Running() const { return m_Worker.joinable(); }
-    // The temporary name the export writes to until it is complete.
-    static QString TemporaryPath(const QString& target);
 
 Q_SIGNALS:
     // The clip really starts at this millisecond of its first recording
@@ -49,5 +50,4 @@ private:
 
     std::thread m_Worker;
     std::shared_ptr<Job> m_Job;
-    QString m_Target;
 };

@@ -4,12 +4,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 QDateTime DrivePlaylist::TimeFromName(const QString& fileName)
 {
-    QDateTime time = QDateTime::fromString(fileName.left(15), QStringLiteral("yyyyMMdd_HHmmss"));
+    // The whole name, as the camera writes it: a clip or a picture saved
+    // from a recording begins with its name, and is no recording.
+    static const QRegularExpression recording(QStringLiteral("^(\\d{8}_\\d{6})_\\d{3}\\.mp4$"));
+    const QRegularExpressionMatch match = recording.match(fileName);
+    if (!match.hasMatch())
+        return QDateTime();
+    QDateTime time = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
     time.setTimeSpec(Qt::UTC);
     return time;
 }

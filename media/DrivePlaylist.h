@@ -23,8 +23,10 @@ public:
     static constexpr qint64 LongestRecordingMs = 3 * 60 * 1000;
     static constexpr qint64 LongestGapMs = 60 * 1000;
 
-    // The start a camera writes into a name ("20240506_070809_001.mp4");
-    // invalid for any other name.
+    // The start a camera writes into the name of a recording
+    // ("20240506_070809_001.mp4": date, time, a three-digit number, .mp4);
+    // invalid for any other name, such as a clip's or a picture's saved
+    // from it ("20240506_070809_001_00-00-00.400_clip.mp4").
     static QDateTime TimeFromName(const QString& fileName);
     // The video files of a folder with a recording time in their names.
     static QVector<DriveRecording> FolderRecordings(const QString& folder);

@@ -49,6 +49,10 @@ GstElement* MakeAudioSinkIfNeeded()
 // the sink drop the picture a frame step asks for.
 const gint64 RecordingMaxLatenessNs = 1000 * GST_MSECOND;
 
+// A picture's duration from the container and the one reckoned from the
+// frame rate differ by a rounding at most; a cut picture lacks far more.
+const qint64 CutToleranceNs = 1000;
+
 GstElement* MakeVideoSink(MediaPlayer::Source source)
 {
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
@@ -228,7 +232,7 @@ GstMediaPlayer::GstMediaPlayer(QObject* parent) : MediaPlayer(parent)
     m_StateRetry.setInterval(20);
     connect(&m_StateRetry, &QTimer::timeout, this, [this] {
         if (m_Pipeline != nullptr)
-            ApplyWantedState();
+            CarryOn();
     });
     m_StallCheck.setInterval(250);
     connect(&m_StallCheck, &QTimer::timeout, this, &GstMediaPlayer::CheckForStall);
@@ -333,6 +337,9 @@ void GstMediaPlayer::Resume()
 {
     if (!m_Pipeline || CurrentState() != State::Paused)
         return;
+    // A speed chosen while paused starts here, with the picture shown.
+    if (m_Prerolled && !qFuzzyCompare(m_SegmentRate, m_Rate))
+        SeekNs(ShownOrDueNs());
     m_WantPlaying = true;
     ApplyWantedState();
     // While buffering, the pipeline reports PLAYING when it gets there.
@@ -353,9 +360,16 @@ void GstMediaPlayer::ApplyWantedState()
             m_StateRetry.start();
         return;
     }
-    const GstState wanted = m_WantPlaying && !m_Buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    const GstState wanted = PlayingWanted() ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     if (current != wanted)
         gst_element_set_state(m_Pipeline, wanted);
+}
+
+void GstMediaPlayer::CarryOn()
+{
+    ApplyWantedState();
+    SendPendingSeek();
+    SendPendingSteps();
 }
 
 void GstMediaPlayer::Stop()
@@ -376,8 +390,8 @@ void GstMediaPlayer::Restart()
 qint64 GstMediaPlayer::Position() const
 {
     // After a failure the position it reached is kept: it tells how far the
-    // source got.
-    if (!m_Pipeline)
+    // source got. A seek that waits to be sent is where the source goes.
+    if (!m_Pipeline || m_PendingSeekNs >= 0)
         return m_LastPositionMs;
     // Paused, the picture on screen is where the user stands, to the frame.
     if (CurrentState() == State::Paused && m_FrameNs >= 0)
@@ -416,33 +430,59 @@ void GstMediaPlayer::SeekNs(qint64 targetNs)
         targetNs = qMin(targetNs, m_LengthMs * GST_MSECOND);
     m_FrameNs = -1;
     m_PendingSteps = 0;
+    m_SeekNs = targetNs;
     m_LastPositionMs = ToMs(targetNs);
-    if (!m_Prerolled) {
-        m_PendingSeekMs = m_LastPositionMs;
-        Q_EMIT PositionJumped();
+    m_PendingSeekNs = targetNs;
+    SendPendingSeek();
+    Q_EMIT PositionJumped();
+}
+
+void GstMediaPlayer::SendPendingSeek()
+{
+    // Sent while the pipeline still heads for a state other than the one
+    // wanted (a pause that waits for a running change to end), a flushing
+    // seek raced with that change: the pipeline said PAUSED while its
+    // picture sink played on. It waits until the pipeline heads where it
+    // should (HandleMessage, the state retry).
+    if (m_PendingSeekNs < 0 || !m_Prerolled)
+        return;
+    GST_OBJECT_LOCK(m_Pipeline);
+    const GstState target = GST_STATE_TARGET(m_Pipeline);
+    GST_OBJECT_UNLOCK(m_Pipeline);
+    if (target != (PlayingWanted() ? GST_STATE_PLAYING : GST_STATE_PAUSED)) {
+        if (!m_StateRetry.isActive())
+            m_StateRetry.start();
         return;
     }
+    qint64 targetNs = m_PendingSeekNs;
+    m_PendingSeekNs = -1;
+    // The length may have come since the seek was asked for.
+    if (m_LengthMs > 0)
+        targetNs = qMin(targetNs, m_LengthMs * GST_MSECOND);
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    if (!gst_element_seek(m_Pipeline, m_Rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, targetNs, GST_SEEK_TYPE_SET,
-                          GST_CLOCK_TIME_NONE))
+    if (gst_element_seek(m_Pipeline, m_Rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, targetNs, GST_SEEK_TYPE_SET,
+                         GST_CLOCK_TIME_NONE))
+        m_SegmentRate = m_Rate;
+    else
         qCDebug(lcMedia) << "seek to" << ToMs(targetNs) << "ms refused";
-    Q_EMIT PositionJumped();
+}
+
+qint64 GstMediaPlayer::ShownOrDueNs() const
+{
+    return m_FrameNs >= 0 ? m_FrameNs : m_SeekNs;
 }
 
 void GstMediaPlayer::StepFrame(bool forward)
 {
-    if (!m_Pipeline || !m_Prerolled || CurrentState() != State::Paused)
+    // Before the first preroll has been handled too: the step waits for it.
+    if (!m_Pipeline || CurrentState() != State::Paused)
         return;
     if (!forward) {
         // The frame rate's rounding may put the start of the picture before
         // a nanosecond either side of where it is reckoned: the seek aims a
-        // little inside it. The decoder cuts the picture's start to the
-        // seek's, so its own time is put back when it comes.
-        const qint64 shownNs = m_FrameNs >= 0 ? m_FrameNs : m_LastPositionMs * GST_MSECOND;
-        const qint64 previousNs = qMax<qint64>(0, shownNs - m_FrameDurationNs);
-        const qint64 targetNs = previousNs + m_FrameDurationNs / 4;
-        SeekNs(targetNs);
-        m_CutFrame = {targetNs, previousNs};
+        // little inside it (the picture comes with its own start all the same).
+        const qint64 previousNs = qMax<qint64>(0, ShownOrDueNs() - m_FrameDurationNs);
+        SeekNs(previousNs + m_FrameDurationNs / 4);
         return;
     }
     ++m_PendingSteps;
@@ -456,7 +496,7 @@ void GstMediaPlayer::SendPendingSteps()
     // picture of a pipeline that plays on, or be lost in the flush: it waits
     // until the pipeline has settled (HandleMessage).
     GstState current = GST_STATE_VOID_PENDING;
-    if (m_PendingSteps == 0 || CurrentState() != State::Paused ||
+    if (m_PendingSteps == 0 || !m_Prerolled || m_PendingSeekNs >= 0 || CurrentState() != State::Paused ||
         gst_element_get_state(m_Pipeline, &current, nullptr, 0) != GST_STATE_CHANGE_SUCCESS ||
         current != GST_STATE_PAUSED)
         return;
@@ -502,9 +542,11 @@ void GstMediaPlayer::SetRate(double rate)
     if (!m_Pipeline)
         return;
     g_object_set(m_Pipeline, "mute", qFuzzyCompare(m_Rate, 1.0) ? FALSE : TRUE, nullptr);
-    // A new segment at the same place carries the speed.
-    if (m_Prerolled && CurrentState() != State::Ended && CurrentState() != State::Failed)
-        SeekNs(m_FrameNs >= 0 ? m_FrameNs : Position() * GST_MSECOND);
+    // A new segment at the same place carries the speed. Paused, it waits
+    // for Resume: a seek per key press, each to a place that an earlier one
+    // had not reached yet, moved the picture shown.
+    if (m_Prerolled && CurrentState() == State::Playing)
+        SeekNs(ShownOrDueNs());
 }
 
 void GstMediaPlayer::Release()
@@ -512,8 +554,10 @@ void GstMediaPlayer::Release()
     ReleasePipeline();
     m_LengthMs = -1;
     m_LastPositionMs = -1;
-    m_PendingSeekMs = -1;
+    m_PendingSeekNs = -1;
     m_FrameNs = -1;
+    m_SeekNs = 0;
+    m_SegmentRate = 1.0;
     m_PendingSteps = 0;
     m_Prerolled = false;
     m_WantPlaying = false;
@@ -595,10 +639,10 @@ void GstMediaPlayer::HandleMessage(const MessagePtr& held, quint64 generation)
         const bool first = !m_Prerolled;
         m_Prerolled = true;
         UpdateLength();
-        if (first)
-            ApplyPendingSeek();
-        ApplyWantedState();
-        SendPendingSteps();
+        // A speed chosen before this source opened applies from its start.
+        if (first && m_PendingSeekNs < 0 && !qFuzzyCompare(m_Rate, 1.0))
+            m_PendingSeekNs = 0;
+        CarryOn();
         break;
     }
     case GST_MESSAGE_DURATION_CHANGED:
@@ -615,10 +659,8 @@ void GstMediaPlayer::HandleMessage(const MessagePtr& held, quint64 generation)
         if (newState == GST_STATE_PLAYING && m_WantPlaying &&
             (CurrentState() == State::Opening || CurrentState() == State::Paused))
             SetState(State::Playing);
-        if (pending == GST_STATE_VOID_PENDING) {
-            ApplyWantedState();
-            SendPendingSteps();
-        }
+        if (pending == GST_STATE_VOID_PENDING)
+            CarryOn();
         break;
     }
     default:
@@ -710,18 +752,6 @@ void GstMediaPlayer::UpdateLength()
     Q_EMIT LengthKnown(lengthMs);
 }
 
-void GstMediaPlayer::ApplyPendingSeek()
-{
-    // A speed chosen before this source opened applies from its start.
-    if (m_PendingSeekMs < 0 && !qFuzzyCompare(m_Rate, 1.0))
-        m_PendingSeekMs = 0;
-    if (m_PendingSeekMs < 0)
-        return;
-    const qint64 target = m_PendingSeekMs;
-    m_PendingSeekMs = -1;
-    Seek(target);
-}
-
 void GstMediaPlayer::KeepFrame(GstSample* sample)
 {
     if (!sample)
@@ -757,30 +787,26 @@ void GstMediaPlayer::DeliverNewestFrame(quint64 generation)
     }
     if (!sample)
         return;
-    NoteFrameTime(sample);
+    const qint64 frameNs = FrameTimeNs(sample);
+    if (frameNs >= 0)
+        m_FrameNs = frameNs;
     const QImage frame = ImageFromSample(sample);
     gst_sample_unref(sample);
     if (frame.isNull())
         return;
-    Q_EMIT FrameReady(frame);
+    Q_EMIT FrameReady(frame, frameNs >= 0 ? ToMs(frameNs) : -1);
     if (!m_FirstFrameSent) {
         m_FirstFrameSent = true;
         Q_EMIT FirstFrame();
     }
 }
 
-void GstMediaPlayer::NoteFrameTime(GstSample* sample)
+qint64 GstMediaPlayer::FrameTimeNs(GstSample* sample)
 {
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     const GstSegment* segment = gst_sample_get_segment(sample);
     if (!buffer || !segment || !GST_BUFFER_PTS_IS_VALID(buffer))
-        return;
-    // A step back seeks into the middle of the picture before, which so
-    // starts ahead of the segment: the plain conversion would refuse it.
-    guint64 streamNs = 0;
-    if (gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer), &streamNs) > 0)
-        m_FrameNs = static_cast<qint64>(streamNs) == m_CutFrame.first ? m_CutFrame.second : qint64(streamNs);
-    m_CutFrame = {-1, -1};
+        return -1;
     // The frame rate, not the buffer's duration, which a cut start shortens.
     gint rateNum = 0;
     gint rateDen = 0;
@@ -790,4 +816,16 @@ void GstMediaPlayer::NoteFrameTime(GstSample* sample)
         m_FrameDurationNs = static_cast<qint64>(gst_util_uint64_scale(GST_SECOND, guint64(rateDen), guint64(rateNum)));
     else if (GST_BUFFER_DURATION_IS_VALID(buffer) && GST_BUFFER_DURATION(buffer) > 0)
         m_FrameDurationNs = static_cast<qint64>(GST_BUFFER_DURATION(buffer));
+    guint64 streamNs = 0;
+    if (gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer), &streamNs) <= 0)
+        return -1;
+    // An accurate seek into the middle of a picture (a click on the bar, a
+    // step back) brings that picture cut to start where the seek went: its
+    // time stamp is the seek's, one its picture does not have. Its end is
+    // its own, so its start is one picture's length before.
+    const bool cut = GST_BUFFER_PTS(buffer) == segment->start && GST_BUFFER_DURATION_IS_VALID(buffer) &&
+                     qint64(GST_BUFFER_DURATION(buffer)) + CutToleranceNs < m_FrameDurationNs;
+    if (cut)
+        return qMax<qint64>(0, qint64(streamNs) + qint64(GST_BUFFER_DURATION(buffer)) - m_FrameDurationNs);
+    return qint64(streamNs);
 }

@@ -5,7 +5,6 @@
 #include "media/MediaPlayer.h"
 
 #include <QMutex>
-#include <QPair>
 
 #include <atomic>
 #include <memory>
@@ -42,6 +41,7 @@ public:
     // Forward a step event of one picture; back an accurate seek into the
     // picture before the one shown.
     void StepFrame(bool forward) override;
+    // Playing, at once; paused, from Resume on: the picture shown stays.
     void SetRate(double rate) override;
     double Rate() const override { return m_Rate; }
     // Through the playbin's about-to-finish: the next uri goes into the same
@@ -73,11 +73,19 @@ private:
     void HandleBuffering(GstMessage* message);
     // PLAYING or PAUSED, as Pause, Resume and buffering want it.
     void ApplyWantedState();
+    // PLAYING rather than PAUSED.
+    bool PlayingWanted() const { return m_WantPlaying && !m_Buffering; }
+    // Once GStreamer has finished a change: the state wanted, then a seek
+    // and steps asked for meanwhile.
+    void CarryOn();
     void UpdateLength();
-    void ApplyPendingSeek();
+    void SendPendingSeek();
     // Nanoseconds, so that a step back lands inside the picture before.
     void SeekNs(qint64 targetNs);
-    void NoteFrameTime(GstSample* sample);
+    // Where the picture shown starts, or where the seek on its way goes.
+    qint64 ShownOrDueNs() const;
+    // The stream time the sample's picture starts at; -1 when it has none.
+    qint64 FrameTimeNs(GstSample* sample);
     void SendPendingSteps();
     void TakeOverNext();
     void DeliverNewestFrame(quint64 generation);
@@ -99,15 +107,18 @@ private:
     int m_NetworkTimeoutSeconds = DefaultNetworkTimeoutSeconds;
     qint64 m_LengthMs = -1;
     mutable qint64 m_LastPositionMs = -1;
-    qint64 m_PendingSeekMs = -1;
+    // A seek asked for and not sent yet, in nanoseconds; -1 for none.
+    qint64 m_PendingSeekNs = -1;
     double m_Rate = 1.0;
     // The stream time and length of the picture shown last (-1 while a seek
     // has not brought its picture yet): paused, it is the position.
     qint64 m_FrameNs = -1;
     qint64 m_FrameDurationNs = 40 * 1000 * 1000;
+    // Where the last seek went, in nanoseconds.
+    qint64 m_SeekNs = 0;
+    // The speed the pipeline plays at since the last seek sent.
+    double m_SegmentRate = 1.0;
     int m_PendingSteps = 0;
-    // A step back's seek time and the time of the picture it brings.
-    QPair<qint64, qint64> m_CutFrame{-1, -1};
     bool m_Prerolled = false;
     bool m_WantPlaying = false;
     bool m_Buffering = false;

@@ -68,7 +68,11 @@ public:
     virtual void SetNext(const QString& location) = 0;
 
 Q_SIGNALS:
-    void FrameReady(const QImage& frame);
+    // A decoded picture and its own time in the source, in milliseconds:
+    // where the picture starts, read from its buffer's time stamp (-1 when
+    // it has none). Everything told about the picture shown takes this time,
+    // never a position asked for separately.
+    void FrameReady(const QImage& frame, qint64 frameMs);
     // The first picture of the current source was decoded.
     void FirstFrame();
     void LengthKnown(qint64 lengthMs);

@@ -54,7 +54,11 @@ SeekBar::SeekBar(QWidget* parent)
         if (action != QAbstractSlider::SliderMove)
             SeekToSlider();
     });
-    connect(m_Slider, &QSlider::sliderMoved, this, [this](int position) { m_Elapsed->setText(TimeText(position)); });
+    // Paused, the time keeps its milliseconds while the handle moves: a
+    // shorter text would move the bar under the pointer.
+    connect(m_Slider, &QSlider::sliderMoved, this, [this](int position) {
+        m_Elapsed->setText(TimeText(position, m_Player && m_Player->CurrentState() == MediaPlayer::State::Paused));
+    });
 }
 
 void SeekBar::SetPlayer(MediaPlayer* player)
@@ -68,7 +72,8 @@ void SeekBar::SetPlayer(MediaPlayer* player)
         connect(player, &MediaPlayer::PositionJumped, this, &SeekBar::Refresh);
         // Not playing, a new picture comes from a seek or a step: the bar
         // follows it.
-        connect(player, &MediaPlayer::FrameReady, this, [this] {
+        connect(player, &MediaPlayer::FrameReady, this, [this](const QImage&, qint64 frameMs) {
+            m_FrameMs = frameMs;
             if (!m_RefreshTimer.isActive())
                 Refresh();
         });
@@ -99,6 +104,9 @@ void SeekBar::SetMarks(qint64 fromMs, qint64 toMs)
 
 void SeekBar::FollowState(MediaPlayer::State state)
 {
+    // A new source: the picture shown belonged to the one before.
+    if (state == MediaPlayer::State::Opening || state == MediaPlayer::State::Idle)
+        m_FrameMs = -1;
     if (state == MediaPlayer::State::Playing)
         m_RefreshTimer.start();
     else
@@ -117,8 +125,11 @@ void SeekBar::Refresh()
     m_Slider->setRange(0, static_cast<int>(qBound<qint64>(0, length, std::numeric_limits<int>::max())));
     m_Slider->setValue(static_cast<int>(qBound<qint64>(0, position, std::numeric_limits<int>::max())));
     m_Marks->update();
+    // Standing still, the time is the picture's own, to the millisecond: the
+    // position may already tell where a seek or a step is going.
     const bool paused = m_Player && m_Player->CurrentState() == MediaPlayer::State::Paused;
-    m_Elapsed->setText(TimeText(qMax<qint64>(0, position), paused));
+    const qint64 shown = paused && m_FrameMs >= 0 ? m_FrameMs : position;
+    m_Elapsed->setText(TimeText(qMax<qint64>(0, shown), paused));
 }
 
 void SeekBar::SeekToSlider()

@@ -43,4 +43,7 @@ private:
     MarkBand* m_Marks;
     QTimer m_RefreshTimer;
     QPointer<MediaPlayer> m_Player;
+    // The time of the picture shown, which the elapsed time tells while
+    // the picture stands still; -1 before the source's first picture.
+    qint64 m_FrameMs = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "media/MediaLog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageWriter>
@@ -45,8 +46,13 @@ void SnapshotWriter::Save(const QImage& frame, const QString& path)
 
 SnapshotWriter::Outcome SnapshotWriter::Write(const QImage& frame, const QString& path, QString* error)
 {
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        *error = QStringLiteral("cannot make the folder");
+        return Outcome::Failed;
+    }
     // QSaveFile would put the picture wherever a link points.
-    if (QFileInfo(path).isSymLink()) {
+    if (target.isSymLink()) {
         *error = QStringLiteral("a symbolic link has that name");
         return Outcome::SymbolicLink;
     }

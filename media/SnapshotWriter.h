@@ -5,9 +5,10 @@
 #include <QString>
 
 // Saves the player's pictures as PNG files on a worker thread, so that the
-// window never waits while a large frame is encoded. A file appears under
-// its name only once it is complete (QSaveFile): a full disk leaves nothing
-// behind. A symbolic link at the name is refused, never written through.
+// window never waits while a large frame is encoded; the folder is made
+// when missing. A file appears under its name only once it is complete
+// (QSaveFile): a full disk leaves nothing behind. A symbolic link at the
+// name is refused, never written through.
 class SnapshotWriter : public QObject
 {
     Q_OBJECT

@@ -21,11 +21,17 @@ void VideoView::SetPlayer(MediaPlayer* player)
         disconnect(m_Player, nullptr, this, nullptr);
     m_Player = player;
     if (player)
-        connect(player, &MediaPlayer::FrameReady, this, &VideoView::ShowFrame);
+        connect(player, &MediaPlayer::FrameReady, this, &VideoView::ShowFrameAt);
 }
 
 void VideoView::ShowFrame(const QImage& frame)
 {
+    ShowFrameAt(frame, -1);
+}
+
+void VideoView::ShowFrameAt(const QImage& frame, qint64 frameMs)
+{
+    m_FrameMs = frameMs;
     const bool placed = frame.size() == m_Frame.size();
     // The image shares the player's pixels; nothing is copied here.
     m_Frame = frame;

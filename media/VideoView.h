@@ -21,10 +21,15 @@ public:
     // The picture follows this player from now on; nullptr detaches.
     void SetPlayer(MediaPlayer* player);
     const QImage& CurrentFrame() const { return m_Frame; }
+    // The time the player gave with the picture shown; -1 without one.
+    qint64 CurrentFrameMs() const { return m_FrameMs; }
     const ZoomMapping& Zoom() const { return m_Zoom; }
 
 public Q_SLOTS:
+    // A picture without a time of its own (the live view's).
     void ShowFrame(const QImage& frame);
+    // A player's picture, with the time it starts at in its source.
+    void ShowFrameAt(const QImage& frame, qint64 frameMs);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +44,7 @@ private:
 
     QPointer<MediaPlayer> m_Player;
     QImage m_Frame;
+    qint64 m_FrameMs = -1;
     // Where the picture goes in the widget; the bars around it are black.
     QRect m_Target;
     ZoomMapping m_Zoom;

@@ -711,6 +711,10 @@
         <source>A symbolic link has the name %1: the picture was not saved.</source>
         <translation>A symbolic link has the name %1: the picture was not saved.</translation>
     </message>
+    <message>
+        <source>There is no picture to mark yet.</source>
+        <translation>There is no picture to mark yet.</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

@@ -711,6 +711,10 @@
         <source>A symbolic link has the name %1: the picture was not saved.</source>
         <translation>%1 はシンボリックリンクのため、画像を保存しませんでした。</translation>
     </message>
+    <message>
+        <source>There is no picture to mark yet.</source>
+        <translation>マークできる画像がまだありません。</translation>
+    </message>
 </context>
 <context>
     <name>FileTable</name>

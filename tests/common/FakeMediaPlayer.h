@@ -89,10 +89,11 @@ public:
         m_Position = positionMs;
         m_Length = lengthMs;
     }
+    // The picture comes with the position set last as its time.
     void ShowPicture(const QImage& frame)
     {
         SetState(State::Playing);
-        Q_EMIT FrameReady(frame);
+        Q_EMIT FrameReady(frame, m_Position);
         Q_EMIT FirstFrame();
     }
     void Finish()

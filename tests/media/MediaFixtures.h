@@ -12,8 +12,9 @@
 // 8 s of a noisy 640 x 480 pattern (6 MB, no sound), audio_only.mp4 a second
 // of tone, too_wide.mp4 a few frames of 8200 x 16 (wider than the player
 // takes), not_video.mp4 a line of text; drive/ three recordings of a drive
-// and sound_drive/ its first two with sound. The pictures carry their
-// numbers (tests/common/FrameCounter).
+// and sound_drive/ its first two with sound; sample/ one recording of 4 s
+// at 15 pictures a second with sound and one key frame, as the sample
+// card's. The pictures carry their numbers (tests/common/FrameCounter).
 inline QString MediaFixture(const char* name)
 {
     return QStringLiteral(MEDIA_FIXTURES "/") + QLatin1String(name);

@@ -9,6 +9,7 @@ class TestCaptureNames : public QObject
 private Q_SLOTS:
     void captureNames_data();
     void captureNames();
+    void captureFolder();
 };
 
 void TestCaptureNames::captureNames_data()
@@ -36,6 +37,12 @@ void TestCaptureNames::captureNames()
     QFETCH(QString, expected);
     QCOMPARE(SnapshotFileName(recording, positionMs), expected);
     QCOMPARE(ClipFileName(recording, positionMs), expected.chopped(4) + QStringLiteral("_clip.mp4"));
+    QCOMPARE(ClipFileName(recording, positionMs, 2), expected.chopped(4) + QStringLiteral("_clip-2.mp4"));
+}
+
+void TestCaptureNames::captureFolder()
+{
+    QCOMPARE(CaptureFolder(QStringLiteral("/home/me/videos")), QStringLiteral("/home/me/videos/Captures"));
 }
 
 QTEST_GUILESS_MAIN(TestCaptureNames)

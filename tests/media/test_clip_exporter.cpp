@@ -1,3 +1,4 @@
+#include "media/CaptureNames.h"
 #include "media/ClipExporter.h"
 #include "media/MediaRuntime.h"
 #include "tests/common/FrameCounter.h"
@@ -31,6 +32,15 @@ QString Drive(const char* name)
 QString SoundDrive(const char* name)
 {
     return MediaFixture("sound_drive/") + QLatin1String(name);
+}
+
+// The sample card's recording: 15 pictures a second, one key frame.
+const char* const SampleRecording = "sample/20240506_071809_003.mp4";
+
+// Where a picture starts, to the millisecond, as the player tells it.
+qint64 PictureMs(int picture, int rate)
+{
+    return qint64(picture) * 1000 / rate;
 }
 
 // What GStreamer's discoverer reads of a file: its length in milliseconds
@@ -141,6 +151,7 @@ private Q_SLOTS:
     void writesTheRangeFromTheKeyFrameBefore();
     void aRecordingCutShortGivesAShorterClip_data();
     void aRecordingCutShortGivesAShorterClip();
+    void aFileOfTheClipsNameStays();
     void cancelLeavesNoFile();
     void aFailingSourceLeavesNoFile_data();
     void aFailingSourceLeavesNoFile();
@@ -154,71 +165,81 @@ void TestClipExporter::initTestCase()
 void TestClipExporter::writesTheRangeFromTheKeyFrameBefore_data()
 {
     QTest::addColumn<QVector<ClipPiece>>("pieces");
-    QTest::addColumn<qint64>("keyStartMs");
-    QTest::addColumn<qint64>("lengthMs");
-    // The numbers of the clip's first and last pictures: the key frame at
-    // or before the start, the picture at the end (of the last recording).
+    // Pictures a second, and the numbers of the clip's first and last
+    // pictures: the key frame at or before the start, the picture at the end
+    // mark (of the last recording), itself included.
+    QTest::addColumn<int>("rate");
     QTest::addColumn<int>("firstPicture");
     QTest::addColumn<int>("lastPicture");
+    QTest::addColumn<qint64>("lengthMs");
     QTest::addColumn<bool>("sound");
     QTest::newRow("inside one file, no sound") << QVector<ClipPiece>{{MediaFixture("long_clip.mp4"), 2500, 6000}}
-                                               << qint64(2000) << qint64(4000) << 50 << 150 << false;
+                                               << 25 << 50 << 150 << qint64(4040) << false;
     QTest::newRow("on a key frame, no sound") << QVector<ClipPiece>{{MediaFixture("long_clip.mp4"), 1000, 3000}}
-                                              << qint64(1000) << qint64(2000) << 25 << 75 << false;
+                                              << 25 << 25 << 75 << qint64(2040) << false;
+    // Picture 46 is shown before pictures decoded ahead of it for its sake
+    // (B-frames), which the clip holds but does not show.
+    QTest::newRow("ends on a picture decoded after later ones")
+        << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 1500, 1840}} << 25 << 25 << 46 << qint64(880)
+        << false;
     QTest::newRow("across two files of a drive, no sound")
         << QVector<ClipPiece>{{Drive("20240506_070809_001.mp4"), 1500, -1}, {Drive("20240506_070811_002.mp4"), 0, 1000}}
-        << qint64(1000) << qint64(2000) << 25 << 25 << false;
+        << 25 << 25 << 25 << qint64(2040) << false;
     QTest::newRow("across two files of a drive, with sound")
         << QVector<ClipPiece>{{SoundDrive("20240506_070809_001.mp4"), 1500, -1},
                               {SoundDrive("20240506_070811_002.mp4"), 0, 1000}}
-        << qint64(1000) << qint64(2000) << 25 << 25 << true;
+        << 25 << 25 << 25 << qint64(2040) << true;
+    // I on picture 6, O on picture 56: the marks are where the player shows
+    // them, 400 ms and 3733 ms (picture 56 starts at 3733.3 ms).
+    QTest::newRow("the sample card's recording")
+        << QVector<ClipPiece>{{MediaFixture(SampleRecording), PictureMs(6, 15), PictureMs(56, 15)}} << 15 << 0 << 56
+        << qint64(3800) << true;
 }
 
 void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
 {
     QFETCH(QVector<ClipPiece>, pieces);
-    QFETCH(qint64, keyStartMs);
-    QFETCH(qint64, lengthMs);
+    QFETCH(int, rate);
     QFETCH(int, firstPicture);
     QFETCH(int, lastPicture);
+    QFETCH(qint64, lengthMs);
     QFETCH(bool, sound);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString target = folder.filePath(QStringLiteral("clip.mp4"));
+    const QString recording = QFileInfo(pieces[0].path).fileName();
     ClipExporter exporter;
     QSignalSpy start(&exporter, &ClipExporter::StartFound);
     QSignalSpy progress(&exporter, &ClipExporter::Progress);
     QSignalSpy finished(&exporter, &ClipExporter::Finished);
     QSignalSpy failed(&exporter, &ClipExporter::Failed);
-    exporter.Start(pieces, target);
+    exporter.Start(pieces, folder.path(), recording);
     QVERIFY(finished.wait(ExportMs));
     QVERIFY(failed.isEmpty());
-    QCOMPARE(finished.at(0).at(0).toString(), target);
     const ClipLength written = finished.at(0).at(1).value<ClipLength>();
     QVERIFY(written.cuts.isEmpty());
     QCOMPARE(written.askedMs, written.writtenMs);
+    // The clip is named after its first picture, where it really starts.
     QCOMPARE(start.size(), 1);
-    // The drive's recordings have B-frames: their pictures are shown up to
-    // two pictures after they are decoded.
-    const qint64 found = start.at(0).at(0).toLongLong();
-    QVERIFY2(found >= keyStartMs && found <= keyStartMs + 2 * FrameMs, qPrintable(QString::number(found)));
+    QCOMPARE(start.at(0).at(0).toLongLong(), PictureMs(firstPicture, rate));
+    const QString target = folder.filePath(ClipFileName(recording, PictureMs(firstPicture, rate)));
+    QCOMPARE(finished.at(0).at(0).toString(), target);
     QVERIFY(!progress.isEmpty());
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clip.mp4")});
-    // The length asked for from the key frame: a picture outside the range
-    // would make it longer.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+    // From the key frame to the end of the end mark's picture: a picture
+    // outside the range would make it longer.
+    const qint64 pictureMs = 1000 / rate;
     const Discovered discovered = Discover(target);
-    const qint64 length = discovered.lengthMs;
-    QVERIFY2(qAbs(length - lengthMs) <= FrameMs, qPrintable(QString::number(length)));
-    QVERIFY2(qAbs(length - written.writtenMs) <= FrameMs, qPrintable(QString::number(written.writtenMs)));
-    const qint64 asked = pieces.size() == 1 ? pieces[0].endMs - pieces[0].startMs : lengthMs;
-    QVERIFY(qAbs(length - asked) <= KeyIntervalMs);
+    QVERIFY2(qAbs(discovered.lengthMs - lengthMs) <= pictureMs, qPrintable(QString::number(discovered.lengthMs)));
+    QVERIFY2(qAbs(written.writtenMs - lengthMs) <= 1, qPrintable(QString::number(written.writtenMs)));
     QCOMPARE(discovered.soundStreams, sound ? 1 : 0);
 
-    // The pictures themselves, by the numbers they carry.
+    // The pictures themselves, by the numbers they carry: the key frame
+    // first, the end mark's picture last, each once.
     const Decoded decoded = Decode(target, sound);
     QVERIFY(!decoded.pictures.isEmpty());
     QCOMPARE(decoded.pictures.first(), firstPicture);
-    QVERIFY2(qAbs(decoded.pictures.last() - lastPicture) <= 1, qPrintable(QString::number(decoded.pictures.last())));
+    QCOMPARE(decoded.pictures.last(), lastPicture);
+    QCOMPARE(qint64(decoded.pictures.size()), (lengthMs + pictureMs / 2) * rate / 1000);
     if (sound) {
         // The sound is copied along the pictures and lasts as long. It
         // starts with the pictures' decoding, which the B-frames put up to
@@ -227,7 +248,7 @@ void TestClipExporter::writesTheRangeFromTheKeyFrameBefore()
                                   .arg(decoded.video.fromMs).arg(decoded.video.toMs)
                                   .arg(decoded.sound.fromMs).arg(decoded.sound.toMs);
         QVERIFY2(decoded.sound.fromMs <= decoded.video.fromMs, qPrintable(spans));
-        QVERIFY2(decoded.video.fromMs - decoded.sound.fromMs <= 2 * FrameMs, qPrintable(spans));
+        QVERIFY2(decoded.video.fromMs - decoded.sound.fromMs <= (2000 + rate - 1) / rate, qPrintable(spans));
         QVERIFY2(qAbs(decoded.sound.toMs - decoded.video.toMs) <= KeyIntervalMs, qPrintable(spans));
     }
 }
@@ -281,14 +302,14 @@ void TestClipExporter::aRecordingCutShortGivesAShorterClip()
     const qint64 cutEndMs = cut.pictures.isEmpty() ? 0 : (cut.pictures.last() + 1) * FrameMs;
     QVERIFY2(cutEndMs < dueMs - 4 * FrameMs, qPrintable(QString::number(cutEndMs)));
 
-    const QString target = folder.filePath(QStringLiteral("clip.mp4"));
     ClipExporter exporter;
     QSignalSpy finished(&exporter, &ClipExporter::Finished);
     QSignalSpy failed(&exporter, &ClipExporter::Failed);
-    exporter.Start(pieces, target);
+    exporter.Start(pieces, folder.path(), QFileInfo(pieces[0].path).fileName());
     QVERIFY(finished.wait(ExportMs));
     QVERIFY(failed.isEmpty());
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clip.mp4")});
+    const QString target = finished.at(0).at(0).toString();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
 
     const ClipLength length = finished.at(0).at(1).value<ClipLength>();
     QCOMPARE(length.cuts.size(), 1);
@@ -312,6 +333,25 @@ void TestClipExporter::aRecordingCutShortGivesAShorterClip()
             != decoded.pictures.end());
 }
 
+void TestClipExporter::aFileOfTheClipsNameStays()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString recording = QStringLiteral("20240506_070809_001.mp4");
+    const QString taken = folder.filePath(ClipFileName(recording, 1000));
+    QFile kept(taken);
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("an earlier clip") == 15);
+    kept.close();
+    ClipExporter exporter;
+    QSignalSpy finished(&exporter, &ClipExporter::Finished);
+    exporter.Start({{Drive("20240506_070809_001.mp4"), 1500, 1800}}, folder.path(), recording);
+    QVERIFY(finished.wait(ExportMs));
+    QCOMPARE(finished.first().first().toString(), folder.filePath(ClipFileName(recording, 1000, 2)));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("an earlier clip"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 void TestClipExporter::cancelLeavesNoFile()
 {
     QTemporaryDir folder;
@@ -319,7 +359,7 @@ void TestClipExporter::cancelLeavesNoFile()
     ClipExporter exporter;
     QSignalSpy cancelled(&exporter, &ClipExporter::Cancelled);
     QSignalSpy finished(&exporter, &ClipExporter::Finished);
-    exporter.Start({{MediaFixture("long_clip.mp4"), 0, -1}}, folder.filePath(QStringLiteral("clip.mp4")));
+    exporter.Start({{MediaFixture("long_clip.mp4"), 0, -1}}, folder.path(), QStringLiteral("long_clip.mp4"));
     QVERIFY(exporter.Running());
     exporter.Cancel();
     QVERIFY(cancelled.wait(ExportMs));
@@ -353,7 +393,7 @@ void TestClipExporter::aFailingSourceLeavesNoFile()
     ClipExporter exporter;
     QSignalSpy failed(&exporter, &ClipExporter::Failed);
     QSignalSpy finished(&exporter, &ClipExporter::Finished);
-    exporter.Start(pieces, folder.filePath(QStringLiteral("clip.mp4")));
+    exporter.Start(pieces, folder.path(), QFileInfo(pieces[0].path).fileName());
     QVERIFY(failed.wait(ExportMs));
     QVERIFY2(failed.first().first().toString().startsWith(reason), qPrintable(failed.first().first().toString()));
     QVERIFY(finished.isEmpty());

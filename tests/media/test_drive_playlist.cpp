@@ -57,6 +57,20 @@ void TestDrivePlaylist::driveAroundARecording_data()
     QTest::newRow("in any order") << QStringList{card[5], card[1], card[4], card[0]} << card[5]
                                   << QStringList{card[4], card[5]} << 1;
     QTest::newRow("a name without a time") << card << card[6] << QStringList{card[6]} << 0;
+    // What the player saved from recording 003 under names that begin like
+    // it (the names clips and pictures had before they got a folder of
+    // their own) plays no part in its drive.
+    const QStringList saved{QStringLiteral("20240506_071809_003.mp4"),
+                            QStringLiteral("20240506_071809_003_00-00-00.400_clip.mp4"),
+                            QStringLiteral("20240506_071809_003_00-00-01.000_clip-2.mp4"),
+                            QStringLiteral("20240506_071809_003_00-00-00.640.png")};
+    QTest::newRow("a recording beside its clips") << saved << saved[0] << QStringList{saved[0]} << 0;
+    QTest::newRow("a clip beside its recording") << saved << saved[1] << QStringList{saved[1]} << 0;
+    // Only the camera's own form of name: date, time, a three-digit number.
+    const QStringList others{QStringLiteral("20240506_071809_003.mp4"), QStringLiteral("20240506_071909_4.mp4"),
+                             QStringLiteral("20240506_072009_005.mp4.mp4"), QStringLiteral("20240506_072109_006.mov"),
+                             QStringLiteral("20240506_072209_007.mp4")};
+    QTest::newRow("other forms of name") << others << others[0] << QStringList{others[0], others[4]} << 0;
     QTest::newRow("over midnight") << QStringList{QStringLiteral("20240506_235900_001.mp4"),
                                                   QStringLiteral("20240507_000100_002.mp4")}
                                    << QStringLiteral("20240507_000100_002.mp4")

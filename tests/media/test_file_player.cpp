@@ -40,8 +40,14 @@ struct PlayerControls {
     QPushButton* equalizer;
 };
 
-// Where Ctrl+S saves the picture of ShowFrameToSave.
+// Where Ctrl+S saves the picture of ShowFrameToSave, in the capture folder
+// of the video folder.
 const QString SnapshotName = QStringLiteral("20240506_070809_001_00-01-23.456.png");
+
+QString CaptureFolderOf(const QTemporaryDir& videoFolder)
+{
+    return videoFolder.filePath(QStringLiteral("Captures"));
+}
 
 // A local recording at 1:23.456 showing frame, its pictures saved in folder;
 // the window is active, so that its keys work.
@@ -49,8 +55,8 @@ bool ShowFrameToSave(FilePlayer& window, FakeMediaPlayer& player, const QString&
 {
     window.SetSaveFolder(folder);
     window.Play(QStringLiteral("/videos/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
-    player.ShowPicture(frame);
     player.SetTimes(83456, 180000);
+    player.ShowPicture(frame);
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
 }
@@ -58,6 +64,41 @@ bool ShowFrameToSave(FilePlayer& window, FakeMediaPlayer& player, const QString&
 QString StatusText(FilePlayer& window)
 {
     return window.findChild<QLabel*>(QStringLiteral("label_Status"))->text();
+}
+
+// The picture a time stands for in clip.mp4 (25 pictures a second): its
+// number, or -1 for a time between two pictures' starts.
+int PictureAt(const QTime& time)
+{
+    const int ms = time.isValid() ? time.msecsSinceStartOfDay() : -1;
+    return ms >= 0 && ms % 40 == 0 ? ms / 40 : -1;
+}
+
+// The picture the seek bar's time stands at: its elapsed label reads
+// "mm:ss.zzz" while paused.
+int LabelledPicture(FilePlayer& window)
+{
+    const QString text = window.findChild<SeekBar*>()->findChild<QLabel*>()->text();
+    return PictureAt(QTime::fromString(text, QStringLiteral("mm:ss.zzz")));
+}
+
+// Ctrl+S, and the picture saved once it is written: its number, and the
+// one its name tells ("..._hh-mm-ss.zzz.png"). The file goes again.
+QPair<int, int> SavedPicture(FilePlayer& window, const QString& folder)
+{
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QDir saved(folder, QStringLiteral("*.png"));
+    for (int waited = 0; waited < 100 && saved.entryList().isEmpty(); waited += 1) {
+        QTest::qWait(50);
+        saved.refresh();
+    }
+    if (saved.entryList().size() != 1)
+        return {-2, -2};
+    const QString name = saved.entryList().first();
+    const QImage picture(saved.filePath(name), "PNG");
+    saved.remove(name);
+    const QString time = name.section(QLatin1Char('_'), -1).chopped(4);
+    return {FrameCounter(picture), PictureAt(QTime::fromString(time, QStringLiteral("HH-mm-ss.zzz")))};
 }
 
 // Keeps every worker of the shared thread pool waiting until it goes, so that
@@ -125,9 +166,11 @@ private Q_SLOTS:
     void playAfterTheEndStartsFromTheBeginning();
     void keysMoveThroughTheRecording_data();
     void keysMoveThroughTheRecording();
+    void periodAndCommaShowTheNextAndPreviousPicture_data();
     void periodAndCommaShowTheNextAndPreviousPicture();
     void speedButtonsStepThroughTheSpeeds();
     void aDriveOfTheFolderPlaysOn();
+    void aClipBesideItsRecordingIsNoNextFile();
     void anOnlineDriveMovesWithTheKeys();
     void endOfANetworkSource_data();
     void endOfANetworkSource();
@@ -143,6 +186,8 @@ private Q_SLOTS:
     void ctrlSOnAFullDiskLeavesNoFile();
     void marksAcrossADriveExportOneClip();
     void exportNeedsOrderedMarks();
+    void marksAndSnapshotsTakeThePictureShown();
+    void clipFromTheSampleRecordingHoldsItsMarks();
 
 private:
     QTemporaryDir m_Scratch;
@@ -382,36 +427,80 @@ void TestFilePlayer::keysMoveThroughTheRecording()
     QCOMPARE(int(player->CurrentState()), state);
 }
 
+void TestFilePlayer::periodAndCommaShowTheNextAndPreviousPicture_data()
+{
+    // How the recording comes to stand still before the steps.
+    QTest::addColumn<QString>("from");
+    QTest::newRow("Home") << QStringLiteral("home");
+    QTest::newRow("a click on the bar") << QStringLiteral("click");
+    QTest::newRow("paused while playing") << QStringLiteral("playback");
+}
+
 void TestFilePlayer::periodAndCommaShowTheNextAndPreviousPicture()
 {
-    // clip.mp4: 25 pictures a second, a key frame each second; picture 25
-    // is a key frame, so the last step back crosses into the group before.
+    // clip.mp4: 25 pictures a second, a key frame each second, pictures
+    // carrying their numbers. Whatever the way to the first picture, each
+    // step shows the next or previous one, and the time shown and a
+    // snapshot's name are the time of the picture shown.
+    QFETCH(QString, from);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     auto* player = new GstMediaPlayer;
     FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
     auto* view = qobject_cast<VideoView*>(window.findChild<QWidget*>(QStringLiteral("FileVideo")));
     QVERIFY(view != nullptr);
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
     QSignalSpy frames(player, &MediaPlayer::FrameReady);
     window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
-    QVERIFY(first.wait(PlayMs));
-    PlayerControls(window).pauseContinue->click();
-    // Pictures decoded before the pause took hold may still come.
-    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
-        frames.clear();
-    player->Seek(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), 25, PlayMs);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(first.wait(PlayMs));
+    if (from == QLatin1String("playback"))
+        QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 300, PlayMs);
+    QTest::keyClick(&window, Qt::Key_Space);
+    QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
+    if (from == QLatin1String("home")) {
+        QTest::keyClick(&window, Qt::Key_Home);
+        QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), 0, PlayMs);
+    } else if (from == QLatin1String("click")) {
+        // Pictures decoded before the pause took hold may still come.
+        for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+            frames.clear();
+        auto* slider = window.findChild<QSlider*>();
+        QTRY_VERIFY_WITH_TIMEOUT(slider->isEnabled() && slider->maximum() > 1900, PlayMs);
+        // A click about the middle puts the handle there; most clicks ask
+        // for a time inside a picture, and one such is wanted here.
+        // Where the paused time's longer text puts the bar.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (int dx = 0; dx < 8; ++dx) {
+            QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2 + dx, slider->height() / 2));
+            if (player->Position() % 40 != 0)
+                break;
+        }
+        QVERIFY(player->Position() > 500 && player->Position() % 40 != 0);
+    }
+    // Pictures decoded before the pause or the seek took hold may still come.
+    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+        frames.clear();
+    int expected = FrameCounter(view->CurrentFrame());
+    QVERIFY(expected >= 0);
+    QCOMPARE(LabelledPicture(window), expected);
+    QCOMPARE(SavedPicture(window, CaptureFolderOf(folder)), qMakePair(expected, expected));
 
     const struct {
         Qt::Key key;
-        int picture;
-    } steps[] = {{Qt::Key_Period, 26}, {Qt::Key_Period, 27}, {Qt::Key_Comma, 26}, {Qt::Key_Comma, 25},
-                 {Qt::Key_Comma, 24}};
-    for (const auto& step : steps) {
-        QTest::keyClick(&window, step.key);
-        QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), step.picture, PlayMs);
+        int steps;
+    } moves[] = {{Qt::Key_Period, 16}, {Qt::Key_Comma, 3}, {Qt::Key_Period, 1}};
+    for (const auto& move : moves) {
+        for (int step = 0; step < move.steps; ++step) {
+            expected += move.key == Qt::Key_Period ? 1 : -1;
+            QTest::keyClick(&window, move.key);
+            QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), expected, PlayMs);
+            QTRY_COMPARE_WITH_TIMEOUT(LabelledPicture(window), expected, PlayMs);
+        }
     }
+    QCOMPARE(SavedPicture(window, CaptureFolderOf(folder)), qMakePair(expected, expected));
     QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
 }
 
@@ -459,6 +548,22 @@ void TestFilePlayer::aDriveOfTheFolderPlaysOn()
     QCOMPARE(player->OpenCount(), 2);
     QCOMPARE(player->Location(), first);
     QCOMPARE(player->Next(), second);
+}
+
+void TestFilePlayer::aClipBesideItsRecordingIsNoNextFile()
+{
+    // A clip saved in the video folder under the name clips had before
+    // they got a folder of their own: it reads like a later recording.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString recording = folder.filePath(QStringLiteral("20240506_071809_003.mp4"));
+    QVERIFY(QFile::copy(MediaFixture("sample/20240506_071809_003.mp4"), recording));
+    QVERIFY(QFile::copy(recording, folder.filePath(QStringLiteral("20240506_071809_003_00-00-00.400_clip.mp4"))));
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.Play(recording, FilePlayer::PLAY_LOCAL_FILE);
+    QCOMPARE(player->Next(), QString());
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_Next"))->isEnabled());
 }
 
 void TestFilePlayer::anOnlineDriveMovesWithTheKeys()
@@ -603,15 +708,17 @@ void TestFilePlayer::ctrlSSavesTheWholeFrame()
     // Larger than the window shows it: the file has the decoded size.
     QImage frame(1280, 720, QImage::Format_RGB32);
     frame.fill(Qt::darkCyan);
-    player->ShowPicture(frame);
     player->SetTimes(83456, 180000);
+    player->ShowPicture(frame);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    const QString path = folder.filePath(SnapshotName);
+    const QString path = QDir(CaptureFolderOf(folder)).filePath(SnapshotName);
     QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    // In a folder of its own: nothing in the video folder passes for a recording.
+    QCOMPARE(QDir(CaptureFolderOf(folder)).entryList(QDir::Files), QStringList{SnapshotName});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     const QImage saved(path, "PNG");
     QCOMPARE(saved.size(), QSize(1280, 720));
     QCOMPARE(saved.pixelColor(640, 360), QColor(Qt::darkCyan));
@@ -658,11 +765,11 @@ void TestFilePlayer::ctrlSEncodesOffTheWindowsThread()
         // would be there when the key returns.
         HeldThreadPool held;
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(CaptureFolderOf(folder)).entryList(QDir::Files).isEmpty());
         QVERIFY(StatusText(window).isEmpty());
     }
     QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
-    QCOMPARE(QImage(folder.filePath(SnapshotName), "PNG").size(), QSize(1280, 720));
+    QCOMPARE(QImage(QDir(CaptureFolderOf(folder)).filePath(SnapshotName), "PNG").size(), QSize(1280, 720));
 }
 
 void TestFilePlayer::ctrlSRefusesALinkAtTheTarget()
@@ -673,7 +780,9 @@ void TestFilePlayer::ctrlSRefusesALinkAtTheTarget()
     QFile keptFile(kept);
     QVERIFY(keptFile.open(QIODevice::WriteOnly) && keptFile.write("the user's own") == 14);
     keptFile.close();
-    QVERIFY(QFile::link(kept, folder.filePath(SnapshotName)));
+    const QDir captures(CaptureFolderOf(folder));
+    QVERIFY(captures.mkpath(QStringLiteral(".")));
+    QVERIFY(QFile::link(kept, captures.filePath(SnapshotName)));
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     QImage frame(64, 48, QImage::Format_RGB32);
@@ -681,10 +790,10 @@ void TestFilePlayer::ctrlSRefusesALinkAtTheTarget()
     QVERIFY(ShowFrameToSave(window, *player, folder.path(), frame));
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("symbolic link")), 5000);
-    QVERIFY(QFileInfo(folder.filePath(SnapshotName)).isSymLink());
+    QVERIFY(QFileInfo(captures.filePath(SnapshotName)).isSymLink());
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.readAll(), QByteArray("the user's own"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+    QCOMPARE(captures.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{SnapshotName});
 }
 
 void TestFilePlayer::ctrlSOnAFullDiskLeavesNoFile()
@@ -708,7 +817,7 @@ void TestFilePlayer::ctrlSOnAFullDiskLeavesNoFile()
         QTRY_VERIFY_WITH_TIMEOUT(!StatusText(window).isEmpty(), 5000);
     }
     QVERIFY2(StatusText(window).contains(QStringLiteral("could not be saved")), qPrintable(StatusText(window)));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QCOMPARE(QDir(CaptureFolderOf(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 void TestFilePlayer::marksAcrossADriveExportOneClip()
@@ -734,11 +843,14 @@ void TestFilePlayer::marksAcrossADriveExportOneClip()
     const MarkBand* band = window.findChild<MarkBand*>();
     QVERIFY(band != nullptr);
 
+    const QImage picture(32, 24, QImage::Format_RGB32);
     player->SetTimes(1500, 2000);
+    player->ShowPicture(picture);
     QTest::keyClick(&window, Qt::Key_I);
     QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(1500), qint64(-1)));
     player->GoOnToNext();
     player->SetTimes(endMarkMs, 2000);
+    player->ShowPicture(picture);
     QTest::keyClick(&window, Qt::Key_O);
     // The second file holds the clip from its start to the end mark.
     QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(0), endMarkMs));
@@ -748,8 +860,11 @@ void TestFilePlayer::marksAcrossADriveExportOneClip()
     window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->click();
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
     QVERIFY(finished.wait(60000));
-    const QString clip = folder.filePath(QStringLiteral("20240506_070809_001_00-00-01.500_clip.mp4"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(clip).fileName()});
+    // Named after its first picture, the key frame before the start mark,
+    // in the capture folder.
+    const QString clip = QDir(CaptureFolderOf(folder)).filePath(QStringLiteral("20240506_070809_001_00-00-01.000_clip.mp4"));
+    QCOMPARE(QDir(CaptureFolderOf(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(clip).fileName()});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     const QString status = window.findChild<QLabel*>(QStringLiteral("label_Status"))->text();
     QVERIFY(status.contains(QDir::toNativeSeparators(clip)));
     // A clip shorter than its marks says which recording ends early.
@@ -769,17 +884,98 @@ void TestFilePlayer::exportNeedsOrderedMarks()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* status = window.findChild<QLabel*>(QStringLiteral("label_Status"));
     auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"));
+    const QImage picture(32, 24, QImage::Format_RGB32);
     player->SetTimes(1500, 2000);
+    player->ShowPicture(picture);
     QTest::keyClick(&window, Qt::Key_I);
     exportButton->click();
     const QString withoutEnd = status->text();
     QVERIFY(!withoutEnd.isEmpty());
     player->SetTimes(500, 2000);
+    player->ShowPicture(picture);
     QTest::keyClick(&window, Qt::Key_O);
     exportButton->click();
     QVERIFY(!status->text().isEmpty() && status->text() != withoutEnd);
     QVERIFY(!window.findChild<ClipExporter*>()->Running());
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestFilePlayer::marksAndSnapshotsTakeThePictureShown()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new FakeMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    window.Play(QStringLiteral("/videos/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const MarkBand* band = window.findChild<MarkBand*>();
+    // Without a picture there is nothing to mark.
+    QTest::keyClick(&window, Qt::Key_I);
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(-1), qint64(-1)));
+    QVERIFY(!StatusText(window).isEmpty());
+
+    player->SetTimes(1000, 2000);
+    player->ShowPicture(QImage(64, 48, QImage::Format_RGB32));
+    // A step is on its way: the player tells where it goes, its picture
+    // has not come yet.
+    player->SetTimes(1040, 2000);
+    QTest::keyClick(&window, Qt::Key_I);
+    QCOMPARE(band->From(), qint64(1000));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
+    QVERIFY2(StatusText(window).contains(QStringLiteral("20240506_070809_001_00-00-01.000.png")),
+             qPrintable(StatusText(window)));
+}
+
+// The sample card's recording (15 pictures a second, one key frame): I on
+// picture 6, O on picture 56, as a new owner tried it.
+void TestFilePlayer::clipFromTheSampleRecordingHoldsItsMarks()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto* player = new GstMediaPlayer;
+    FilePlayer window(player);
+    window.SetSaveFolder(folder.path());
+    auto* view = qobject_cast<VideoView*>(window.findChild<QWidget*>(QStringLiteral("FileVideo")));
+    QSignalSpy first(player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(player, &MediaPlayer::FrameReady);
+    window.Play(MediaFixture("sample/20240506_071809_003.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(first.wait(PlayMs));
+    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(&window, Qt::Key_Home);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), 0, PlayMs);
+    for (int picture = 1; picture <= 6; ++picture) {
+        QTest::keyClick(&window, Qt::Key_Period);
+        QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), picture, PlayMs);
+    }
+    QTest::keyClick(&window, Qt::Key_I);
+    // Inside picture 56, which starts at 3733.3 ms.
+    player->Seek(3740);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameCounter(view->CurrentFrame()), 56, PlayMs);
+    QTest::keyClick(&window, Qt::Key_O);
+    const MarkBand* band = window.findChild<MarkBand*>();
+    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(400), qint64(3733)));
+
+    QSignalSpy finished(window.findChild<ClipExporter*>(), &ClipExporter::Finished);
+    window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->click();
+    QVERIFY(finished.wait(60000));
+    // Its only key frame is the first picture: that is where it starts, and
+    // what its name and the line under the buttons say.
+    const QString clip = QDir(CaptureFolderOf(folder)).filePath(QStringLiteral("20240506_071809_003_00-00-00.000_clip.mp4"));
+    QCOMPARE(finished.first().first().toString(), clip);
+    auto* status = window.findChild<QLabel*>(QStringLiteral("label_Status"));
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("It starts at 00:00.000")), PlayMs);
+    // All of it is there to read at the window's first size.
+    QCOMPARE(window.size(), QSize(818, 545));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect room = status->contentsRect();
+    const bool fits = status->wordWrap() ? status->heightForWidth(status->width()) <= status->height()
+                                         : status->fontMetrics().horizontalAdvance(status->text()) <= room.width();
+    QVERIFY2(fits, qPrintable(QStringLiteral("%1 in %2x%3").arg(status->text()).arg(room.width()).arg(room.height())));
 }
 
 QTEST_MAIN(TestFilePlayer)

@@ -19,6 +19,8 @@ const int OpenMs = 10000;
 // 20 s the RTSP source waits for a server that stopped half-way; three times
 // as long under CI and the sanitizers, which slow every teardown down.
 const int PromptMs = CamsimProcess::scaledTimeout(1000);
+// clip.mp4 has 25 pictures a second.
+constexpr qint64 FrameMs = 40;
 
 }  // namespace
 
@@ -31,7 +33,9 @@ private Q_SLOTS:
     void pauseHoldsThePositionAndResumeGoesOn();
     void seekMovesThePosition();
     void seekAfterTheEndShowsThePicture();
+    void frameStepsMoveByOneFrame_data();
     void frameStepsMoveByOneFrame();
+    void speedChangeWhilePausedKeepsThePicture();
     void nextSourceFollowsInTheSamePipeline_data();
     void nextSourceFollowsInTheSamePipeline();
     void restartPlaysFromTheBeginning();
@@ -142,10 +146,27 @@ void TestGstMediaPlayer::seekAfterTheEndShowsThePicture()
     QVERIFY(ended.wait(OpenMs));
 }
 
+void TestGstMediaPlayer::frameStepsMoveByOneFrame_data()
+{
+    // Where the steps start: a seek, in milliseconds, and the picture it
+    // shows; then +1 for a step on, -1 for a step back.
+    QTest::addColumn<qint64>("seekMs");
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<QVector<int>>("steps");
+    QTest::newRow("from the start") << qint64(0) << 0 << (QVector<int>(16, 1) << -1 << -1 << -1 << 1);
+    // A key frame at each second: 960 ms lies in the group before.
+    QTest::newRow("over a key frame") << qint64(1000) << 25 << QVector<int>{1, 1, -1, -1, -1, 1};
+    // As a click on the bar does: the picture that holds the time is shown,
+    // and told by its own start.
+    QTest::newRow("from inside a picture") << qint64(1010) << 25 << QVector<int>{-1, 1, 1, 1};
+}
+
 void TestGstMediaPlayer::frameStepsMoveByOneFrame()
 {
-    // 25 pictures a second, a key frame at each second: 960 ms lies in the
-    // group before the one of 1000 ms.
+    // clip.mp4: 25 pictures a second, each carrying its number.
+    QFETCH(qint64, seekMs);
+    QFETCH(int, picture);
+    QFETCH(QVector<int>, steps);
     GstMediaPlayer player;
     QSignalSpy first(&player, &MediaPlayer::FirstFrame);
     QSignalSpy frames(&player, &MediaPlayer::FrameReady);
@@ -156,27 +177,73 @@ void TestGstMediaPlayer::frameStepsMoveByOneFrame()
     // Pictures decoded before the pause took hold may still come.
     for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
         frames.clear();
-    player.Seek(1000);
+    const auto shownPicture = [&frames] { return FrameCounter(frames.last().first().value<QImage>()); };
+    const auto shownMs = [&frames] { return frames.last().at(1).toLongLong(); };
+    player.Seek(seekMs);
     QVERIFY(frames.wait(OpenMs));
-    QTRY_COMPARE_WITH_TIMEOUT(player.Position(), qint64(1000), OpenMs);
-    QCOMPARE(FrameCounter(frames.last().first().value<QImage>()), 25);
+    QTRY_COMPARE_WITH_TIMEOUT(shownPicture(), picture, OpenMs);
 
     // The picture itself must be the one after or before: its number says
-    // so, whatever the position reports.
-    const struct {
-        bool forward;
-        qint64 expectedMs;
-        int picture;
-    } steps[] = {{true, 1040, 26}, {true, 1080, 27}, {false, 1040, 26},
-                 {false, 1000, 25}, {false, 960, 24}, {true, 1000, 25}};
-    for (const auto& step : steps) {
+    // so, and the time that comes with it and the position are its own.
+    for (const int step : steps) {
+        QCOMPARE(shownMs(), picture * FrameMs);
+        QCOMPARE(player.Position(), picture * FrameMs);
+        picture += step;
         frames.clear();
-        player.StepFrame(step.forward);
+        player.StepFrame(step > 0);
         QVERIFY(frames.wait(OpenMs));
-        QTRY_COMPARE_WITH_TIMEOUT(player.Position(), step.expectedMs, OpenMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownPicture(), picture, OpenMs);
         QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
-        QCOMPARE(FrameCounter(frames.last().first().value<QImage>()), step.picture);
     }
+    QCOMPARE(shownMs(), picture * FrameMs);
+    QCOMPARE(player.Position(), picture * FrameMs);
+}
+
+void TestGstMediaPlayer::speedChangeWhilePausedKeepsThePicture()
+{
+    // The sample recording: 15 pictures a second, so picture 4 starts at
+    // 266.67 ms, between two milliseconds.
+    GstMediaPlayer player;
+    QSignalSpy first(&player, &MediaPlayer::FirstFrame);
+    QSignalSpy frames(&player, &MediaPlayer::FrameReady);
+    QSignalSpy ended(&player, &MediaPlayer::Ended);
+    player.Open(MediaFixture("sample/20240506_071809_003.mp4"), MediaPlayer::Source::LocalFile);
+    QVERIFY(first.wait(OpenMs));
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), MediaPlayer::State::Playing, OpenMs);
+    player.Pause();
+    for (int drained = 0; drained < 10 && frames.wait(400); ++drained)
+        frames.clear();
+    player.Seek(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty() && FrameCounter(frames.last().first().value<QImage>()) == 0, OpenMs);
+    for (int picture = 1; picture <= 4; ++picture) {
+        player.StepFrame(true);
+        QTRY_VERIFY_WITH_TIMEOUT(FrameCounter(frames.last().first().value<QImage>()) == picture, OpenMs);
+    }
+    const QImage before = frames.last().first().value<QImage>();
+    QCOMPARE(player.Position(), qint64(266));
+
+    // Three quick presses of "faster": 2x, 4x, and 4x again.
+    frames.clear();
+    player.SetRate(2.0);
+    player.SetRate(4.0);
+    player.SetRate(4.0);
+    // Any picture that comes now is the one shown before.
+    frames.wait(PromptMs);
+    for (const QList<QVariant>& frame : frames)
+        QCOMPARE(FrameCounter(frame.first().value<QImage>()), FrameCounter(before));
+    QCOMPARE(player.Position(), qint64(266));
+    QCOMPARE(player.CurrentState(), MediaPlayer::State::Paused);
+
+    // It plays on from there at the speed chosen: the rest of the 4 s in
+    // well under half their time.
+    frames.clear();
+    QElapsedTimer playing;
+    playing.start();
+    player.Resume();
+    QVERIFY(frames.wait(OpenMs));
+    QVERIFY(FrameCounter(frames.first().first().value<QImage>()) >= 4);
+    QVERIFY(ended.wait(OpenMs));
+    QVERIFY2(playing.elapsed() < (4000 - 266) / 2, qPrintable(QString::number(playing.elapsed())));
 }
 
 void TestGstMediaPlayer::nextSourceFollowsInTheSamePipeline_data()

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void selectionAndAge_data();
     void selectionAndAge();
     void protectedFirstThenOldest();
+    void savedClipsAndPicturesAreNoCopies();
 };
 
 namespace {
@@ -133,6 +135,22 @@ void TestSyncPlan::protectedFirstThenOldest()
                                        "20240301_090000_004.jpg", "20240302_080000_005.mp4"}));
     QCOMPARE(plan.fetch.at(1).protectedCopy, true);
     QCOMPARE(plan.fetch.at(2).protectedCopy, false);
+}
+
+void TestSyncPlan::savedClipsAndPicturesAreNoCopies()
+{
+    // What the File Player saved from a recording, of the recording's size:
+    // under the names it had in the video folder, and in its own folder.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString name = QStringLiteral("20240506_071809_003.mp4");
+    WriteFile(folder.filePath(QStringLiteral("20240506_071809_003_00-00-00.400_clip.mp4")), 100);
+    WriteFile(folder.filePath(QStringLiteral("20240506_071809_003_00-00-00.640.png")), 100);
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Captures")));
+    WriteFile(folder.filePath(QStringLiteral("Captures/") + name), 100);
+    const SyncPlan plan = PlanSync({Listed(name, QStringLiteral("100"))}, folder.path(), FileSelection::All, QDateTime());
+    QCOMPARE(Names(plan), QStringList{name});
+    QCOMPARE(plan.present, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSyncPlan)
