@@ -2,6 +2,7 @@
 
 #include "media/MediaLog.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -56,14 +57,20 @@ SnapshotWriter::Outcome SnapshotWriter::Write(const QImage& frame, const QString
         *error = QStringLiteral("a symbolic link has that name");
         return Outcome::SymbolicLink;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return Outcome::Failed;
-    }
-    QImageWriter writer(&file, "png");
+    // Encoded in memory first: the PNG encoder, failing half-way on a full
+    // disk, would leak its own buffers, and an encoding error is no reason
+    // to touch the disk at all.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(frame)) {
         *error = writer.errorString();
+        return Outcome::Failed;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
+        *error = file.errorString();
         file.cancelWriting();
         return Outcome::Failed;
     }

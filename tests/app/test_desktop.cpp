@@ -255,6 +255,11 @@ void DesktopTest::filePlayerButtonPlaysTheNextChoiceInTheSameWindow()
     player->close();
     QVERIFY(action->isEnabled());
     QVERIFY(button->isEnabled());
+    // The players note their end in the log, which ends with this function:
+    // the closed player goes now, not from a later turn of the event loop.
+    m_Window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(players.AliveCount(), 0);
 }
 
 void DesktopTest::windowKeepsItsPlaceBetweenRuns()

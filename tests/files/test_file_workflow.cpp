@@ -216,7 +216,9 @@ void FileWorkflowTest::downloadsGoOnAfterAFailure()
     QCOMPARE(cell(rowOf(kNewVideo), 5), QString("100.0%"));
     QCOMPARE(cell(rowOf(kPicture), 0), QString("Fail"));
     QCOMPARE(cell(rowOf(kOldVideo), 0), QString("Completed"));
-    QCOMPARE(answerer.texts(), QStringList{"File download fail. Please check connection!!!"});
+    // The box opens from the event loop, after the row shows the failure.
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"File download fail. Please check connection!!!"},
+                              Timeout(5000));
     QCOMPARE(ReadFile(QDir::current().filePath(kNewVideo)), QByteArray(1500000, 'n'));
     QCOMPARE(ReadFile(QDir::current().filePath(kOldVideo)), QByteArray(999, 'o'));
     QVERIFY(!QFile::exists(QDir::current().filePath(kPicture)));
@@ -301,7 +303,9 @@ void FileWorkflowTest::interruptedDownloadResumes()
     select({rowOf(kNewVideo)});
     QTest::mouseClick(Button(*m_Window, "pushButton_DownloadFile"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(cell(rowOf(kNewVideo), 0), QString("Fail"), Timeout(10000));
-    QCOMPARE(answerer.texts(), QStringList{"File download fail. Please check connection!!!"});
+    // The box opens from the event loop, after the row shows the failure.
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"File download fail. Please check connection!!!"},
+                              Timeout(5000));
     const QString part = QDir::current().filePath(QStringLiteral(".") + kNewVideo + ".part");
     QCOMPARE(QFileInfo(part).size(), cut);
     QVERIFY(!QFile::exists(QDir::current().filePath(kNewVideo)));

@@ -63,7 +63,7 @@ void KeepTrace(QtMsgType, const QMessageLogContext& context, const QString& text
     if (QLatin1String(context.category) != QLatin1String("norva.thumbs"))
         return;
     const QMutexLocker lock(&g_TracesMutex);
-    g_Traces << TraceLine{text, QThread::currentThread() == qApp->thread()};
+    g_Traces << TraceLine{text, QThread::currentThread() == QCoreApplication::instance()->thread()};
 }
 
 // The traces containing part, from the test's thread or from others.
