@@ -3,10 +3,11 @@
 // through the window's own wiring. Prints the process's resident memory then
 // and at its peak.
 //   bench_thumbnail_memory COMMAND_PORT UPLOAD_PORT HTTP_PORT RTSP_PORT FILES CACHE_DIR
-// The camera is camsim on 127.0.0.1 at those ports; FILES is how many files
-// it lists. Prints "memory-rss kb=", "memory-peak kb=", "memory-rows=",
+// (the camera and the cache as ThumbnailBenchArguments.h says). Prints
+// "memory-rss kb=", "memory-peak kb=", "memory-rows=",
 // "memory-pictures=" and "memory-all ms=".
 
+#include "ThumbnailBenchArguments.h"
 #include "app/FileTable.h"
 #include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
@@ -45,20 +46,15 @@ qint64 StatusKb(const QByteArray& field)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    CameraEndpoint endpoint;
-    endpoint.host = QStringLiteral("127.0.0.1");
-    bool counted = false;
-    const int files = argc == 7 ? QString::fromLocal8Bit(argv[5]).toInt(&counted) : 0;
-    if (!counted || files <= 0 || !ParsePort(QString::fromLocal8Bit(argv[1]), endpoint.commandPort) ||
-        !ParsePort(QString::fromLocal8Bit(argv[2]), endpoint.uploadPort) ||
-        !ParsePort(QString::fromLocal8Bit(argv[3]), endpoint.httpPort) ||
-        !ParsePort(QString::fromLocal8Bit(argv[4]), endpoint.rtspPort)) {
+    ThumbnailBenchArguments arguments;
+    if (!ParseThumbnailBenchArguments(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: bench_thumbnail_memory COMMAND_PORT UPLOAD_PORT HTTP_PORT RTSP_PORT FILES CACHE_DIR\n");
         return 2;
     }
 
-    TavrixCamera window(endpoint);
+    const int files = arguments.files;
+    TavrixCamera window(arguments.endpoint);
     FileThumbnails* thumbnails = window.findChild<FileThumbnails*>();
     FileTable* table = window.findChild<FileTable*>();
     CameraSession* session = window.findChild<CameraSession*>();
@@ -67,7 +63,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_thumbnail_memory: not the window expected\n");
         return 2;
     }
-    thumbnails->SetCacheFolder(QString::fromLocal8Bit(argv[6]));
+    thumbnails->SetCacheFolder(arguments.cacheFolder);
     window.show();
 
     QElapsedTimer clock;

@@ -3,11 +3,12 @@
 // window's own wiring. A 5 ms timer in the window's event loop measures the
 // longest time it could not turn while the pictures came.
 //   bench_thumbnail_window COMMAND_PORT UPLOAD_PORT HTTP_PORT RTSP_PORT FILES CACHE_DIR
-// The camera is camsim on 127.0.0.1 at those ports; FILES is how many files
-// it lists. Prints "window-block ms=", "window-steady-block ms=" (the same once
+// (the camera and the cache as ThumbnailBenchArguments.h says). Prints
+// "window-block ms=", "window-steady-block ms=" (the same once
 // the first recording's picture is in, past the one-time loading of
 // GStreamer's plug-ins), "window-all ms=" and "window-pictures=".
 
+#include "ThumbnailBenchArguments.h"
 #include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
@@ -31,20 +32,15 @@ constexpr int BeatMs = 5;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    CameraEndpoint endpoint;
-    endpoint.host = QStringLiteral("127.0.0.1");
-    bool counted = false;
-    const int files = argc == 7 ? QString::fromLocal8Bit(argv[5]).toInt(&counted) : 0;
-    if (!counted || files <= 0 || !ParsePort(QString::fromLocal8Bit(argv[1]), endpoint.commandPort) ||
-        !ParsePort(QString::fromLocal8Bit(argv[2]), endpoint.uploadPort) ||
-        !ParsePort(QString::fromLocal8Bit(argv[3]), endpoint.httpPort) ||
-        !ParsePort(QString::fromLocal8Bit(argv[4]), endpoint.rtspPort)) {
+    ThumbnailBenchArguments arguments;
+    if (!ParseThumbnailBenchArguments(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: bench_thumbnail_window COMMAND_PORT UPLOAD_PORT HTTP_PORT RTSP_PORT FILES CACHE_DIR\n");
         return 2;
     }
 
-    TavrixCamera window(endpoint);
+    const int files = arguments.files;
+    TavrixCamera window(arguments.endpoint);
     FileThumbnails* thumbnails = window.findChild<FileThumbnails*>();
     CameraSession* session = window.findChild<CameraSession*>();
     QPushButton* fileList = window.findChild<QPushButton*>(QStringLiteral("pushButton_FileList"));
@@ -52,7 +48,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_thumbnail_window: no thumbnails in this window (Setting.txt?)\n");
         return 2;
     }
-    thumbnails->SetCacheFolder(QString::fromLocal8Bit(argv[6]));
+    thumbnails->SetCacheFolder(arguments.cacheFolder);
     window.show();
 
     QElapsedTimer clock;
