@@ -8,8 +8,9 @@
 #include "link/SecretMask.h"
 
 namespace {
-const int kWriteWaitMs = 1000;
-}
+// The traces name the one link a client holds by this number.
+constexpr int kClientId = 1;
+}  // namespace
 
 TcpClient::TcpClient(QObject* parent) : QObject(parent)
 {
@@ -18,8 +19,8 @@ TcpClient::TcpClient(QObject* parent) : QObject(parent)
     connect(m_Socket, &QTcpSocket::connected, this, &TcpClient::Connected);
     connect(m_Socket, &QTcpSocket::disconnected, this, &TcpClient::Disconnected);
     connect(m_Socket, &QTcpSocket::readyRead, this, &TcpClient::ReadyRead);
-    m_ClientId = 1;
-    qCDebug(lcLink) << " Client connected at " << m_ClientId;
+    connect(m_Socket, &QTcpSocket::errorOccurred, this, &TcpClient::ReportSocketError);
+    qCDebug(lcLink) << " Client connected at " << kClientId;
 }
 
 TcpClient::~TcpClient()
@@ -47,21 +48,6 @@ void TcpClient::SendBytes(const QByteArray& bytes)
     m_Socket->write(bytes);
 }
 
-qint64 TcpClient::WriteBytes(const char* data, qint64 length)
-{
-    if (m_Socket == nullptr) {
-        qCDebug(lcLink) << "Error: Socket is null";
-        return -1;
-    }
-    const qint64 written = m_Socket->write(data, length);
-    if (written < 0) {
-        qCDebug(lcLink) << "Write error: " << m_Socket->errorString();
-        return -1;
-    }
-    m_Socket->waitForBytesWritten(kWriteWaitMs);
-    return written;
-}
-
 bool TcpClient::IsConnecting() const
 {
     return m_Socket->isValid() && m_Socket->state() != QAbstractSocket::UnconnectedState;
@@ -77,42 +63,30 @@ void TcpClient::Abort()
     m_Socket->abort();
 }
 
-bool TcpClient::WaitForReadyRead(int msecs)
-{
-    if (m_Socket == nullptr) {
-        qCDebug(lcLink) << "Error: Socket is null";
-        return false;
-    }
-    return m_Socket->waitForReadyRead(msecs);
-}
-
-QByteArray TcpClient::ReadAllData()
-{
-    if (m_Socket == nullptr) {
-        qCDebug(lcLink) << "Error: Socket is null";
-        return QByteArray();
-    }
-    return m_Socket->readAll();
-}
-
 void TcpClient::Connected()
 {
-    Q_EMIT NewConnected(m_ClientId);
+    Q_EMIT NewConnected();
     m_Connected = true;
     qCDebug(lcLink) << "Client connected event";
 }
 
 void TcpClient::Disconnected()
 {
-    qCDebug(lcLink) << "Client disconnected " << m_ClientId;
+    qCDebug(lcLink) << "Client disconnected " << kClientId;
     m_Connected = false;
-    Q_EMIT NewDisconnected(m_ClientId);
+    Q_EMIT NewDisconnected();
 }
 
 void TcpClient::ReadyRead()
 {
     const QByteArray burst = m_Socket->readAll();
     qCDebug(lcLink) << "TcpUdpClient::readyRead() : " << BurstTraceText(burst);
-    const int descriptor = static_cast<int>(m_Socket->socketDescriptor());
-    FrameMessages(burst, [this, descriptor](const QByteArray& message) { Q_EMIT GetReadData(message, descriptor); });
+    FrameMessages(burst, [this](const QByteArray& message) { Q_EMIT GetReadData(message); });
+}
+
+void TcpClient::ReportSocketError(QAbstractSocket::SocketError error)
+{
+    const QString text = m_Socket->errorString();
+    qCDebug(lcLink) << "Socket error:" << error << text;
+    Q_EMIT SocketError(error, text);
 }

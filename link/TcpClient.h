@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -7,7 +8,8 @@
 class QTcpSocket;
 
 // One TCP connection to the camera: connects, writes command texts or raw
-// bytes, and cuts every received burst into "CMD_" messages.
+// bytes, cuts every received burst into "CMD_" messages, and reports what
+// the socket says went wrong.
 class TcpClient : public QObject
 {
     Q_OBJECT
@@ -19,9 +21,6 @@ public:
     // A command text goes out in the link's one encoding (CommandText).
     void SendText(const QString& text);
     void SendBytes(const QByteArray& bytes);
-    qint64 WriteBytes(const char* data, qint64 length);
-    bool WaitForReadyRead(int msecs);
-    QByteArray ReadAllData();
 
     // true between the socket's connected() and disconnected(); receivers
     // of NewConnected still see false, of NewDisconnected already false.
@@ -34,9 +33,12 @@ public:
     void Abort();
 
 Q_SIGNALS:
-    void NewConnected(int clientId);
-    void NewDisconnected(int clientId);
-    void GetReadData(QByteArray message, int descriptor);
+    void NewConnected();
+    void NewDisconnected();
+    void GetReadData(QByteArray message);
+    // Refused, reset, unreachable: the socket's own words. The owner's
+    // connect time-out still decides what the user is told.
+    void SocketError(QAbstractSocket::SocketError error, QString text);
 
 public Q_SLOTS:
     void Connected();
@@ -44,7 +46,8 @@ public Q_SLOTS:
     void ReadyRead();
 
 private:
+    void ReportSocketError(QAbstractSocket::SocketError error);
+
     QTcpSocket* m_Socket = nullptr;
-    int m_ClientId = 0;
     bool m_Connected = false;
 };

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void framing_data();
     void framing();
     void signalOrder();
+    void socketErrorsAreReported();
     void burstFromPeerIsFramed();
     void maskSecrets_data();
     void maskSecrets();
@@ -110,12 +111,10 @@ void TcpClientTest::signalOrder()
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     TcpClient client;
     QStringList events;
-    connect(&client, &TcpClient::NewConnected, this, [&](int id) {
-        events << QStringLiteral("connected %1 flag=%2").arg(id).arg(client.IsConnected());
-    });
-    connect(&client, &TcpClient::NewDisconnected, this, [&](int id) {
-        events << QStringLiteral("disconnected %1 flag=%2").arg(id).arg(client.IsConnected());
-    });
+    connect(&client, &TcpClient::NewConnected, this,
+            [&] { events << QStringLiteral("connected flag=%1").arg(client.IsConnected()); });
+    connect(&client, &TcpClient::NewDisconnected, this,
+            [&] { events << QStringLiteral("disconnected flag=%1").arg(client.IsConnected()); });
     QSignalSpy connected(&client, &TcpClient::NewConnected);
     QSignalSpy disconnected(&client, &TcpClient::NewDisconnected);
 
@@ -127,7 +126,38 @@ void TcpClientTest::signalOrder()
     peer->close();
     QVERIFY(disconnected.wait(5000));
     QVERIFY(!client.IsConnected());
-    QCOMPARE(events, (QStringList{"connected 1 flag=0", "disconnected 1 flag=0"}));
+    QCOMPARE(events, (QStringList{"connected flag=0", "disconnected flag=0"}));
+}
+
+void TcpClientTest::socketErrorsAreReported()
+{
+    // A port nobody listens on: refused, and never a connection.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    TcpClient client;
+    QSignalSpy errors(&client, &TcpClient::SocketError);
+    QSignalSpy connected(&client, &TcpClient::NewConnected);
+    client.ConnectToHost(QStringLiteral("127.0.0.1"), closedPort);
+    QVERIFY(errors.wait(5000));
+    QCOMPARE(errors.at(0).at(0).value<QAbstractSocket::SocketError>(), QAbstractSocket::ConnectionRefusedError);
+    QVERIFY(!errors.at(0).at(1).toString().isEmpty());
+    QCOMPARE(connected.count(), 0);
+    QVERIFY(!client.IsConnecting());
+
+    // A camera that goes away: the reason, then the end of the link.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    errors.clear();
+    QSignalSpy disconnected(&client, &TcpClient::NewDisconnected);
+    client.ConnectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+    QVERIFY(connected.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 5000);
+    server.nextPendingConnection()->abort();
+    QVERIFY(disconnected.wait(5000));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).value<QAbstractSocket::SocketError>(), QAbstractSocket::RemoteHostClosedError);
 }
 
 void TcpClientTest::burstFromPeerIsFramed()
