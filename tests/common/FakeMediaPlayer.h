@@ -55,9 +55,16 @@ public:
         m_Location = location;
         m_Source = source;
         m_Live = live;
+        SetSourceRefused(false);
+        SetSourceBroke(false);
         SetState(State::Opening);
     }
-    void Pause() override { SetState(State::Paused); }
+    // As a real player's: an ended or failed source no longer pauses.
+    void Pause() override
+    {
+        if (CurrentState() != State::Ended && CurrentState() != State::Failed)
+            SetState(State::Paused);
+    }
     void Resume() override { SetState(State::Playing); }
     void Stop() override
     {
@@ -71,8 +78,11 @@ public:
     }
     qint64 Position() const override { return m_Position; }
     qint64 Length() const override { return m_Length; }
+    // After a failure only Restart brings the source back: a seek is lost.
     void Seek(qint64 positionMs) override
     {
+        if (CurrentState() == State::Failed)
+            return;
         m_Seeks << positionMs;
         m_Position = positionMs;
         if (CurrentState() == State::Ended)
@@ -101,8 +111,13 @@ public:
         SetState(State::Ended);
         Q_EMIT Ended();
     }
-    void Fail(const QString& reason)
+    // What a failure came from: the media, or the source (the camera broke
+    // off or stalled; the camera refused the file).
+    enum class Cause { Media, SourceBroke, SourceRefused };
+    void Fail(const QString& reason, Cause cause = Cause::Media)
     {
+        SetSourceBroke(cause == Cause::SourceBroke);
+        SetSourceRefused(cause == Cause::SourceRefused);
         SetState(State::Failed);
         Q_EMIT Failed(reason);
     }

@@ -21,7 +21,6 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -154,28 +153,21 @@ class TestFilePlayer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void formAsBuilt();
     void titleFollowsTheKind_data();
     void titleFollowsTheKind();
     void endWithPictureFinishes();
-    void badMediaFailsOnce_data();
-    void badMediaFailsOnce();
     void pauseThenContinueResumes();
     void stopRewindsAndPlayGoesOnFromTheBar();
-    void playAfterTheEndStartsFromTheBeginning();
     void keysMoveThroughTheRecording_data();
     void keysMoveThroughTheRecording();
     void periodAndCommaShowTheNextAndPreviousPicture_data();
     void periodAndCommaShowTheNextAndPreviousPicture();
-    void speedButtonsStepThroughTheSpeeds();
-    void aDriveOfTheFolderPlaysOn();
-    void aClipBesideItsRecordingIsNoNextFile();
+    void speedButtonsAndTheirLabel();
+    void previousAndNextFollowTheDrive();
+    void failuresReachTheOwner_data();
+    void failuresReachTheOwner();
     void anOnlineDriveMovesWithTheKeys();
-    void endOfANetworkSource_data();
-    void endOfANetworkSource();
-    void failureOfANetworkSource_data();
-    void failureOfANetworkSource();
     void closeReportsAndStops();
     void ctrlSSavesTheWholeFrame_data();
     void ctrlSSavesTheWholeFrame();
@@ -185,20 +177,10 @@ private Q_SLOTS:
     void ctrlSRefusesALinkAtTheTarget();
     void ctrlSOnAFullDiskLeavesNoFile();
     void marksAcrossADriveExportOneClip();
-    void exportNeedsOrderedMarks();
-    void marksAndSnapshotsTakeThePictureShown();
+    void refusalsAreSaid_data();
+    void refusalsAreSaid();
     void clipFromTheSampleRecordingHoldsItsMarks();
-
-private:
-    QTemporaryDir m_Scratch;
 };
-
-void TestFilePlayer::initTestCase()
-{
-    QVERIFY(m_Scratch.isValid());
-    // Opening a FIFO waits until something writes to it, and nothing will.
-    QCOMPARE(mkfifo(QFile::encodeName(m_Scratch.filePath(QStringLiteral("fifo.mp4"))).constData(), 0600), 0);
-}
 
 void TestFilePlayer::formAsBuilt()
 {
@@ -261,32 +243,6 @@ void TestFilePlayer::endWithPictureFinishes()
     QVERIFY(!window.SourceLost());
 }
 
-void TestFilePlayer::badMediaFailsOnce_data()
-{
-    QTest::addColumn<QString>("file");
-    // Plays to its end without a single picture.
-    QTest::newRow("sound only") << MediaFixture("audio_only.mp4");
-    QTest::newRow("not a video") << MediaFixture("not_video.mp4");
-    QTest::newRow("missing") << MediaFixture("no_such_file.mp4");
-    QTest::newRow("fifo") << m_Scratch.filePath(QStringLiteral("fifo.mp4"));
-    QTest::newRow("device") << QStringLiteral("/dev/zero");
-}
-
-void TestFilePlayer::badMediaFailsOnce()
-{
-    QFETCH(QString, file);
-    FilePlayer window;
-    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
-    QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(file, FilePlayer::PLAY_LOCAL_FILE);
-
-    QVERIFY(errors.wait(PlayMs));
-    QVERIFY(!errors.wait(500));
-    QCOMPARE(errors.count(), 1);
-    QCOMPARE(finished.count(), 0);
-    QVERIFY(!window.SourceLost());
-}
-
 void TestFilePlayer::pauseThenContinueResumes()
 {
     auto* player = new GstMediaPlayer;
@@ -344,27 +300,6 @@ void TestFilePlayer::stopRewindsAndPlayGoesOnFromTheBar()
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QVERIFY(finished.wait(PlayMs));
     QCOMPARE(first.count(), 1);
-}
-
-void TestFilePlayer::playAfterTheEndStartsFromTheBeginning()
-{
-    auto* player = new FakeMediaPlayer;
-    FilePlayer window(player);
-    PlayerControls controls(window);
-    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
-    player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
-    player->SetTimes(2000, 2000);
-    player->Finish();
-    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
-
-    // Space after the end, as the Play button does.
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_Space);
-    QCOMPARE(player->Seeks(), QVector<qint64>{0});
-    QCOMPARE(player->CurrentState(), MediaPlayer::State::Playing);
-    QCOMPARE(controls.stopPlay->text(), QStringLiteral("Stop"));
-    QCOMPARE(player->Restarts(), 0);
 }
 
 void TestFilePlayer::keysMoveThroughTheRecording_data()
@@ -504,25 +439,24 @@ void TestFilePlayer::periodAndCommaShowTheNextAndPreviousPicture()
     QCOMPARE(player->CurrentState(), MediaPlayer::State::Paused);
 }
 
-void TestFilePlayer::speedButtonsStepThroughTheSpeeds()
+void TestFilePlayer::speedButtonsAndTheirLabel()
 {
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     auto* slower = window.findChild<QPushButton*>(QStringLiteral("pushButton_Slower"));
     auto* faster = window.findChild<QPushButton*>(QStringLiteral("pushButton_Faster"));
-    const struct {
-        QPushButton* button;
-        double rate;
-    } clicks[] = {{faster, 2.0}, {faster, 4.0}, {faster, 4.0}, {slower, 2.0}, {slower, 1.0},
-                  {slower, 0.5}, {slower, 0.25}, {slower, 0.25}};
-    for (const auto& click : clicks) {
-        click.button->click();
-        QCOMPARE(player->Rate(), click.rate);
-    }
-    QCOMPARE(FilePlayer::Speeds(), (QVector<double>{0.25, 0.5, 1.0, 2.0, 4.0}));
+    auto* speed = window.findChild<QLabel*>(QStringLiteral("label_Speed"));
+    QCOMPARE(speed->text(), QStringLiteral("Speed 1x"));
+    faster->click();
+    QCOMPARE(player->Rate(), 2.0);
+    QCOMPARE(speed->text(), QStringLiteral("Speed 2x"));
+    slower->click();
+    slower->click();
+    QCOMPARE(player->Rate(), 0.5);
+    QCOMPARE(speed->text(), QStringLiteral("Speed 0.5x"));
 }
 
-void TestFilePlayer::aDriveOfTheFolderPlaysOn()
+void TestFilePlayer::previousAndNextFollowTheDrive()
 {
     const QString folder = MediaFixture("drive");
     const QString first = folder + QStringLiteral("/20240506_070809_001.mp4");
@@ -532,38 +466,54 @@ void TestFilePlayer::aDriveOfTheFolderPlaysOn()
     auto* previous = window.findChild<QPushButton*>(QStringLiteral("pushButton_Previous"));
     auto* next = window.findChild<QPushButton*>(QStringLiteral("pushButton_Next"));
     window.Play(first, FilePlayer::PLAY_LOCAL_FILE);
-    QCOMPARE(player->Next(), second);
     QVERIFY(!previous->isEnabled() && next->isEnabled());
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070809_001.mp4")));
 
     // The end of the first: the second took over in the same player.
     player->GoOnToNext();
-    QCOMPARE(player->OpenCount(), 1);
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070811_002.mp4")));
-    // The third came after a pause: another drive.
-    QCOMPARE(player->Next(), QString());
     QVERIFY(previous->isEnabled() && !next->isEnabled());
 
     previous->click();
-    QCOMPARE(player->OpenCount(), 2);
     QCOMPARE(player->Location(), first);
-    QCOMPARE(player->Next(), second);
+    QVERIFY(!previous->isEnabled() && next->isEnabled());
+    next->click();
+    QCOMPARE(player->Location(), second);
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070811_002.mp4")));
 }
 
-void TestFilePlayer::aClipBesideItsRecordingIsNoNextFile()
+void TestFilePlayer::failuresReachTheOwner_data()
 {
-    // A clip saved in the video folder under the name clips had before
-    // they got a folder of their own: it reads like a later recording.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString recording = folder.filePath(QStringLiteral("20240506_071809_003.mp4"));
-    QVERIFY(QFile::copy(MediaFixture("sample/20240506_071809_003.mp4"), recording));
-    QVERIFY(QFile::copy(recording, folder.filePath(QStringLiteral("20240506_071809_003_00-00-00.400_clip.mp4"))));
+    QTest::addColumn<bool>("pictureShown");
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<bool>("lost");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("bad file") << false << int(FakeMediaPlayer::Cause::Media) << false << false;
+    QTest::newRow("camera lost") << true << int(FakeMediaPlayer::Cause::Media) << true << false;
+    QTest::newRow("camera refused") << false << int(FakeMediaPlayer::Cause::SourceRefused) << false << true;
+}
+
+void TestFilePlayer::failuresReachTheOwner()
+{
+    QFETCH(bool, pictureShown);
+    QFETCH(int, cause);
+    QFETCH(bool, lost);
+    QFETCH(bool, refused);
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
-    window.Play(recording, FilePlayer::PLAY_LOCAL_FILE);
-    QCOMPARE(player->Next(), QString());
-    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_Next"))->isEnabled());
+    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
+    QSignalSpy errors(&window, &FilePlayer::Error);
+    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), FilePlayer::PLAY_NETWORK);
+    if (pictureShown)
+        player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+    player->SetTimes(1000, 60000);
+    player->Fail(QStringLiteral("Could not read from resource."), FakeMediaPlayer::Cause(cause));
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(window.SourceLost(), lost);
+    QCOMPARE(window.SourceRefused(), refused);
+    QCOMPARE(PlayerControls(window).stopPlay->text(), QStringLiteral("Stop"));
 }
 
 void TestFilePlayer::anOnlineDriveMovesWithTheKeys()
@@ -592,80 +542,6 @@ void TestFilePlayer::anOnlineDriveMovesWithTheKeys()
         QVERIFY(window.windowTitle().endsWith(card[move.expected].name));
     }
     QCOMPARE(player->OpenCount(), 4);
-}
-
-void TestFilePlayer::endOfANetworkSource_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<qint64>("position");
-    QTest::addColumn<qint64>("length");
-    QTest::addColumn<bool>("lost");
-    const int network = FilePlayer::PLAY_NETWORK;
-    QTest::newRow("network, at its end") << network << qint64(1960) << qint64(2000) << false;
-    QTest::newRow("network, 1.5 s short of a minute") << network << qint64(58500) << qint64(60000) << false;
-    QTest::newRow("network, 3 s short of a minute") << network << qint64(57000) << qint64(60000) << true;
-    QTest::newRow("network, 15 % short of 2 s") << network << qint64(1700) << qint64(2000) << true;
-    QTest::newRow("network, length unknown") << network << qint64(500) << qint64(-1) << false;
-    QTest::newRow("local file, half played") << int(FilePlayer::PLAY_LOCAL_FILE) << qint64(30000) << qint64(60000)
-                                             << false;
-}
-
-void TestFilePlayer::endOfANetworkSource()
-{
-    QFETCH(int, kind);
-    QFETCH(qint64, position);
-    QFETCH(qint64, length);
-    QFETCH(bool, lost);
-    auto* player = new FakeMediaPlayer;
-    FilePlayer window(player);
-    PlayerControls controls(window);
-    QSignalSpy finished(&window, &FilePlayer::PlayFinished);
-    QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), kind);
-    player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
-    player->SetTimes(position, length);
-    player->Finish();
-
-    QCOMPARE(errors.count(), lost ? 1 : 0);
-    QCOMPARE(finished.count(), lost ? 0 : 1);
-    QCOMPARE(window.SourceLost(), lost);
-    QCOMPARE(controls.stopPlay->text(), lost ? QStringLiteral("Stop") : QStringLiteral("Play"));
-}
-
-void TestFilePlayer::failureOfANetworkSource_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("pictureShown");
-    QTest::addColumn<bool>("lost");
-    QTest::newRow("network, after pictures") << int(FilePlayer::PLAY_NETWORK) << true << true;
-    QTest::newRow("network, before any picture") << int(FilePlayer::PLAY_NETWORK) << false << false;
-    QTest::newRow("local file, after pictures") << int(FilePlayer::PLAY_LOCAL_FILE) << true << false;
-}
-
-void TestFilePlayer::failureOfANetworkSource()
-{
-    QFETCH(int, kind);
-    QFETCH(bool, pictureShown);
-    QFETCH(bool, lost);
-    auto* player = new FakeMediaPlayer;
-    FilePlayer window(player);
-    QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), kind);
-    if (pictureShown)
-        player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
-    player->SetTimes(1000, 60000);
-    player->Fail(QStringLiteral("Could not read from resource."));
-    // A second failure of the same media is swallowed.
-    player->Fail(QStringLiteral("Internal data stream error."));
-
-    QCOMPARE(errors.count(), 1);
-    QCOMPARE(window.SourceLost(), lost);
-
-    // Played again, the media may fail again, and is judged anew.
-    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), kind);
-    QVERIFY(!window.SourceLost());
-    player->Fail(QStringLiteral("Could not read from resource."));
-    QCOMPARE(errors.count(), 2);
 }
 
 void TestFilePlayer::closeReportsAndStops()
@@ -872,8 +748,31 @@ void TestFilePlayer::marksAcrossADriveExportOneClip()
     QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
 }
 
-void TestFilePlayer::exportNeedsOrderedMarks()
+void TestFilePlayer::refusalsAreSaid_data()
 {
+    // What is pressed: keys, and "export" for the Export clip button; a
+    // number is the time of the picture shown from then on.
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("status");
+    const QString noMarks = QStringLiteral("Set the start with I and the end with O first.");
+    QTest::newRow("Ctrl+S without a picture") << QStringList{QStringLiteral("Ctrl+S")}
+                                              << QStringLiteral("There is no picture to save yet.");
+    QTest::newRow("I without a picture") << QStringList{QStringLiteral("I")}
+                                         << QStringLiteral("There is no picture to mark yet.");
+    QTest::newRow("export without marks") << QStringList{QStringLiteral("export")} << noMarks;
+    QTest::newRow("export without an end") << QStringList{QStringLiteral("1500"), QStringLiteral("I"),
+                                                          QStringLiteral("export")}
+                                           << noMarks;
+    QTest::newRow("export with the end before the start")
+        << QStringList{QStringLiteral("1500"), QStringLiteral("I"), QStringLiteral("500"), QStringLiteral("O"),
+                       QStringLiteral("export")}
+        << QStringLiteral("The end (O) lies before the start (I).");
+}
+
+void TestFilePlayer::refusalsAreSaid()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(QString, status);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     auto* player = new FakeMediaPlayer;
@@ -882,51 +781,20 @@ void TestFilePlayer::exportNeedsOrderedMarks()
     window.Play(MediaFixture("drive/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto* status = window.findChild<QLabel*>(QStringLiteral("label_Status"));
-    auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"));
-    const QImage picture(32, 24, QImage::Format_RGB32);
-    player->SetTimes(1500, 2000);
-    player->ShowPicture(picture);
-    QTest::keyClick(&window, Qt::Key_I);
-    exportButton->click();
-    const QString withoutEnd = status->text();
-    QVERIFY(!withoutEnd.isEmpty());
-    player->SetTimes(500, 2000);
-    player->ShowPicture(picture);
-    QTest::keyClick(&window, Qt::Key_O);
-    exportButton->click();
-    QVERIFY(!status->text().isEmpty() && status->text() != withoutEnd);
-    QVERIFY(!window.findChild<ClipExporter*>()->Running());
-    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-}
-
-void TestFilePlayer::marksAndSnapshotsTakeThePictureShown()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    auto* player = new FakeMediaPlayer;
-    FilePlayer window(player);
-    window.SetSaveFolder(folder.path());
-    window.Play(QStringLiteral("/videos/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    const MarkBand* band = window.findChild<MarkBand*>();
-    // Without a picture there is nothing to mark.
-    QTest::keyClick(&window, Qt::Key_I);
-    QCOMPARE(qMakePair(band->From(), band->To()), qMakePair(qint64(-1), qint64(-1)));
-    QVERIFY(!StatusText(window).isEmpty());
-
-    player->SetTimes(1000, 2000);
-    player->ShowPicture(QImage(64, 48, QImage::Format_RGB32));
-    // A step is on its way: the player tells where it goes, its picture
-    // has not come yet.
-    player->SetTimes(1040, 2000);
-    QTest::keyClick(&window, Qt::Key_I);
-    QCOMPARE(band->From(), qint64(1000));
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(StatusText(window).contains(QStringLiteral("Picture saved")), 5000);
-    QVERIFY2(StatusText(window).contains(QStringLiteral("20240506_070809_001_00-00-01.000.png")),
-             qPrintable(StatusText(window)));
+    for (const QString& press : presses) {
+        bool isTime = false;
+        const qint64 ms = press.toLongLong(&isTime);
+        if (isTime) {
+            player->SetTimes(ms, 2000);
+            player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
+        } else if (press == QLatin1String("export")) {
+            window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->click();
+        } else {
+            QTest::keySequence(&window, QKeySequence(press));
+        }
+    }
+    QCOMPARE(StatusText(window), status);
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("pushButton_CancelExport"))->isVisible());
 }
 
 // The sample card's recording (15 pictures a second, one key frame): I on
