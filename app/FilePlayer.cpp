@@ -36,12 +36,11 @@ FilePlayer::FilePlayer(MediaPlayer* player) : QWidget(nullptr), ui(new Ui::FileP
 
 FilePlayer::~FilePlayer() = default;
 
-void FilePlayer::Play(const QString& location, int kind)
+void FilePlayer::Play(const QString& location, PlaybackController::Origin origin)
 {
-    const bool online = kind != PLAY_LOCAL_FILE;
     // Clips are copied from local files; online play offers everything else.
-    ui->pushButton_Export->setVisible(!online);
-    m_Controller.Play(location, online ? PlaybackController::Origin::Camera : PlaybackController::Origin::LocalFile);
+    ui->pushButton_Export->setVisible(origin == PlaybackController::Origin::LocalFile);
+    m_Controller.Play(location, origin);
     show();
 }
 

@@ -24,18 +24,16 @@ class FilePlayer : public QWidget
 {
     Q_OBJECT
 public:
-    enum Tag_PlayKind { PLAY_LOCAL_FILE = 1, PLAY_NETWORK = 2 };
-
     // Takes the player over; without one it plays with GStreamer.
     explicit FilePlayer(MediaPlayer* player = nullptr);
     ~FilePlayer() override;
 
     PlaybackController& Controller() { return m_Controller; }
 
-    // kind is a Tag_PlayKind: a local file path, or any other value for a URL.
+    // A local file's path, or a URL of the camera's.
     // The recordings of the file's folder (local) or of the drive given
     // before (network) that belong to its drive play on after it.
-    void Play(const QString& location, int kind);
+    void Play(const QString& location, PlaybackController::Origin origin);
     // The camera's recordings a network location may belong to a drive of.
     void SetDriveCandidates(const QVector<DriveRecording>& recordings) { m_Controller.SetDriveCandidates(recordings); }
     // The video folder: Ctrl+S saves the picture shown and clips are

@@ -46,7 +46,7 @@ void TavrixCamera::DoFilePlayer()
     // An open player plays the new choice in its own window.
     FilePlayer* player = OpenPlayerWindow(m_FilePlayer, &TavrixCamera::FilePlayerWindowClosed,
                                           &TavrixCamera::FilePlayerFinished, &TavrixCamera::FilePlayerError);
-    player->Play(path, FilePlayer::PLAY_LOCAL_FILE);
+    player->Play(path, PlaybackController::Origin::LocalFile);
     player->raise();
     player->activateWindow();
     UpdateControls();

@@ -306,7 +306,7 @@ void TavrixCamera::DoOnlinePlayer()
                                DrivePlaylist::TimeFromName(name)});
     }
     player->SetDriveCandidates(recordings);
-    player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), FilePlayer::PLAY_NETWORK);
+    player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), PlaybackController::Origin::Camera);
     m_FileModel->SetRowState(file.row, FileRowState::Playing);
     // Locked until the online player closes.
     LockWindow();

@@ -319,7 +319,8 @@ bool InterfaceCatalogueTest::openEveryWindow()
     m_Live = std::make_unique<LiveWindow>([this] { return std::make_unique<FakeMediaPlayer>(&m_Players); });
     m_Live->show();
     m_Player = std::make_unique<FilePlayer>(new FakeMediaPlayer(&m_Players));
-    m_Player->Play(m_WorkDir->filePath(QStringLiteral("20240101_090000_001.mp4")), FilePlayer::PLAY_LOCAL_FILE);
+    m_Player->Play(m_WorkDir->filePath(QStringLiteral("20240101_090000_001.mp4")),
+                   PlaybackController::Origin::LocalFile);
     return true;
 }
 

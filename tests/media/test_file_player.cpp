@@ -53,7 +53,7 @@ QString CaptureFolderOf(const QTemporaryDir& videoFolder)
 bool ShowFrameToSave(FilePlayer& window, FakeMediaPlayer& player, const QString& folder, const QImage& frame)
 {
     window.SetSaveFolder(folder);
-    window.Play(QStringLiteral("/videos/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(QStringLiteral("/videos/20240506_070809_001.mp4"), PlaybackController::Origin::LocalFile);
     player.SetTimes(83456, 180000);
     player.ShowPicture(frame);
     window.activateWindow();
@@ -199,23 +199,23 @@ void TestFilePlayer::formAsBuilt()
 
 void TestFilePlayer::titleFollowsTheKind_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<PlaybackController::Origin>("kind");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("source");
-    QTest::newRow("local file") << int(FilePlayer::PLAY_LOCAL_FILE) << QStringLiteral("/videos/a.mp4")
+    QTest::newRow("local file") << PlaybackController::Origin::LocalFile << QStringLiteral("/videos/a.mp4")
                                 << QStringLiteral("Norva_DVR - Video File Player - a.mp4") << int(MediaPlayer::Source::LocalFile);
-    QTest::newRow("camera recording") << int(FilePlayer::PLAY_NETWORK)
+    QTest::newRow("camera recording") << PlaybackController::Origin::Camera
                                       << QStringLiteral("http://127.0.0.1:8080/VIDEO/a_001.mp4_1")
                                       << QStringLiteral("Norva_DVR - Online Video Player - a_001.mp4_1")
                                       << int(MediaPlayer::Source::Http);
-    QTest::newRow("stream") << int(FilePlayer::PLAY_NETWORK) << QStringLiteral("rtsp://127.0.0.1:8554/stream0")
+    QTest::newRow("stream") << PlaybackController::Origin::Camera << QStringLiteral("rtsp://127.0.0.1:8554/stream0")
                             << QStringLiteral("Norva_DVR - Online Video Player - stream0") << int(MediaPlayer::Source::Rtsp);
 }
 
 void TestFilePlayer::titleFollowsTheKind()
 {
-    QFETCH(int, kind);
+    QFETCH(PlaybackController::Origin, kind);
     QFETCH(QString, location);
     QFETCH(QString, title);
     QFETCH(int, source);
@@ -234,7 +234,7 @@ void TestFilePlayer::endWithPictureFinishes()
     PlayerControls controls(window);
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(MediaFixture("clip.mp4"), PlaybackController::Origin::LocalFile);
 
     QVERIFY(finished.wait(PlayMs));
     QCOMPARE(controls.stopPlay->text(), QStringLiteral("Play"));
@@ -249,7 +249,7 @@ void TestFilePlayer::pauseThenContinueResumes()
     FilePlayer window(player);
     PlayerControls controls(window);
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
-    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(MediaFixture("clip.mp4"), PlaybackController::Origin::LocalFile);
     QVERIFY(first.wait(PlayMs));
 
     controls.pauseContinue->click();
@@ -273,7 +273,7 @@ void TestFilePlayer::stopRewindsAndPlayGoesOnFromTheBar()
     auto* slider = window.findChild<QSlider*>();
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
     QSignalSpy frames(player, &MediaPlayer::FrameReady);
-    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(MediaFixture("clip.mp4"), PlaybackController::Origin::LocalFile);
     QVERIFY(first.wait(PlayMs));
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 800, PlayMs);
 
@@ -345,7 +345,7 @@ void TestFilePlayer::keysMoveThroughTheRecording()
     QFETCH(int, state);
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
-    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(QStringLiteral("/videos/a.mp4"), PlaybackController::Origin::LocalFile);
     player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
     player->SetTimes(20000, 120000);
     if (paused)
@@ -387,7 +387,7 @@ void TestFilePlayer::periodAndCommaShowTheNextAndPreviousPicture()
     QVERIFY(view != nullptr);
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
     QSignalSpy frames(player, &MediaPlayer::FrameReady);
-    window.Play(MediaFixture("clip.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(MediaFixture("clip.mp4"), PlaybackController::Origin::LocalFile);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QVERIFY(first.wait(PlayMs));
@@ -465,7 +465,7 @@ void TestFilePlayer::previousAndNextFollowTheDrive()
     FilePlayer window(player);
     auto* previous = window.findChild<QPushButton*>(QStringLiteral("pushButton_Previous"));
     auto* next = window.findChild<QPushButton*>(QStringLiteral("pushButton_Next"));
-    window.Play(first, FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(first, PlaybackController::Origin::LocalFile);
     QVERIFY(!previous->isEnabled() && next->isEnabled());
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("20240506_070809_001.mp4")));
 
@@ -503,7 +503,7 @@ void TestFilePlayer::failuresReachTheOwner()
     FilePlayer window(player);
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), FilePlayer::PLAY_NETWORK);
+    window.Play(QStringLiteral("http://127.0.0.1:1/VIDEO/a_001.mp4_1"), PlaybackController::Origin::Camera);
     if (pictureShown)
         player->ShowPicture(QImage(32, 24, QImage::Format_RGB32));
     player->SetTimes(1000, 60000);
@@ -525,7 +525,7 @@ void TestFilePlayer::anOnlineDriveMovesWithTheKeys()
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     window.SetDriveCandidates(card);
-    window.Play(card[1].location, FilePlayer::PLAY_NETWORK);
+    window.Play(card[1].location, PlaybackController::Origin::Camera);
     QCOMPARE(player->Next(), card[2].location);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -549,7 +549,7 @@ void TestFilePlayer::closeReportsAndStops()
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     QSignalSpy closed(&window, &FilePlayer::WindowClose);
-    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(QStringLiteral("/videos/a.mp4"), PlaybackController::Origin::LocalFile);
     player->Play();
 
     QVERIFY(window.close());
@@ -561,17 +561,18 @@ void TestFilePlayer::closeReportsAndStops()
 void TestFilePlayer::ctrlSSavesTheWholeFrame_data()
 {
     QTest::addColumn<QString>("location");
-    QTest::addColumn<int>("kind");
-    QTest::newRow("local") << QStringLiteral("/videos/20240506_070809_001.mp4") << int(FilePlayer::PLAY_LOCAL_FILE);
+    QTest::addColumn<PlaybackController::Origin>("kind");
+    QTest::newRow("local") << QStringLiteral("/videos/20240506_070809_001.mp4")
+                           << PlaybackController::Origin::LocalFile;
     // Online the name is the listed one, not the end of the URL.
     QTest::newRow("online") << QStringLiteral("http://127.0.0.1:1/VIDEO/20240506_070809_001.mp4_1")
-                            << int(FilePlayer::PLAY_NETWORK);
+                            << PlaybackController::Origin::Camera;
 }
 
 void TestFilePlayer::ctrlSSavesTheWholeFrame()
 {
     QFETCH(QString, location);
-    QFETCH(int, kind);
+    QFETCH(PlaybackController::Origin, kind);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     auto* player = new FakeMediaPlayer;
@@ -601,7 +602,7 @@ void TestFilePlayer::ctrlSSavesTheWholeFrame()
     QVERIFY(StatusText(window).contains(QDir::toNativeSeparators(path)));
     // Clips are cut from local files only.
     QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("pushButton_Export"))->isVisibleTo(&window),
-             kind == FilePlayer::PLAY_LOCAL_FILE);
+             kind == PlaybackController::Origin::LocalFile);
 }
 
 void TestFilePlayer::ctrlSWithoutAPictureSavesNothing()
@@ -611,7 +612,7 @@ void TestFilePlayer::ctrlSWithoutAPictureSavesNothing()
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     window.SetSaveFolder(folder.path());
-    window.Play(QStringLiteral("/videos/a.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(QStringLiteral("/videos/a.mp4"), PlaybackController::Origin::LocalFile);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
@@ -713,7 +714,7 @@ void TestFilePlayer::marksAcrossADriveExportOneClip()
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     window.SetSaveFolder(folder.path());
-    window.Play(first, FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(first, PlaybackController::Origin::LocalFile);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const MarkBand* band = window.findChild<MarkBand*>();
@@ -778,7 +779,7 @@ void TestFilePlayer::refusalsAreSaid()
     auto* player = new FakeMediaPlayer;
     FilePlayer window(player);
     window.SetSaveFolder(folder.path());
-    window.Play(MediaFixture("drive/20240506_070809_001.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(MediaFixture("drive/20240506_070809_001.mp4"), PlaybackController::Origin::LocalFile);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     for (const QString& press : presses) {
@@ -809,7 +810,7 @@ void TestFilePlayer::clipFromTheSampleRecordingHoldsItsMarks()
     auto* view = qobject_cast<VideoView*>(window.findChild<QWidget*>(QStringLiteral("FileVideo")));
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
     QSignalSpy frames(player, &MediaPlayer::FrameReady);
-    window.Play(MediaFixture("sample/20240506_071809_003.mp4"), FilePlayer::PLAY_LOCAL_FILE);
+    window.Play(MediaFixture("sample/20240506_071809_003.mp4"), PlaybackController::Origin::LocalFile);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QVERIFY(first.wait(PlayMs));

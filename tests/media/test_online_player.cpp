@@ -69,7 +69,7 @@ void TestOnlinePlayer::recordingPlaysToItsEnd()
     QSignalSpy frames(player, &MediaPlayer::FrameReady);
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(OnlineUrl(camsim, ShortRecording), FilePlayer::PLAY_NETWORK);
+    window.Play(OnlineUrl(camsim, ShortRecording), PlaybackController::Origin::Camera);
 
     QVERIFY(finished.wait(PlayMs));
     QCOMPARE(errors.count(), 0);
@@ -108,7 +108,7 @@ void TestOnlinePlayer::cameraLostMidwayIsNoBadFile()
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(OnlineUrl(camsim, LongRecording), FilePlayer::PLAY_NETWORK);
+    window.Play(OnlineUrl(camsim, LongRecording), PlaybackController::Origin::Camera);
 
     QVERIFY(errors.wait(PlayMs));
     QCOMPARE(first.count(), 1);
@@ -130,7 +130,7 @@ void TestOnlinePlayer::cameraStalledMidwayFailsAfterTheTimeout()
     QSignalSpy first(player, &MediaPlayer::FirstFrame);
     QSignalSpy finished(&window, &FilePlayer::PlayFinished);
     QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(OnlineUrl(camsim, LongRecording), FilePlayer::PLAY_NETWORK);
+    window.Play(OnlineUrl(camsim, LongRecording), PlaybackController::Origin::Camera);
     QVERIFY(first.wait(PlayMs));
 
     // The buffered half plays first; the stall lasts a minute, far beyond
@@ -162,7 +162,7 @@ void TestOnlinePlayer::cameraRefusalIsNoBadFile()
     auto* player = new GstMediaPlayer;
     FilePlayer window(player);
     QSignalSpy errors(&window, &FilePlayer::Error);
-    window.Play(OnlineUrl(camsim, name), FilePlayer::PLAY_NETWORK);
+    window.Play(OnlineUrl(camsim, name), PlaybackController::Origin::Camera);
 
     QVERIFY(errors.wait(PlayMs));
     QVERIFY(window.SourceRefused());
