@@ -1,6 +1,6 @@
 #include "app/FilePlayer.h"
 
-#include "media/SeekBar.h"
+#include "media/widgets/SeekBar.h"
 
 #include <QCloseEvent>
 #include <QDir>

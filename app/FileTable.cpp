@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "app/ColumnWidths.h"
+#include "client/ColumnWidths.h"
 
 namespace {
 

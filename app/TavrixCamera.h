@@ -10,17 +10,17 @@
 #include <QElapsedTimer>
 
 #include "app/About.h"
-#include "app/DownloadProgress.h"
+#include "client/DownloadProgress.h"
 #include "app/InterfaceLanguage.h"
 #include "app/LiveWindow.h"
-#include "app/MainWindowControls.h"
-#include "config/CameraSettingDlg.h"
-#include "config/LoginDlg.h"
-#include "config/ReturnCode.h"
+#include "client/MainWindowControls.h"
+#include "dialogs/CameraSettingDlg.h"
+#include "dialogs/LoginDlg.h"
+#include "device/ReturnCode.h"
 #include "files/DownloadQueue.h"
 #include "files/FileRecord.h"
 #include "link/SessionTimings.h"
-#include "local/LocalSetting.h"
+#include "dialogs/LocalSetting.h"
 #include "protocol/CameraEndpoint.h"
 
 class CameraSession;

@@ -7,9 +7,9 @@
 #include <QThread>
 #include <cstdio>
 
-#include "app/ClientOptions.h"
+#include "client/ClientOptions.h"
 #include "app/TavrixCamera.h"
-#include "app/UserFolder.h"
+#include "client/UserFolder.h"
 #include "link/TraceBudget.h"
 #include "protocol/Version.h"
 #include "sync/SyncCommand.h"

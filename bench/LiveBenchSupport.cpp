@@ -2,7 +2,7 @@
 
 #include "media/GstMediaPlayer.h"
 #include "media/SampleImage.h"
-#include "media/VideoView.h"
+#include "media/widgets/VideoView.h"
 #include "protocol/Protocol.h"
 
 #include <QEvent>

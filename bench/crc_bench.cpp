@@ -14,7 +14,7 @@
 // match that, since both have to read the file first.
 
 #include "bench/BenchSmoke.h"
-#include "config/Crc32b.h"
+#include "device/Crc32b.h"
 
 #include <QFile>
 

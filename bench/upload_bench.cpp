@@ -19,8 +19,8 @@
 // first; the best round of each side counts.
 
 #include "bench/BenchSmoke.h"
-#include "config/Crc32b.h"
-#include "config/FirmwareUpload.h"
+#include "device/Crc32b.h"
+#include "device/FirmwareUpload.h"
 #include "link/CommandChannel.h"
 #include "link/MessageFramer.h"
 #include "protocol/Protocol.h"

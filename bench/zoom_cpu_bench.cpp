@@ -7,7 +7,7 @@
 // prints "cpu_s=X frames=N" (N pictures the view painted).
 #include "media/GstMediaPlayer.h"
 #include "media/MediaRuntime.h"
-#include "media/VideoView.h"
+#include "media/widgets/VideoView.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "app/TavrixCamera.h"
-#include "config/CameraSettingDlg.h"
-#include "config/LoginDlg.h"
+#include "dialogs/CameraSettingDlg.h"
+#include "dialogs/LoginDlg.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "app/ClientOptions.h"
+#include "client/ClientOptions.h"
 
 class ClientOptionsTest : public QObject
 {

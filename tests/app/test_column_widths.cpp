@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <numeric>
 
-#include "app/ColumnWidths.h"
+#include "client/ColumnWidths.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QtTest>
 
-#include "app/DownloadProgress.h"
+#include "client/DownloadProgress.h"
 
 class DownloadProgressTest : public QObject
 {

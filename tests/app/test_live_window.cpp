@@ -17,7 +17,7 @@
 
 #include "app/LiveWindow.h"
 #include "media/GstMediaPlayer.h"
-#include "media/VideoView.h"
+#include "media/widgets/VideoView.h"
 #include "protocol/CameraUrls.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"

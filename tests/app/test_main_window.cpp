@@ -21,8 +21,8 @@
 
 #include "app/TavrixCamera.h"
 #include "media/MediaPlayer.h"
-#include "config/CameraSettingDlg.h"
-#include "config/LoginDlg.h"
+#include "dialogs/CameraSettingDlg.h"
+#include "dialogs/LoginDlg.h"
 #include "files/CardOperations.h"
 #include "link/DeviceSettings.h"
 #include "protocol/Protocol.h"

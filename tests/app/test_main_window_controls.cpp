@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "app/MainWindowControls.h"
+#include "client/MainWindowControls.h"
 
 Q_DECLARE_METATYPE(MainWindowState)
 

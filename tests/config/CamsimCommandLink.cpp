@@ -1,6 +1,6 @@
 #include "tests/config/CamsimCommandLink.h"
 
-#include "config/FormatJob.h"
+#include "device/FormatJob.h"
 #include "link/MessageFramer.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"

@@ -1,5 +1,5 @@
-#include "config/CameraSettingDlg.h"
-#include "config/Crc32b.h"
+#include "dialogs/CameraSettingDlg.h"
+#include "device/Crc32b.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/MarkingTranslator.h"

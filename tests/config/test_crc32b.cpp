@@ -1,4 +1,4 @@
-#include "config/Crc32b.h"
+#include "device/Crc32b.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "config/Crc32b.h"
-#include "config/FirmwareUpload.h"
+#include "device/Crc32b.h"
+#include "device/FirmwareUpload.h"
 #include "link/CameraSession.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"

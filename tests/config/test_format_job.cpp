@@ -1,4 +1,4 @@
-#include "config/FormatJob.h"
+#include "device/FormatJob.h"
 #include "protocol/Protocol.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/config/CamsimCommandLink.h"

@@ -6,7 +6,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "config/LoginDlg.h"
+#include "dialogs/LoginDlg.h"
 #include "tests/common/MarkingTranslator.h"
 #include "tests/common/ModalAnswerer.h"
 

@@ -1,4 +1,4 @@
-#include "config/SettingsPlan.h"
+#include "device/SettingsPlan.h"
 #include "protocol/Protocol.h"
 #include "tests/config/CameraRecord.h"
 

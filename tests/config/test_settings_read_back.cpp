@@ -1,4 +1,4 @@
-#include "config/SettingsReadBack.h"
+#include "device/SettingsReadBack.h"
 #include "tests/config/CameraRecord.h"
 
 #include <QtTest>

@@ -6,7 +6,6 @@ usage: check_layers.py TABLE ROOT
 Prints one line per offending include, "FILE:LINE: ...", and exits 1; exits
 0 when every include of every source under the table's folders is allowed.
 """
-import fnmatch
 import os
 import re
 import sys
@@ -22,23 +21,22 @@ def read_table(path):
             fields = line.split('#', 1)[0].split()
             if not fields:
                 continue
-            if len(fields) < 3 or not fields[0].isdigit():
-                sys.exit(f'{path}:{number}: expected "LEVEL ROW MEMBER..."')
+            if len(fields) < 3 or not fields[0].isdigit() or not all(m.endswith('/') for m in fields[2:]):
+                sys.exit(f'{path}:{number}: expected "LEVEL ROW FOLDER/..."')
             rows.append((int(fields[0]), fields[1], fields[2:]))
     return rows
 
 
 def row_of(path, rows):
-    """The row a repository path belongs to: a file pattern wins over a folder."""
-    folder_row = None
+    """The row a repository path belongs to: that of the deepest folder listed."""
+    found = None
+    depth = -1
     for row in rows:
-        for member in row[2]:
-            if member.endswith('/'):
-                if path.startswith(member) and folder_row is None:
-                    folder_row = row
-            elif fnmatch.fnmatchcase(path, member):
-                return row
-    return folder_row
+        for folder in row[2]:
+            if path.startswith(folder) and len(folder) > depth:
+                found = row
+                depth = len(folder)
+    return found
 
 
 def sources(root, rows):

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "local/LocalSetting.h"
+#include "dialogs/LocalSetting.h"
 #include "tests/common/ScopedWorkDir.h"
 #include "tests/common/MarkingTranslator.h"
 #include "tests/common/ModalAnswerer.h"

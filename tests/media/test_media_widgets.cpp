@@ -1,5 +1,5 @@
-#include "media/SeekBar.h"
-#include "media/VideoView.h"
+#include "media/widgets/SeekBar.h"
+#include "media/widgets/VideoView.h"
 #include "tests/common/FakeMediaPlayer.h"
 
 #include <QLabel>

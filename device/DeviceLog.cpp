@@ -1,3 +1,3 @@
-#include "config/DeviceLog.h"
+#include "device/DeviceLog.h"
 
 Q_LOGGING_CATEGORY(lcDevice, "norva.device")

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "config/FirmwareUpload.h"
-#include "config/FormatJob.h"
-#include "config/SettingsPlan.h"
-#include "config/SettingsReadBack.h"
+#include "device/FirmwareUpload.h"
+#include "device/FormatJob.h"
+#include "device/SettingsPlan.h"
+#include "device/SettingsReadBack.h"
 #include "link/DeviceSettings.h"
 
 #include <QString>

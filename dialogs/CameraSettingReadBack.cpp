@@ -1,6 +1,6 @@
 // The Setting window's words for the settings the camera did not take.
 
-#include "config/CameraSettingDlg.h"
+#include "dialogs/CameraSettingDlg.h"
 
 #include "ui_CameraSettingDlg.h"
 

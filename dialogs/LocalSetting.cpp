@@ -1,4 +1,4 @@
-#include "local/LocalSetting.h"
+#include "dialogs/LocalSetting.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "media/MarkBand.h"
+#include "media/widgets/MarkBand.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/DownloadProgress.h"
+#include "client/DownloadProgress.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "app/MainWindowControls.h"
+#include "client/MainWindowControls.h"
 
 MainWindowControls DeriveControls(const MainWindowState& state)
 {

@@ -1,4 +1,4 @@
-#include "app/ColumnWidths.h"
+#include "client/ColumnWidths.h"
 
 #include <numeric>
 

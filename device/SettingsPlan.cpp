@@ -1,6 +1,6 @@
-#include "config/SettingsPlan.h"
+#include "device/SettingsPlan.h"
 
-#include "config/DeviceLog.h"
+#include "device/DeviceLog.h"
 #include "link/CommandText.h"
 #include "protocol/Protocol.h"
 

@@ -1,6 +1,6 @@
-#include "media/SeekBar.h"
+#include "media/widgets/SeekBar.h"
 
-#include "media/MarkBand.h"
+#include "media/widgets/MarkBand.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

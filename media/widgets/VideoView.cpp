@@ -1,4 +1,4 @@
-#include "media/VideoView.h"
+#include "media/widgets/VideoView.h"
 
 #include "media/MediaPlayer.h"
 

@@ -1,4 +1,4 @@
-#include "app/ClientOptions.h"
+#include "client/ClientOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

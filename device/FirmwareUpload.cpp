@@ -1,7 +1,7 @@
-#include "config/FirmwareUpload.h"
+#include "device/FirmwareUpload.h"
 
-#include "config/Crc32b.h"
-#include "config/DeviceLog.h"
+#include "device/Crc32b.h"
+#include "device/DeviceLog.h"
 #include "link/CameraSession.h"
 #include "link/CommandChannel.h"
 #include "protocol/Protocol.h"

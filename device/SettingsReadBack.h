@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/SettingsPlan.h"
+#include "device/SettingsPlan.h"
 #include "link/DeviceSettings.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "config/LoginDlg.h"
+#include "dialogs/LoginDlg.h"
 
 #include <QCloseEvent>
 #include <QEvent>

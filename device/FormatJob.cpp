@@ -1,6 +1,6 @@
-#include "config/FormatJob.h"
+#include "device/FormatJob.h"
 
-#include "config/DeviceLog.h"
+#include "device/DeviceLog.h"
 #include "link/CameraSession.h"
 #include "link/CommandChannel.h"
 #include "protocol/Protocol.h"

@@ -1,4 +1,4 @@
-#include "app/UserFolder.h"
+#include "client/UserFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

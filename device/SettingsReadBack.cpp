@@ -1,4 +1,4 @@
-#include "config/SettingsReadBack.h"
+#include "device/SettingsReadBack.h"
 
 namespace {
 

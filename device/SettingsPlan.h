@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ReturnCode.h"
+#include "device/ReturnCode.h"
 #include "link/DeviceSettings.h"
 
 #include <QByteArray>
