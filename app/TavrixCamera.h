@@ -10,23 +10,23 @@
 #include <QElapsedTimer>
 
 #include "app/About.h"
-#include "client/DownloadProgress.h"
 #include "app/InterfaceLanguage.h"
 #include "app/LiveWindow.h"
+#include "client/DownloadProgress.h"
 #include "client/MainWindowControls.h"
-#include "dialogs/CameraSettingDlg.h"
-#include "dialogs/LoginDlg.h"
 #include "device/ReturnCode.h"
+#include "dialogs/CameraSettingDlg.h"
+#include "dialogs/LocalSetting.h"
+#include "dialogs/LoginDlg.h"
+#include "files/CardOperations.h"
 #include "files/DownloadQueue.h"
 #include "files/FileRecord.h"
 #include "link/SessionTimings.h"
-#include "dialogs/LocalSetting.h"
 #include "protocol/CameraEndpoint.h"
 
 class CameraSession;
 class DownloadSummaryBar;
 class FilePlayer;
-class CardOperations;
 class FileTable;
 class FileThumbnails;
 class FileTableFilter;
@@ -157,7 +157,7 @@ private:
     void ListingStarted();
     void ListingFinished(bool complete, bool stoppedAtLimit);
     void CardFormatted();
-    void RunCheckedAction(int action);
+    void RunCheckedAction(CardOperations::Action action);
     void WireFileTable();
     void SortByColumn(int column);
     void UpdateShownSummary();

@@ -72,20 +72,20 @@ void TavrixCamera::on_pushButton_FileList_clicked()
     m_FileModel->ApplyColumnWidths(ui->tableView);
     m_FileModel->Clear();
     ui->tableView->repaint();
-    m_CardOperations->CheckSdStatus(ACT_FILE_LIST);
+    m_CardOperations->CheckSdStatus(CardOperations::Action::FileList);
 }
 
-void TavrixCamera::RunCheckedAction(int action)
+void TavrixCamera::RunCheckedAction(CardOperations::Action action)
 {
     switch (action) {
-    case ACT_DOWNLOAD:
+    case CardOperations::Action::Download:
         StartDownloads();
         break;
-    case ACT_ONLINE_PLAY:
+    case CardOperations::Action::OnlinePlay:
         LockWindow();
         DoOnlinePlayer();
         break;
-    case ACT_DELETE:
+    case CardOperations::Action::Delete:
         AskToDelete();
         break;
     default:

@@ -35,7 +35,7 @@ void TavrixCamera::on_pushButton_LiveVideo_clicked()
     LiveController::AskForStream(*m_Session, true);
     qCDebug(lcWindow) << " ------   CMD_RTSP_START   ------ ";
     OpenLiveWindow();
-    qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
+    qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << static_cast<int>(m_Session->ReceiveType());
     UpdateControls();
 }
 
@@ -57,7 +57,7 @@ void TavrixCamera::on_actionLive_video_triggered()
     m_Session->StopStatusPoll();
     LiveController::AskForStream(*m_Session, false);
     OpenLiveWindow();
-    qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << m_Session->ReceiveType();
+    qCDebug(lcWindow) << "Start Live ----- m_ReceiveType = " << static_cast<int>(m_Session->ReceiveType());
     UpdateControls();
 }
 

@@ -138,7 +138,7 @@ void TavrixCamera::RunDownloadQueue()
         ShowQueueSummary(0, 0);
         return;
     }
-    if (!m_CardOperations->CheckSdStatus(ACT_DOWNLOAD))
+    if (!m_CardOperations->CheckSdStatus(CardOperations::Action::Download))
         RequireConnection();
 }
 
@@ -174,7 +174,7 @@ void TavrixCamera::ShowQueueSummary(int saved, int failed)
 
 void TavrixCamera::on_pushButton_OnlinePlayer_clicked()
 {
-    if (CollectSelectedFiles() && !m_CardOperations->CheckSdStatus(ACT_ONLINE_PLAY))
+    if (CollectSelectedFiles() && !m_CardOperations->CheckSdStatus(CardOperations::Action::OnlinePlay))
         RequireConnection();
 }
 
@@ -185,7 +185,7 @@ void TavrixCamera::PlayActivatedRow(const QModelIndex& index)
     if (!DeriveControls(State()).onlinePlay || !index.isValid())
         return;
     if (CollectFiles({index.siblingAtColumn(FileTable::Status)}) &&
-        !m_CardOperations->CheckSdStatus(ACT_ONLINE_PLAY))
+        !m_CardOperations->CheckSdStatus(CardOperations::Action::OnlinePlay))
         RequireConnection();
 }
 
@@ -199,7 +199,7 @@ void TavrixCamera::DeleteSelectedFiles()
     if (!RequireConnection() || !RequireLogin(AfterLogin::DeleteFiles))
         return;
     if (CollectSelectedFiles())
-        m_CardOperations->CheckSdStatus(ACT_DELETE);
+        m_CardOperations->CheckSdStatus(CardOperations::Action::Delete);
 }
 
 void TavrixCamera::StartDownloads()

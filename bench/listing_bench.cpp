@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
     auto* session = window.findChild<CameraSession*>();
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("pushButton_Connect")), Qt::LeftButton);
     const auto connected = [session] {
-        return session->IsConnected() && session->DeviceChecked() && session->ReceiveType() == RCV_IDLE;
+        return session->IsConnected() && session->DeviceChecked() && session->ReceiveType() == ReceiveState::Idle;
     };
     if (!QTest::qWaitFor(connected, 5000)) {
         std::fprintf(stderr, "the client did not connect\n");

@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     QTimer look;
     look.setInterval(LookMs);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (table->rowCount() >= files && session->ReceiveType() == RCV_IDLE &&
+        if (table->rowCount() >= files && session->ReceiveType() == ReceiveState::Idle &&
             (!thumbnails->IsEnabled() || done >= files))
             app.quit();
     });

@@ -43,7 +43,7 @@ void FormatJob::WatchReplies(CameraSession& session)
             StatusReceived(status);
             return true;
         },
-        {RCV_SD_CHECK});
+        {ReceiveState::SdCheck});
 }
 
 void FormatJob::Start(CommandChannel* link)

@@ -17,11 +17,13 @@ constexpr int ProgressIntervalMs = 100;
 
 CardOperations::CardOperations(CameraSession& session, QObject* parent) : QObject(parent), m_Session(session)
 {
+    // The window hears of a passed check through a queued connection.
+    qRegisterMetaType<Action>();
     const auto listing = [this](const QString& text) { HandleListingReply(text); };
-    m_Session.SetStateHandler(RCV_SD_CHECK, [this](const QString& text) { HandleSdCheckReply(text); });
-    m_Session.SetStateHandler(RCV_FILE_LIST, listing);
-    m_Session.SetStateHandler(RCV_PICTURE_LIST, listing);
-    m_Session.SetStateHandler(RCV_DELETE, [this](const QString& text) { HandleDeleteReply(text); });
+    m_Session.SetStateHandler(ReceiveState::SdCheck, [this](const QString& text) { HandleSdCheckReply(text); });
+    m_Session.SetStateHandler(ReceiveState::FileList, listing);
+    m_Session.SetStateHandler(ReceiveState::PictureList, listing);
+    m_Session.SetStateHandler(ReceiveState::Delete, [this](const QString& text) { HandleDeleteReply(text); });
     m_LockListTimer.setSingleShot(true);
     m_LockListTimer.setInterval(DefaultLockListTimeoutMs);
     connect(&m_LockListTimer, &QTimer::timeout, this, &CardOperations::LockListUnanswered);
@@ -30,22 +32,22 @@ CardOperations::CardOperations(CameraSession& session, QObject* parent) : QObjec
     connect(&m_Session, &CameraSession::LinkDisconnected, &m_LockListTimer, &QTimer::stop);
 }
 
-bool CardOperations::CheckSdStatus(int action)
+bool CardOperations::CheckSdStatus(Action action)
 {
     if (!m_Session.IsConnected())
         return false;
-    if (action == ACT_FILE_LIST)
+    if (action == Action::FileList)
         m_Files.clear();
     m_PendingAction = action;
-    m_Session.BeginExchange(RCV_SD_CHECK);
+    m_Session.BeginExchange(ReceiveState::SdCheck);
     m_Session.SendCommand(QLatin1String(Protocol::GetFormatStatus));
     return true;
 }
 
 bool CardOperations::IsListing() const
 {
-    const int state = m_Session.ReceiveType();
-    return state == RCV_FILE_LIST || state == RCV_PICTURE_LIST;
+    const ReceiveState state = m_Session.ReceiveType();
+    return state == ReceiveState::FileList || state == ReceiveState::PictureList;
 }
 
 void CardOperations::HandleSdCheckReply(const QString& text)
@@ -56,12 +58,12 @@ void CardOperations::HandleSdCheckReply(const QString& text)
         return;
     }
     switch (m_PendingAction) {
-    case ACT_DOWNLOAD:
-    case ACT_ONLINE_PLAY:
+    case Action::Download:
+    case Action::OnlinePlay:
         m_Session.EndExchange();
         Q_EMIT SdCheckPassed(m_PendingAction);
         break;
-    case ACT_DELETE:
+    case Action::Delete:
         // The user is asked first; a poll answer must not reach the delete.
         m_Session.EndExchangeWithoutPoll();
         Q_EMIT SdCheckPassed(m_PendingAction);
@@ -83,7 +85,7 @@ void CardOperations::RequestFileList()
 void CardOperations::RequestList(CameraFileType type)
 {
     m_ListPhase = type;
-    m_Session.BeginExchange(type == CameraFileType::Picture ? RCV_PICTURE_LIST : RCV_FILE_LIST);
+    m_Session.BeginExchange(type == CameraFileType::Picture ? ReceiveState::PictureList : ReceiveState::FileList);
     const QString command = QLatin1String(Protocol::GetFileType) + CameraFileTypeName(type);
     m_Session.SendCommand(command);
     if (type == CameraFileType::Lock)
@@ -186,7 +188,7 @@ void CardOperations::StartDelete(const QList<CardFile>& files)
     m_DeleteFiles = files;
     m_DeleteCounter = 1;
     qCDebug(lcCard) << "---- Select files = " << files.size();
-    m_Session.BeginExchange(RCV_DELETE);
+    m_Session.BeginExchange(ReceiveState::Delete);
     m_DeleteAnswers = 0;
     SendDeleteCommand(0, false);
 }

@@ -11,14 +11,6 @@
 
 class CameraSession;
 
-// The file operation that runs once the SD card has been checked.
-enum Tag_FileAction {
-    ACT_FILE_LIST = 0,
-    ACT_DOWNLOAD = 1,
-    ACT_ONLINE_PLAY = 2,
-    ACT_DELETE = 3,
-};
-
 // A file to delete: its name and the list the camera keeps it in.
 struct CardFile {
     QString name;
@@ -39,6 +31,10 @@ public:
     // all; after this long it is taken to have none.
     static constexpr int DefaultLockListTimeoutMs = 3000;
 
+    // The file operation that runs once the SD card has been checked.
+    enum class Action { FileList, Download, OnlinePlay, Delete };
+    Q_ENUM(Action)
+
     explicit CardOperations(CameraSession& session, QObject* parent = nullptr);
 
     void SetListingLimit(int maxEntries) { m_ListingLimit = maxEntries; }
@@ -46,7 +42,7 @@ public:
 
     // Asks for the card state; the action runs when it is usable. False when
     // the link is down (nothing was sent).
-    bool CheckSdStatus(int action);
+    bool CheckSdStatus(Action action);
     // Tells the camera to stop serving files (the window's Stop Download).
     void StopFileTransfers();
     // The first request of a listing, as the window's message row shows it.
@@ -70,7 +66,7 @@ public:
 Q_SIGNALS:
     void SdError();
     // The card is usable for a download, online play or delete.
-    void SdCheckPassed(int action);
+    void SdCheckPassed(CardOperations::Action action);
     void ListingStarted();
     // count: entries received before this one (the first shows 0).
     void ListingProgress(const QString& name, int count);
@@ -93,7 +89,7 @@ private:
     void SendDeleteCommand(int index, bool traced);
 
     CameraSession& m_Session;
-    int m_PendingAction = ACT_FILE_LIST;
+    Action m_PendingAction = Action::FileList;
     QList<FileRecord> m_Files;
     CameraFileType m_ListPhase = CameraFileType::Normal;
     // Built at the first protected entry: positions of the names listed so far.

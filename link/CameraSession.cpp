@@ -54,9 +54,9 @@ CameraSession::CameraSession(const CameraEndpoint& endpoint, const SessionTiming
     m_OperationTimer->setSingleShot(true);
     connect(m_OperationTimer, &QTimer::timeout, this, &CameraSession::OperationTimeout);
 
-    SetStateHandler(RCV_IDLE, [this](const QString& text) { HandleIdleReply(text); });
-    SetStateHandler(RCV_RECORD_STATUS, [this](const QString& text) { HandleRecordStatusReply(text); });
-    SetStateHandler(RCV_SETTING_DIALOG, [this](const QString& text) { HandleSettingDialogReply(text); });
+    SetStateHandler(ReceiveState::Idle, [this](const QString& text) { HandleIdleReply(text); });
+    SetStateHandler(ReceiveState::RecordStatus, [this](const QString& text) { HandleRecordStatusReply(text); });
+    SetStateHandler(ReceiveState::SettingDialog, [this](const QString& text) { HandleSettingDialogReply(text); });
 }
 
 CameraSession::~CameraSession()
@@ -93,17 +93,17 @@ bool CameraSession::IsLinkConnected() const
     return m_Client->IsConnected();
 }
 
-void CameraSession::SetStateHandler(int receiveType, ReplyHandler handler)
+void CameraSession::SetStateHandler(ReceiveState receiveType, ReplyHandler handler)
 {
     m_Handlers.insert(receiveType, std::move(handler));
 }
 
-void CameraSession::AddReplyWatch(QObject* owner, ReplyWatch watch, QVector<int> notInStates)
+void CameraSession::AddReplyWatch(QObject* owner, ReplyWatch watch, QVector<ReceiveState> notInStates)
 {
     m_Watches.append(Watch{owner, std::move(watch), std::move(notInStates)});
 }
 
-void CameraSession::BeginExchange(int receiveType)
+void CameraSession::BeginExchange(ReceiveState receiveType)
 {
     m_StatusTimer->stop();
     m_ReceiveType = receiveType;
@@ -121,7 +121,7 @@ void CameraSession::EndExchangeWithoutPoll()
 {
     m_StatusTimer->stop();
     m_OperationTimer->stop();
-    m_ReceiveType = RCV_IDLE;
+    m_ReceiveType = ReceiveState::Idle;
 }
 
 void CameraSession::StartStatusPoll()
@@ -183,10 +183,10 @@ void CameraSession::ClientConnected()
     m_DeviceChecked = false;
     m_LoggedIn = false;
 
-    m_ReceiveType = RCV_IDLE;
+    m_ReceiveType = ReceiveState::Idle;
     SendCommand(QLatin1String(Protocol::GetProductId));
     SendCommand(QLatin1String(Protocol::GetControlRecording));
-    m_ReceiveType = RCV_RECORD_STATUS;
+    m_ReceiveType = ReceiveState::RecordStatus;
     StartStatusPoll();
     m_ConnectTimer->stop();
     m_IsConnected = true;
@@ -202,7 +202,7 @@ void CameraSession::ClientDisconnected()
     m_SettingsReader->Stop();
     if (pending) {
         m_OperationTimer->stop();
-        m_ReceiveType = RCV_IDLE;
+        m_ReceiveType = ReceiveState::Idle;
     }
     m_LoggedIn = false;
     m_IsConnected = false;
@@ -212,14 +212,14 @@ void CameraSession::ClientDisconnected()
 void CameraSession::StatusTimeout()
 {
     SendCommand(QLatin1String(Protocol::GetControlRecording));
-    m_ReceiveType = RCV_RECORD_STATUS;
+    m_ReceiveType = ReceiveState::RecordStatus;
 }
 
 void CameraSession::OperationTimeout()
 {
-    qCDebug(lcSession) << "Operation timeout, m_ReceiveType =" << m_ReceiveType;
+    qCDebug(lcSession) << "Operation timeout, m_ReceiveType =" << static_cast<int>(m_ReceiveType);
     m_SettingsReader->Stop();
-    m_ReceiveType = RCV_IDLE;
+    m_ReceiveType = ReceiveState::Idle;
     if (m_IsConnected)
         StartStatusPoll();
     Q_EMIT OperationTimedOut();
@@ -227,7 +227,7 @@ void CameraSession::OperationTimeout()
 
 void CameraSession::ReadSettings()
 {
-    BeginExchange(RCV_CAMERA_SETTING);
+    BeginExchange(ReceiveState::CameraSetting);
     qCDebug(lcSession) << "Camera_Setting ...";
     m_SettingsReader->Start();
 }
@@ -235,24 +235,24 @@ void CameraSession::ReadSettings()
 void CameraSession::SettingsRequestWanted(const char* command)
 {
     // The link may have gone, or the read ended, during a pause.
-    if (m_IsConnected && m_ReceiveType == RCV_CAMERA_SETTING)
+    if (m_IsConnected && m_ReceiveType == ReceiveState::CameraSetting)
         SendCommand(QLatin1String(command));
 }
 
 void CameraSession::SettingsReadFinished()
 {
     m_SettingsReader->Stop();
-    if (!m_IsConnected || m_ReceiveType != RCV_CAMERA_SETTING)
+    if (!m_IsConnected || m_ReceiveType != ReceiveState::CameraSetting)
         return;
     m_OperationTimer->stop();
-    m_ReceiveType = RCV_SETTING_DIALOG;
+    m_ReceiveType = ReceiveState::SettingDialog;
     Q_EMIT SettingsRead();
 }
 
 void CameraSession::ReadedData(const QByteArray& data)
 {
     const QString text = CommandText::Decode(data);
-    qCDebug(lcSession) << "------ m_ReceiveType = " << m_ReceiveType;
+    qCDebug(lcSession) << "------ m_ReceiveType = " << static_cast<int>(m_ReceiveType);
 
     // What is still delivered from a burst after the link was closed (a
     // failed device check closes it mid-burst) answers nothing any more.
@@ -264,7 +264,7 @@ void CameraSession::ReadedData(const QByteArray& data)
     const bool handled = isMessage && HandleAnyStateReply(text);
     // The settings read joins the pieces of its answers itself; it hears of
     // every message, so that it knows what a later piece belongs to.
-    if (m_ReceiveType == RCV_CAMERA_SETTING) {
+    if (m_ReceiveType == ReceiveState::CameraSetting) {
         m_SettingsReader->Receive(data);
         return;
     }
@@ -382,7 +382,7 @@ void CameraSession::HandleRecordStatusReply(const QString& text)
             continue;
         m_IsRecording = state.recording;
         m_RecordType = state.type;
-        m_ReceiveType = RCV_IDLE;
+        m_ReceiveType = ReceiveState::Idle;
         Q_EMIT RecordingStatusChanged(m_IsRecording, m_RecordType);
         return;
     }

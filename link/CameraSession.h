@@ -20,16 +20,22 @@ struct DeviceSettings;
 
 // Which reply sequence the session is in; replies carry no request id, so
 // this alone says what a reply answers.
-enum Tag_ReceiveType {
-    RCV_IDLE = 0,
-    RCV_FILE_LIST = 1,
-    RCV_SD_CHECK = 2,
-    RCV_PICTURE_LIST = 4,
-    RCV_CAMERA_SETTING = 7,
-    RCV_DELETE = 8,
-    RCV_RECORD_STATUS = 9,
-    RCV_SETTING_DIALOG = 10,
+// The numbers are those the traces print.
+enum class ReceiveState {
+    Idle = 0,
+    FileList = 1,
+    SdCheck = 2,
+    PictureList = 4,
+    CameraSetting = 7,
+    Delete = 8,
+    RecordStatus = 9,
+    SettingDialog = 10,
 };
+
+inline uint qHash(ReceiveState state, uint seed = 0)
+{
+    return ::qHash(static_cast<int>(state), seed);
+}
 
 // The command link with one camera and everything that belongs to the link
 // itself: connecting and its time-out, the recording poll, the receive state,
@@ -64,23 +70,23 @@ public:
     void SendCommandBytes(const QByteArray& bytes) override;
     bool IsLinkConnected() const override;
 
-    int ReceiveType() const { return m_ReceiveType; }
+    ReceiveState ReceiveType() const { return m_ReceiveType; }
     using ReplyHandler = std::function<void(const QString& text)>;
     // Replies that arrive in this state go to the handler, after the replies
     // valid in any state have been taken.
-    void SetStateHandler(int receiveType, ReplyHandler handler);
+    void SetStateHandler(ReceiveState receiveType, ReplyHandler handler);
     // A watch sees every message before the current state's handler does
     // and takes it by returning true; it is not asked in the states listed.
     // The registration ends with its owner.
     using ReplyWatch = std::function<bool(const QString& text)>;
-    void AddReplyWatch(QObject* owner, ReplyWatch watch, QVector<int> notInStates = {});
+    void AddReplyWatch(QObject* owner, ReplyWatch watch, QVector<ReceiveState> notInStates = {});
 
     // An exchange with the camera: the poll stops, replies go to the
     // handler of receiveType, and the operation clock runs; every reply the
     // exchange receives restarts it, and a camera that stops answering ends
     // the exchange with OperationTimedOut. Beginning another type moves a
     // running exchange on.
-    void BeginExchange(int receiveType);
+    void BeginExchange(ReceiveState receiveType);
     // The exchange is over: the clock stops, replies go to the idle state
     // and the poll resumes while the link is up.
     void EndExchange();
@@ -120,7 +126,7 @@ Q_SIGNALS:
     // The camera is of another maker; the link closes right after.
     void DeviceRejected();
     void OperationTimedOut();
-    // The settings are read and the session waits in RCV_SETTING_DIALOG.
+    // The settings are read and the session waits in ReceiveState::SettingDialog.
     void SettingsRead();
     void CameraClockReported(int year, int month, int day, int hour, int minute, int second);
     void GpsStatusReported(const QString& value);
@@ -152,17 +158,17 @@ private:
     QTimer* m_ConnectTimer = nullptr;
     QTimer* m_StatusTimer = nullptr;
     QTimer* m_OperationTimer = nullptr;
-    QHash<int, ReplyHandler> m_Handlers;
+    QHash<ReceiveState, ReplyHandler> m_Handlers;
     struct Watch
     {
         QPointer<QObject> owner;
         ReplyWatch take;
-        QVector<int> notInStates;
+        QVector<ReceiveState> notInStates;
     };
     QVector<Watch> m_Watches;
 
     bool m_IsConnected = false;
-    int m_ReceiveType = RCV_IDLE;
+    ReceiveState m_ReceiveType = ReceiveState::Idle;
     QString m_ProductId;
     QString m_AdminPassword;
     QString m_MaintPassword;

@@ -260,7 +260,7 @@ void SyncJob::StartListing()
 {
     m_State = State::Listing;
     m_ListingAttempts += 1;
-    if (!m_Cards.CheckSdStatus(ACT_FILE_LIST))
+    if (!m_Cards.CheckSdStatus(CardOperations::Action::FileList))
         ListingFailed(QStringLiteral("the link is down"));
 }
 

@@ -143,7 +143,7 @@ bool DesktopTest::startCameraAndList()
     return QTest::qWaitFor(
         [&] {
             return fileList->isEnabled() && fileList->text() == QLatin1String("File List") &&
-                   Session(*m_Window).ReceiveType() == RCV_IDLE && table()->model()->rowCount() == 3;
+                   Session(*m_Window).ReceiveType() == ReceiveState::Idle && table()->model()->rowCount() == 3;
         },
         Timeout(10000));
 }

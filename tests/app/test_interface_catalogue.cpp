@@ -301,7 +301,7 @@ bool InterfaceCatalogueTest::openEveryWindow()
         return false;
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
     const auto listed = [this] {
-        return m_Window->findChild<FileTable*>()->rowCount() >= 12 && Session(*m_Window).ReceiveType() == RCV_IDLE &&
+        return m_Window->findChild<FileTable*>()->rowCount() >= 12 && Session(*m_Window).ReceiveType() == ReceiveState::Idle &&
                Button(*m_Window, "pushButton_CameraSetup")->isEnabled();
     };
     if (!QTest::qWaitFor(listed, Timeout(10000)) || !showEveryRowState())

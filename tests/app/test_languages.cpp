@@ -261,7 +261,7 @@ void LanguagesTest::japaneseTableDownloadsAndQueuesAgain()
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
     QTableView* view = m_Window->findChild<QTableView*>(QStringLiteral("tableView"));
     FileTable* table = m_Window->findChild<FileTable*>();
-    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == 1 && Session(*m_Window).ReceiveType() == RCV_IDLE &&
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == 1 && Session(*m_Window).ReceiveType() == ReceiveState::Idle &&
                                  Button(*m_Window, "pushButton_DownloadFile")->isEnabled(),
                              Timeout(10000));
     const auto status = [view] { return view->model()->index(0, FileTable::Status).data().toString(); };

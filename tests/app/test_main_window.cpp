@@ -443,7 +443,7 @@ void MainWindowTest::settingsRead()
 
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
     QVERIFY(!Button(*m_Window, "pushButton_FileList")->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_SETTING_DIALOG), Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::SettingDialog, Timeout(5000));
     const QStringList expected{"CMD_GETWIFI", "CMD_GET_SCHED_CNFG", "CMD_GET_FRONT_SETTING_RESPLUTION",
                                "CMD_GET_FRONT_CAMERARESPLUTION", "CMD_GET_ARGSETTING"};
     QStringList sent = m_Camsim->sentCommands();
@@ -466,7 +466,7 @@ void MainWindowTest::settingsRead()
     QCOMPARE(SettingsWindow()->windowTitle(), QString("Setting"));
     QVERIFY(AnswerSettings("pushButton_Cancel"));
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_CameraSetup")->isEnabled(), Timeout(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_IDLE), Timeout(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::Idle, Timeout(5000));
     QVERIFY(answerer.texts().isEmpty());
 }
 
@@ -480,7 +480,7 @@ void MainWindowTest::silentCameraEndsTheSettingsRead()
     Session(*m_Window).SetOperationTimeout(500);
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::CameraSetting);
     // A settings reply to a request not yet made answers nothing.
     QVERIFY(m_Camsim->control("send CMD_ACK_GET_ARGSETTINGVideolength:1minRecordMode:Front").value("ok").toBool());
 
@@ -505,16 +505,16 @@ void MainWindowTest::clockAndGpsNeverChangeTheState()
     QVERIFY(connectAndLogIn());
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     // Unanswered, the poll leaves the window waiting for the recording state.
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::RecordStatus, Timeout(3000));
     QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:flash").value("ok").toBool());
     QVERIFY(settle());
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::RecordStatus);
 
     QTest::mouseClick(Button(*m_Window, "pushButton_CameraSetup"), Qt::LeftButton);
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::CameraSetting);
     QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:ON").value("ok").toBool());
     QVERIFY(settle());
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_CAMERA_SETTING));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::CameraSetting);
 }
 
 void MainWindowTest::badInputKeepsTheLinkWorking()
@@ -524,7 +524,7 @@ void MainWindowTest::badInputKeepsTheLinkWorking()
     ModalAnswerer answerer;
     QVERIFY(connectAndSeeIdle());
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_RECORD_STATUS), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::RecordStatus, Timeout(3000));
 
     // A fragment of a recording reply is not a recording reply.
     QVERIFY(m_Camsim->control("send rol_Recording_MANUAL").value("ok").toBool());
@@ -694,7 +694,7 @@ void MainWindowTest::settingsReadBack()
         QVERIFY(StatusLine(*m_Window).endsWith("The camera took the new settings."));
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->isEnabled() &&
-                                 Session(*m_Window).ReceiveType() != RCV_FILE_LIST &&
+                                 Session(*m_Window).ReceiveType() != ReceiveState::FileList &&
                                  m_Camsim->sentCommands().contains(CardOperations::ListingRequest()),
                              Timeout(5000));
     QVERIFY(!SettingsWindow()->isVisible());

@@ -112,13 +112,13 @@ void CardOperationsTest::listingSortsByDate()
     QSignalSpy started(m_Operations.get(), &CardOperations::ListingStarted);
     QSignalSpy progress(m_Operations.get(), &CardOperations::ListingProgress);
     QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
-    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::FileList));
     QVERIFY(finished.wait(Bound(5000)));
     QCOMPARE(started.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{true, false}));
     QCOMPARE(Names(m_Operations->Files()), (QStringList{kOldVideo, kLocked, kPicture, kNewVideo}));
     QCOMPARE(progress.first().at(1).toInt(), 0);
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
     QVERIFY(m_Session->IsPolling());
     const QStringList sent = m_Camsim->sentCommands();
     QCOMPARE(sent.filter("CMD_GETFCAMFILETYPE:"), (QStringList{"CMD_GETFCAMFILETYPE:normal", "CMD_GETFCAMFILETYPE:lock",
@@ -132,7 +132,7 @@ void CardOperationsTest::protectedRecordingsListedOnce()
     // in the protected list.
     QVERIFY(start());
     QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
-    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::FileList));
     QVERIFY(finished.wait(Bound(5000)));
     const QList<FileRecord>& files = m_Operations->Files();
     QCOMPARE(Names(files).count(kLocked), 1);
@@ -153,7 +153,7 @@ void CardOperationsTest::silentCameraHasNoProtectedRecordings()
     QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
     QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
     for (int listing = 1; listing <= 2; ++listing) {
-        QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+        QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::FileList));
         // Below the default wait, unscaled: a listing that waited the
         // default out instead of the 300 ms set would fail here.
         QVERIFY(finished.wait(CardOperations::DefaultLockListTimeoutMs - 500));
@@ -197,35 +197,35 @@ void CardOperationsTest::sdErrorStopsTheAction()
     QSignalSpy error(m_Operations.get(), &CardOperations::SdError);
     QSignalSpy started(m_Operations.get(), &CardOperations::ListingStarted);
     QSignalSpy passed(m_Operations.get(), &CardOperations::SdCheckPassed);
-    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::FileList));
     QVERIFY(error.wait(Bound(5000)));
     QVERIFY(started.isEmpty() && passed.isEmpty());
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
     QVERIFY(m_Session->IsPolling());
     QVERIFY(m_Operations->Files().isEmpty());
 }
 
 void CardOperationsTest::checkPassesForTheOtherActions_data()
 {
-    QTest::addColumn<int>("action");
+    QTest::addColumn<CardOperations::Action>("action");
     QTest::addColumn<bool>("polling");
-    QTest::newRow("download") << int(ACT_DOWNLOAD) << true;
-    QTest::newRow("online play") << int(ACT_ONLINE_PLAY) << true;
+    QTest::newRow("download") << CardOperations::Action::Download << true;
+    QTest::newRow("online play") << CardOperations::Action::OnlinePlay << true;
     // The poll stays off until the user has answered the confirmation.
-    QTest::newRow("delete") << int(ACT_DELETE) << false;
+    QTest::newRow("delete") << CardOperations::Action::Delete << false;
 }
 
 void CardOperationsTest::checkPassesForTheOtherActions()
 {
-    QFETCH(int, action);
+    QFETCH(CardOperations::Action, action);
     QFETCH(bool, polling);
     QVERIFY(start());
     QSignalSpy passed(m_Operations.get(), &CardOperations::SdCheckPassed);
     QVERIFY(m_Operations->CheckSdStatus(action));
     QVERIFY(!m_Session->IsPolling());
     QVERIFY(passed.wait(Bound(5000)));
-    QCOMPARE(passed.first().at(0).toInt(), action);
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(passed.first().at(0).value<CardOperations::Action>(), action);
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
     QCOMPARE(m_Session->IsPolling(), polling);
 }
 
@@ -234,7 +234,7 @@ void CardOperationsTest::userStopsTheListing()
     QVERIFY(start({"--synthetic-videos", "5000", "--synthetic-size", "1000"}));
     QSignalSpy progress(m_Operations.get(), &CardOperations::ListingProgress);
     QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
-    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::FileList));
     QVERIFY(progress.wait(Bound(5000)));
     QVERIFY(m_Operations->IsListing());
     m_Operations->StopListing();
@@ -250,11 +250,11 @@ void CardOperationsTest::listingStopsAtItsBound()
     QVERIFY(start({"--synthetic-videos", "50", "--synthetic-size", "1000"}));
     m_Operations->SetListingLimit(20);
     QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
-    QVERIFY(m_Operations->CheckSdStatus(ACT_FILE_LIST));
+    QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::FileList));
     QVERIFY(finished.wait(Bound(5000)));
     QCOMPARE(finished.first(), (QList<QVariant>{false, true}));
     QCOMPARE(m_Operations->Files().size(), 20);
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
 }
 
 void CardOperationsTest::deleteAnswersSuccessThenFault()
@@ -264,11 +264,11 @@ void CardOperationsTest::deleteAnswersSuccessThenFault()
     QSignalSpy progress(m_Operations.get(), &CardOperations::DeleteProgress);
     QSignalSpy deleted(m_Operations.get(), &CardOperations::FileDeleted);
     QSignalSpy finished(m_Operations.get(), &CardOperations::DeleteFinished);
-    QVERIFY(m_Operations->CheckSdStatus(ACT_DELETE));
+    QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::Delete));
     QVERIFY(passed.wait(Bound(5000)));
     m_Operations->StartDelete({{kNewVideo, CameraFileType::Normal}, {kPicture, CameraFileType::Picture},
                                {kLocked, CameraFileType::Lock}});
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_DELETE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Delete);
     QVERIFY(finished.wait(Bound(5000)));
     QCOMPARE(deleted.count(), 3);
     QCOMPARE(deleted.at(0), (QList<QVariant>{0, true}));
@@ -281,7 +281,7 @@ void CardOperationsTest::deleteAnswersSuccessThenFault()
     QVERIFY(!QFile::exists(m_Card->filePath(QStringLiteral("VIDEO/") + kNewVideo)));
     QVERIFY(QFile::exists(m_Card->filePath(QStringLiteral("PHOTO/") + kPicture)));
     QVERIFY(!QFile::exists(m_Card->filePath(QStringLiteral("LOCK/") + kLocked)));
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
     QVERIFY(m_Session->IsPolling());
 }
 
@@ -289,8 +289,8 @@ void CardOperationsTest::nothingIsSentWithoutLink()
 {
     CameraSession session{CameraEndpoint()};
     CardOperations operations(session);
-    QVERIFY(!operations.CheckSdStatus(ACT_FILE_LIST));
-    QCOMPARE(session.ReceiveType(), int(RCV_IDLE));
+    QVERIFY(!operations.CheckSdStatus(CardOperations::Action::FileList));
+    QCOMPARE(session.ReceiveType(), ReceiveState::Idle);
 }
 
 QTEST_GUILESS_MAIN(CardOperationsTest)

@@ -42,14 +42,14 @@ const QString L = QStringLiteral("20240101_100000_004.mp4");  // protected
 const QString P = QStringLiteral("20240101_120000_003.jpg");
 const QString B = QStringLiteral("20240102_100000_001.mp4");
 
-struct CardFile {
+struct CardEntry {
     QString folder;
     QString name;
     int size;
     QDateTime recorded;
 };
 
-const CardFile Card[] = {
+const CardEntry Card[] = {
     {QStringLiteral("VIDEO"), A, 999, QDateTime(QDate(2024, 3, 5), QTime(10, 0))},
     {QStringLiteral("LOCK"), L, 5000, QDateTime(QDate(2024, 3, 1), QTime(8, 0))},
     {QStringLiteral("PHOTO"), P, 3000, QDateTime(QDate(2024, 3, 3), QTime(9, 0))},
@@ -117,7 +117,7 @@ void FileBrowserTest::init()
     m_WorkDir = std::make_unique<ScopedWorkDir>();
     QVERIFY(m_WorkDir->isValid());
     m_Card = std::make_unique<QTemporaryDir>();
-    for (const CardFile& file : Card) {
+    for (const CardEntry& file : Card) {
         QVERIFY(QDir(m_Card->path()).mkpath(file.folder));
         QFile out(m_Card->filePath(file.folder + QLatin1Char('/') + file.name));
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -153,7 +153,7 @@ bool FileBrowserTest::listFiles()
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
     return QTest::qWaitFor(
         [&] {
-            return table()->model()->rowCount() > 0 && Session(*m_Window).ReceiveType() == RCV_IDLE &&
+            return table()->model()->rowCount() > 0 && Session(*m_Window).ReceiveType() == ReceiveState::Idle &&
                    Button(*m_Window, "pushButton_DownloadFile")->isEnabled();
         },
         Timeout(10000));

@@ -142,7 +142,7 @@ bool FileWorkflowTest::listFiles()
     return QTest::qWaitFor(
         [&] {
             return fileList->isEnabled() && fileList->text() == QLatin1String("File List") &&
-                   Session(*m_Window).ReceiveType() == RCV_IDLE;
+                   Session(*m_Window).ReceiveType() == ReceiveState::Idle;
         },
         Timeout(10000));
 }
@@ -482,7 +482,7 @@ void FileWorkflowTest::deleteAnswersSuccessThenFault()
     QVERIFY(sent.contains(QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:normalFORM:0END").arg(kOldVideo)));
     QVERIFY(sent.contains(QStringLiteral("CMD_DELFCAMFILENAME:%1TYPE:pictureFORM:0END").arg(kPicture)));
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_FileList")->isEnabled(), Timeout(5000));
-    QCOMPARE(Session(*m_Window).ReceiveType() == RCV_DELETE, false);
+    QCOMPARE(Session(*m_Window).ReceiveType() == ReceiveState::Delete, false);
 }
 
 void FileWorkflowTest::deleteNeedsLogin()
@@ -526,7 +526,7 @@ void FileWorkflowTest::pictureInTheViewer()
     QCOMPARE(cell(rowOf(kPicture), 0), QString(" "));
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::Idle);
     QVERIFY(answerer.texts().isEmpty());
 }
 
@@ -536,11 +536,11 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
     ModalAnswerer answerer;
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_SD_CHECK), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::SdCheck, Timeout(3000));
     auto send = [this](const QString& text) { return m_Camsim->control("send " + text).value("ok").toBool(); };
     const QString tail = QStringLiteral("TYPE:normal:FORM:0:100DAY:2024/01/01TIME:00:00:00COUNT:3");
     QVERIFY(send("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_FILE_LIST), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::FileList, Timeout(3000));
     QVERIFY(send("CMD_GETCAMFILENAME:../../etc/passwd.mp4" + tail));
     QVERIFY(send("CMD_GETCAMFILENAME:20240101_000000_009.avi" + tail));
     QVERIFY(send("CMD_GETCAMFILENAME:broken entry"));
@@ -548,9 +548,9 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
     // The protected list is answered too: left alone, its time-out would race the wait below.
     QTRY_VERIFY_WITH_TIMEOUT(m_Camsim->sentCommands().contains("CMD_GETFCAMFILETYPE:lock"), Timeout(3000));
     QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_PICTURE_LIST), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::PictureList, Timeout(3000));
     QVERIFY(send("CMD_ACK_GETCAMFILE_FINISH"));
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_IDLE), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::Idle, Timeout(3000));
 
     // Only the entry with a plain name is listed; every entry was answered.
     auto* table = m_Window->findChild<QTableView*>("tableView");
@@ -565,7 +565,7 @@ void FileWorkflowTest::unsafeAndUnknownEntries()
     QCOMPARE(answerer.texts(), QStringList{"These files cannot be used and were left out:\n20240101_000000_009.avi"});
     QCOMPARE(Button(*m_Window, "pushButton_DownloadFile")->text(), QString("Download File"));
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::Idle);
 }
 
 void FileWorkflowTest::silentCameraUnlocksTheWindow()
@@ -574,15 +574,15 @@ void FileWorkflowTest::silentCameraUnlocksTheWindow()
     ModalAnswerer answerer;
     QVERIFY(m_Camsim->control("fault mute on").value("ok").toBool());
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_SD_CHECK), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::SdCheck, Timeout(3000));
     QVERIFY(m_Camsim->control("send CMD_GET_ACK_FORMAT_STATUS_IDLE").value("ok").toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), int(RCV_FILE_LIST), Timeout(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(Session(*m_Window).ReceiveType(), ReceiveState::FileList, Timeout(3000));
     // The window locks once the reply that started the listing is handled.
     QTRY_VERIFY_WITH_TIMEOUT(!Button(*m_Window, "pushButton_Connect")->isEnabled(), Timeout(3000));
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(),
                               QStringList{"The camera did not answer. The operation was stopped; please try again."},
                               Timeout(15000));
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::Idle);
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FileList")->isEnabled());
 }
@@ -612,7 +612,7 @@ void FileWorkflowTest::unusableVideoFolder()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().size(), 1, Timeout(5000));
     QTRY_VERIFY_WITH_TIMEOUT(Button(*m_Window, "pushButton_LocalSetup")->isEnabled(), Timeout(5000));
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::Idle);
 }
 
 void FileWorkflowTest::onlinePlayOfABadVideo()
@@ -658,7 +658,7 @@ void FileWorkflowTest::stopAnEndlessListing()
     auto* table = m_Window->findChild<QTableView*>("tableView");
     QVERIFY(table->model()->rowCount() >= 20);
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::Idle);
     QVERIFY(answerer.texts().isEmpty());
 }
 
@@ -668,7 +668,7 @@ void FileWorkflowTest::linkLostDuringListing()
     ModalAnswerer answerer;
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"Connection getting lost !!!"}, Timeout(5000));
-    QCOMPARE(Session(*m_Window).ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(Session(*m_Window).ReceiveType(), ReceiveState::Idle);
     QVERIFY(Button(*m_Window, "pushButton_Connect")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_FilePlayer")->isEnabled());
     QVERIFY(Button(*m_Window, "pushButton_LocalSetup")->isEnabled());

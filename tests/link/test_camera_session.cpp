@@ -120,7 +120,7 @@ void CameraSessionTest::connectPollAndDisconnect()
     QVERIFY(connectSession());
     QVERIFY(m_Session->IsConnected());
     QVERIFY(m_Session->IsLinkConnected());
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_RECORD_STATUS));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::RecordStatus);
 
     QVERIFY(m_Camsim->control("fault mute off").value("ok").toBool());
     QVERIFY(m_Camsim->control("record CONTI").value("ok").toBool());
@@ -214,7 +214,7 @@ void CameraSessionTest::settingsRead()
     m_Session->ReadSettings();
     QVERIFY(!m_Session->IsPolling());
     QVERIFY(read.wait(Bound(3000)));
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_SETTING_DIALOG));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::SettingDialog);
     const QStringList expected{"CMD_GETWIFI", "CMD_GET_SCHED_CNFG", "CMD_GET_FRONT_SETTING_RESPLUTION",
                                "CMD_GET_FRONT_CAMERARESPLUTION", "CMD_GET_ARGSETTING"};
     QStringList sent = m_Camsim->sentCommands();
@@ -274,7 +274,7 @@ void CameraSessionTest::settingsReadJoinsPieces()
     m_Session->ReadSettings();
     QVERIFY(read.wait(Bound(5000)));
     QVERIFY(timedOut.isEmpty());
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_SETTING_DIALOG));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::SettingDialog);
     QVERIFY(!m_Session->IsOperationPending());
     const DeviceSettings& settings = m_Session->Settings();
     QTEST(settings.wifiName, "name");
@@ -298,7 +298,7 @@ void CameraSessionTest::silentCameraEndsTheSettingsRead()
     m_Session->ReadSettings();
     QVERIFY(timedOut.wait(Bound(3000)));
     QVERIFY(read.isEmpty());
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
     QVERIFY(m_Session->IsPolling());
     QVERIFY(camera.requests().contains("CMD_GET_SCHED_CNFG"));
 }
@@ -307,7 +307,7 @@ void CameraSessionTest::repliesOfAnyStateKeepTheState()
 {
     QVERIFY(startCamera({"--fault", "mute"}));
     QVERIFY(connectSession());
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_RECORD_STATUS));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::RecordStatus);
     QSignalSpy clock(m_Session.get(), &CameraSession::CameraClockReported);
     QSignalSpy gps(m_Session.get(), &CameraSession::GpsStatusReported);
     QVERIFY(m_Camsim->control("send CMD_ACK_GpsStatus:flashCMD_ACK_CurrentDateTime:2024/01/02_03:04:05")
@@ -317,7 +317,7 @@ void CameraSessionTest::repliesOfAnyStateKeepTheState()
     QCOMPARE(clock.first(), (QList<QVariant>{2024, 1, 2, 3, 4, 5}));
     QCOMPARE(gps.count(), 1);
     QCOMPARE(gps.first().at(0).toString(), QString("flash"));
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_RECORD_STATUS));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::RecordStatus);
 }
 
 void CameraSessionTest::photoNoticeOnlyWhenIdle()
@@ -357,8 +357,8 @@ void CameraSessionTest::watchesSeeRepliesFirst()
             watched << text;
             return true;
         },
-        {RCV_SD_CHECK});
-    m_Session->SetStateHandler(RCV_SD_CHECK, [&checked](const QString& text) { checked << text; });
+        {ReceiveState::SdCheck});
+    m_Session->SetStateHandler(ReceiveState::SdCheck, [&checked](const QString& text) { checked << text; });
     QSignalSpy clock(m_Session.get(), &CameraSession::CameraClockReported);
     // The clock reply after each reply tells when the camera's burst has
     // been handled.
@@ -371,7 +371,7 @@ void CameraSessionTest::watchesSeeRepliesFirst()
     QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_BUSY"));
     QCOMPARE(watched, QStringList{"CMD_GET_ACK_FORMAT_STATUS_BUSY"});
     // Not in a state the watch left out: the reply answers the exchange.
-    m_Session->BeginExchange(RCV_SD_CHECK);
+    m_Session->BeginExchange(ReceiveState::SdCheck);
     QVERIFY(sendAndSettle("CMD_GET_ACK_FORMAT_STATUS_IDLE"));
     QCOMPARE(checked, QStringList{"CMD_GET_ACK_FORMAT_STATUS_IDLE"});
     // The registration ends with its owner.
@@ -386,10 +386,10 @@ void CameraSessionTest::silentCameraEndsTheOperation()
     QVERIFY(startCamera({"--fault", "mute"}));
     QVERIFY(connectSession());
     QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
-    m_Session->BeginExchange(RCV_SD_CHECK);
+    m_Session->BeginExchange(ReceiveState::SdCheck);
     QVERIFY(!m_Session->IsPolling());
     QVERIFY(timedOut.wait(Bound(3000)));
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
     QVERIFY(m_Session->IsPolling());
 }
 
@@ -397,13 +397,13 @@ void CameraSessionTest::lostLinkEndsThePendingOperation()
 {
     QVERIFY(startCamera({"--fault", "mute"}));
     QVERIFY(connectSession());
-    m_Session->BeginExchange(RCV_FILE_LIST);
+    m_Session->BeginExchange(ReceiveState::FileList);
     QSignalSpy disconnected(m_Session.get(), &CameraSession::LinkDisconnected);
     QSignalSpy timedOut(m_Session.get(), &CameraSession::OperationTimedOut);
     QVERIFY(m_Camsim->control("drop").value("ok").toBool());
     QVERIFY(disconnected.wait(Bound(3000)));
     QCOMPARE(disconnected.first().at(0).toBool(), true);
-    QCOMPARE(m_Session->ReceiveType(), int(RCV_IDLE));
+    QCOMPARE(m_Session->ReceiveType(), ReceiveState::Idle);
     QVERIFY(!m_Session->IsOperationPending());
     QVERIFY(!m_Session->IsLoggedIn());
     QVERIFY(!timedOut.wait(ShortTimings().operationTimeoutMs * 2));

@@ -136,7 +136,7 @@ bool TestThumbnailTable::listFiles()
     QTest::mouseClick(Button(*m_Window, "pushButton_FileList"), Qt::LeftButton);
     return QTest::qWaitFor(
         [&] {
-            return table()->model()->rowCount() > 0 && Session(*m_Window).ReceiveType() == RCV_IDLE &&
+            return table()->model()->rowCount() > 0 && Session(*m_Window).ReceiveType() == ReceiveState::Idle &&
                    Button(*m_Window, "pushButton_DownloadFile")->isEnabled();
         },
         Timeout(10000));
