@@ -7,13 +7,13 @@
 #include <QThread>
 #include <cstdio>
 
-#include "client/ClientOptions.h"
 #include "app/TavrixCamera.h"
+#include "client/ClientOptions.h"
 #include "client/UserFolder.h"
 #include "link/TraceBudget.h"
+#include "media/MediaRuntime.h"
 #include "protocol/Version.h"
 #include "sync/SyncCommand.h"
-#include "media/MediaRuntime.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 
