@@ -77,7 +77,7 @@ protected:
 
 private Q_SLOTS:
     void JpgViewerWindowClosed();
-    void CameraSetupDialogClosed(quint8 code);
+    void CameraSetupDialogClosed(SettingsOutcomes outcome);
     void on_actionCamera_Setting_triggered();
     void on_actionLocal_Setting_triggered();
     void on_actionAbout_triggered();

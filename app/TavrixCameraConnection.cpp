@@ -241,22 +241,22 @@ void TavrixCamera::FirmwareVerdict(bool accepted)
                                   : tr("Firmware Update Failed..."));
 }
 
-void TavrixCamera::CameraSetupDialogClosed(quint8 code)
+void TavrixCamera::CameraSetupDialogClosed(SettingsOutcomes outcome)
 {
     const bool readBack = m_CameraSettingDlg.SentChanges() && m_Session->IsConnected();
-    if (code == RET_NORMAL && readBack) {
+    if (outcome == SettingsOutcomes(SettingsOutcome::Accepted) && readBack) {
         ReadSettingsBack();
-    } else if (code == RET_NORMAL) {
+    } else if (outcome == SettingsOutcomes(SettingsOutcome::Accepted)) {
         m_Session->StartStatusPoll();
         QTimer::singleShot(kButtonsBackMs, this, [this] {
             m_SettingOpen = false;
             UpdateControls();
         });
-    } else if (code & RET_NET_UPDETED) {
+    } else if (outcome.testFlag(SettingsOutcome::NetworkChanged)) {
         ShowMessage(this, tr("Network setting is changed, please re-run this App!"));
         m_WarnOnDisconnect = true;
         Q_EMIT QuitRequested();
-    } else if (code & RET_RESOLUTION_UPDATED) {
+    } else if (outcome.testFlag(SettingsOutcome::ResolutionChanged)) {
         if (m_LiveWindow != nullptr) {
             qCDebug(lcWindow) << "Resolution changed, restarting Live View stream...";
             m_LiveWindow->RestartStream();

@@ -93,7 +93,7 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
     }
 
     SettingsPlan plan(SettingsCheck::Accepted);
-    plan.m_ReturnCode = RET_NORMAL;
+    plan.m_Outcome = SettingsOutcome::Accepted;
     plan.m_Asked = edited;
     plan.m_Asked.wifiName = name;
     plan.m_Asked.wifiPassword = password;
@@ -109,7 +109,7 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
         commands << Protocol::SetFrontCamera + CommandText::Encode(number);
         sent << SettingField::Resolution;
         qCDebug(lcDevice).noquote() << "--- ResolutionType setting update = " + number;
-        plan.m_ReturnCode |= RET_RESOLUTION_UPDATED;
+        plan.m_Outcome |= SettingsOutcome::ResolutionChanged;
     }
     choice(SettingField::VideoLength, Protocol::SetVideoLength, VideoLengthNames, old.videoLength, edited.videoLength);
     choice(SettingField::Quality, Protocol::SetQuality, QualityNames, old.quality, edited.quality);
@@ -129,7 +129,7 @@ SettingsPlan SettingsPlan::Build(const DeviceSettings& old, const DeviceSettings
     if (wifiChanged) {
         commands << Protocol::SetWifiName + name + Protocol::SetWifiPasswordKey + password;
         sent << SettingField::Wifi;
-        plan.m_ReturnCode |= RET_NET_UPDETED;
+        plan.m_Outcome |= SettingsOutcome::NetworkChanged;
     }
     choice(SettingField::Channel, Protocol::SetHwChannel, WifiChannelNames, old.wifiChannel, edited.wifiChannel);
     return plan;

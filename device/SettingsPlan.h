@@ -71,7 +71,7 @@ public:
     SettingsCheck Check() const { return m_Check; }
     bool IsAccepted() const { return m_Check == SettingsCheck::Accepted; }
     const QList<QByteArray>& Commands() const { return m_Commands; }
-    quint8 ReturnCode() const { return m_ReturnCode; }
+    SettingsOutcomes Outcome() const { return m_Outcome; }
     // The settings the commands set, in their order, and the record the
     // camera should report once it took them all (its Wi-Fi password the
     // one sent).
@@ -85,7 +85,7 @@ private:
     QList<QByteArray> m_Commands;
     QList<SettingField> m_SentFields;
     DeviceSettings m_Asked;
-    quint8 m_ReturnCode = RET_NULL;
+    SettingsOutcomes m_Outcome;
 };
 
 // The command that sets the camera's clock, sent as soon as the user

@@ -63,7 +63,7 @@ void CameraSettingDlg::OpenSettings(CommandChannel* link, const DeviceSettings& 
 {
     m_OldSettings = settings;
     m_NewSettings = settings;
-    m_ReturnCode = RET_NORMAL;
+    m_Outcome = SettingsOutcome::Accepted;
     m_IsOpen = true;
     m_Link = link;
     m_CameraHost = cameraHost;
@@ -153,7 +153,7 @@ void CameraSettingDlg::on_pushButton_Okey_clicked()
         m_Link->SendCommandBytes(command);
     if (!plan.SentFields().isEmpty())
         m_SentPlan = plan;
-    m_ReturnCode = plan.ReturnCode();
+    m_Outcome = plan.Outcome();
     close();
 }
 
@@ -180,7 +180,7 @@ QString CameraSettingDlg::CheckMessage(SettingsCheck check) const
 
 void CameraSettingDlg::on_pushButton_Cancel_clicked()
 {
-    m_ReturnCode = RET_NORMAL;
+    m_Outcome = SettingsOutcome::Accepted;
     close();
 }
 
@@ -409,6 +409,6 @@ void CameraSettingDlg::changeEvent(QEvent* event)
 void CameraSettingDlg::closeEvent(QCloseEvent* event)
 {
     m_IsOpen = false;
-    Q_EMIT WindowClose(m_ReturnCode);
+    Q_EMIT WindowClose(m_Outcome);
     event->accept();
 }

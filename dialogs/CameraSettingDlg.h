@@ -70,7 +70,7 @@ public Q_SLOTS:
     void FirmwareVerdictReceived();
 
 Q_SIGNALS:
-    void WindowClose(quint8 code);
+    void WindowClose(SettingsOutcomes outcome);
     // After a factory reset the program must be started again.
     void QuitRequested();
     // A format succeeded: the card holds no files any more.
@@ -121,7 +121,7 @@ private:
     DeviceSettings m_NewSettings;
     CommandChannel* m_Link = nullptr;
     bool m_IsOpen = false;
-    quint8 m_ReturnCode = RET_NULL;
+    SettingsOutcomes m_Outcome;
     std::array<QCheckBox*, 24> m_HourBoxes{};
     bool m_HVariant = false;
     bool m_ShowPassword = false;

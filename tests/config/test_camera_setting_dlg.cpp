@@ -24,6 +24,12 @@
 
 namespace {
 
+// The outcome's bits, as the cases list them.
+int Bits(SettingsOutcomes outcome)
+{
+    return int(outcome);
+}
+
 constexpr int UploadPort = 18890;
 
 const QString FormatQuestion = QStringLiteral("Do you really want to format SD?\n");
@@ -54,7 +60,7 @@ class DialogFixture
 public:
     DialogFixture()
     {
-        QObject::connect(&dialog, &CameraSettingDlg::WindowClose, &link, [this](quint8 code) { closes << code; });
+        QObject::connect(&dialog, &CameraSettingDlg::WindowClose, &link, [this](SettingsOutcomes outcome) { closes << int(outcome); });
         dialog.CardFormat().SetPollInterval(5);
     }
 
@@ -226,7 +232,7 @@ void TestCameraSettingDlg::okSendsChangedSettings_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<int>("code");
     const auto row = [](const char* name, const char* camera, const char* action, const QString& sent,
-                        int code = RET_NORMAL) {
+                        int code = Bits(SettingsOutcome::Accepted)) {
         QTest::newRow(name) << QString::fromLatin1(camera) << QString::fromLatin1(action)
                             << (sent.isEmpty() ? QStringList() : QStringList{sent}) << code;
     };
@@ -234,7 +240,7 @@ void TestCameraSettingDlg::okSendsChangedSettings_data()
     row("untouched", "", "", QString());
     row("frame rate 4 to 9", "", "comboBox_FrameRate=9", command(Protocol::SetFrameRate, QStringLiteral("10")));
     row("second resolution", "", "comboBox_Resolution=1", command(Protocol::SetFrontCamera, QStringLiteral("2")),
-        RET_NORMAL | RET_RESOLUTION_UPDATED);
+        Bits(SettingsOutcome::Accepted | SettingsOutcome::ResolutionChanged));
     row("quality chosen after an unknown one", "quality=255", "comboBox_Quality=1",
         command(Protocol::SetQuality, QStringLiteral("MID")));
     row("motion detection ticked", "", "checkBox_MotionDetect",
@@ -335,7 +341,7 @@ void TestCameraSettingDlg::passwordChecks()
         QVERIFY(f.closes.isEmpty());
     } else {
         QVERIFY(answerer.texts().isEmpty());
-        QCOMPARE(f.closes, QList<int>{commands.isEmpty() ? RET_NORMAL : RET_NORMAL | RET_NET_UPDETED});
+        QCOMPARE(f.closes, QList<int>{commands.isEmpty() ? Bits(SettingsOutcome::Accepted) : Bits(SettingsOutcome::Accepted | SettingsOutcome::NetworkChanged)});
     }
 }
 
@@ -378,7 +384,7 @@ void TestCameraSettingDlg::wifiChangeGoesOutAsBytes()
     f.press("pushButton_Okey");
     QTEST(f.link.SentBytes().value(0), "sent");
     QCOMPARE(f.link.SentBytes().size(), 1);
-    QCOMPARE(f.closes, QList<int>{RET_NORMAL | RET_NET_UPDETED});
+    QCOMPARE(f.closes, QList<int>{Bits(SettingsOutcome::Accepted | SettingsOutcome::NetworkChanged)});
 }
 
 void TestCameraSettingDlg::dateTimeSentAtOnce_data()
@@ -462,7 +468,7 @@ void TestCameraSettingDlg::endingWithoutOk()
     else
         f.dialog.close();
     QVERIFY(f.link.Sent().isEmpty());
-    QCOMPARE(f.closes, QList<int>{RET_NORMAL});
+    QCOMPARE(f.closes, QList<int>{Bits(SettingsOutcome::Accepted)});
     QVERIFY(!f.dialog.isVisible());
     QVERIFY(!f.dialog.IsOpen());
 }
@@ -697,7 +703,7 @@ void TestCameraSettingDlg::firmwareThroughCamsim()
     }
     if (portOpen) {
         QTRY_VERIFY_WITH_TIMEOUT(!f.dialog.isVisible(), CamsimProcess::scaledTimeout(5000));
-        QCOMPARE(f.closes, QList<int>{RET_NORMAL});
+        QCOMPARE(f.closes, QList<int>{Bits(SettingsOutcome::Accepted)});
         QCOMPARE(progress->maximum(), 2);
         QCOMPARE(progress->value(), 2);
         QCOMPARE(answerer.texts(), QStringList{question});

@@ -6,6 +6,12 @@
 
 namespace {
 
+// The outcome's bits, as the cases list them.
+int Bits(SettingsOutcomes outcome)
+{
+    return int(outcome);
+}
+
 using CameraRecord::Hours;
 
 void edit(DeviceSettings& settings, const QString& field, int value)
@@ -59,7 +65,7 @@ void TestSettingsPlan::singleChange_data()
     QTest::addColumn<bool>("hVariant");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<int>("code");
-    const auto row = [](const char* name, const char* field, int value, const QString& command, int code = RET_NORMAL,
+    const auto row = [](const char* name, const char* field, int value, const QString& command, int code = Bits(SettingsOutcome::Accepted),
                         bool hVariant = false) {
         QTest::newRow(name) << QString::fromLatin1(field) << value << hVariant
                             << (command.isEmpty() ? QStringList() : QStringList{command}) << code;
@@ -70,7 +76,7 @@ void TestSettingsPlan::singleChange_data()
     row("unchanged", "frameRate", 4, QString());
     row("frame rate 4 to 9", "frameRate", 9, set(Protocol::SetFrameRate, "10"));
     row("second resolution", "frontResolution", 1, set(Protocol::SetFrontCamera, "2"),
-        RET_NORMAL | RET_RESOLUTION_UPDATED);
+        Bits(SettingsOutcome::Accepted | SettingsOutcome::ResolutionChanged));
     row("resolution without a number", "frontResolution", 6, QString());
     row("resolution not selected", "frontResolution", 255, QString());
     row("video length", "videoLength", 3, set(Protocol::SetVideoLength, "infinite"));
@@ -83,7 +89,7 @@ void TestSettingsPlan::singleChange_data()
     row("schedule hour", "hour7", 1, schedule(1, QStringLiteral("000000011111111111000000")));
     row("language", "language", 1, set(Protocol::SetLanguage, "Japanese"));
     row("video out", "videoOut", 1, set(Protocol::SetCvbs, "PAL"));
-    row("video out PAL on the H variant", "videoOut", 1, QString(), RET_NORMAL, true);
+    row("video out PAL on the H variant", "videoOut", 1, QString(), Bits(SettingsOutcome::Accepted), true);
     row("channel", "wifiChannel", 10, set(Protocol::SetHwChannel, "11"));
     row("channel past the table", "wifiChannel", 11, QString());
 }
@@ -101,7 +107,7 @@ void TestSettingsPlan::singleChange()
     QVERIFY(plan.IsAccepted());
     QFETCH(QStringList, commands);
     QCOMPARE(plan.Commands(), wire(commands));
-    QTEST(int(plan.ReturnCode()), "code");
+    QTEST(int(plan.Outcome()), "code");
 }
 
 void TestSettingsPlan::everyChangeInOrder()
@@ -131,7 +137,7 @@ void TestSettingsPlan::everyChangeInOrder()
         QLatin1String(Protocol::SetHwChannel) + QStringLiteral("1"),
     };
     QCOMPARE(plan.Commands(), wire(expected));
-    QCOMPARE(int(plan.ReturnCode()), RET_NORMAL | RET_NET_UPDETED | RET_RESOLUTION_UPDATED);
+    QCOMPARE(int(plan.Outcome()), Bits(SettingsOutcome::Accepted | SettingsOutcome::NetworkChanged | SettingsOutcome::ResolutionChanged));
 }
 
 void TestSettingsPlan::passwords_data()
@@ -196,8 +202,8 @@ void TestSettingsPlan::passwords()
     const SettingsPlan plan = SettingsPlan::Build(old, old, PasswordEntry(current, proposed, confirmation), false);
     QTEST(int(plan.Check()), "check");
     QCOMPARE(plan.Commands(), wire(commands));
-    const int code = !plan.IsAccepted() ? RET_NULL : commands.isEmpty() ? RET_NORMAL : RET_NORMAL | RET_NET_UPDETED;
-    QCOMPARE(int(plan.ReturnCode()), code);
+    const int code = !plan.IsAccepted() ? 0 : commands.isEmpty() ? Bits(SettingsOutcome::Accepted) : Bits(SettingsOutcome::Accepted | SettingsOutcome::NetworkChanged);
+    QCOMPARE(int(plan.Outcome()), code);
 }
 
 void TestSettingsPlan::wifiName_data()
