@@ -136,7 +136,7 @@ QString FileTable::ProgressCellText(qint64 received, qint64 total)
     if (received <= 0)
         return QStringLiteral("...");
     return total > 0 ? QStringLiteral("%1%").arg(double(received) * 100.0 / double(total), 3, 'f', 1)
-                     : FileSizeText(QString::number(received));
+                     : FileSizeText(received);
 }
 
 QString FileTable::WholeCopyCellText()
@@ -191,41 +191,34 @@ void FileTable::Clear()
     removeRows(0, rowCount());
 }
 
-void FileTable::Fill(const QList<FileRecord>& records)
+void FileTable::Fill(const QList<CameraFile>& files)
 {
     Clear();
-    m_Records = records;
-    m_Sizes.clear();
-    if (records.isEmpty())
+    m_Files = files;
+    if (files.isEmpty())
         return;
-    m_Sizes.reserve(records.size());
-    for (const FileRecord& record : records) {
-        bool sized = false;
-        const qint64 size = FileRecordSize(record).toLongLong(&sized);
-        m_Sizes.append(sized ? size : -1);
-    }
     const QIcon protectedMark(QStringLiteral(":/Icon/Resource/protected.png"));
     const QString protectedNote = ProtectedNote();
     // The rows are inserted at once and their cells filled silently, then
     // the view is told once that everything changed: a view that hears of
     // every one of tens of thousands of cells makes a long list slow.
-    const int rows = records.size();
+    const int rows = files.size();
     setRowCount(rows);
     {
         const QSignalBlocker silent(this);
         for (int row = 0; row < rows; ++row) {
-            const FileRecord& record = records.at(row);
+            const CameraFile& file = files.at(row);
             setItem(row, Status, CentredItem(RowStateText(FileRowState::None)));
-            QStandardItem* name = CentredItem(FileRecordName(record));
+            QStandardItem* name = CentredItem(file.name);
             name->setData(row, RecordRole);
-            if (record.type == CameraFileType::Lock) {
+            if (file.type == CameraFileType::Lock) {
                 name->setIcon(protectedMark);
                 name->setToolTip(protectedNote);
             }
             setItem(row, Filename, name);
-            setItem(row, Date, CentredItem(FileRecordDate(record)));
-            setItem(row, Time, CentredItem(FileRecordTime(record)));
-            setItem(row, Size, CentredItem(FileSizeText(FileRecordSize(record))));
+            setItem(row, Date, CentredItem(file.listedDay));
+            setItem(row, Time, CentredItem(file.listedTime));
+            setItem(row, Size, CentredItem(CameraFileSizeText(file)));
             setItem(row, Progress, CentredItem(QStringLiteral("...")));
         }
     }
@@ -290,7 +283,7 @@ void FileTable::SetCellText(int row, Column column, const QString& text)
         cell->setText(text);
 }
 
-int FileTable::RecordIndex(int row) const
+int FileTable::FileIndex(int row) const
 {
     const QStandardItem* name = item(row, Filename);
     if (name == nullptr)
@@ -300,14 +293,14 @@ int FileTable::RecordIndex(int row) const
     return ok ? index : -1;
 }
 
-const FileRecord* FileTable::Record(int row) const
+const CameraFile* FileTable::File(int row) const
 {
-    const int index = RecordIndex(row);
-    return index >= 0 && index < m_Records.size() ? &m_Records.at(index) : nullptr;
+    const int index = FileIndex(row);
+    return index >= 0 && index < m_Files.size() ? &m_Files.at(index) : nullptr;
 }
 
-qint64 FileTable::RecordSize(int row) const
+qint64 FileTable::FileSize(int row) const
 {
-    const int index = RecordIndex(row);
-    return index >= 0 && index < m_Sizes.size() ? m_Sizes.at(index) : -1;
+    const CameraFile* file = File(row);
+    return file == nullptr ? -1 : file->size;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVector>
 
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 #include "files/FileRowState.h"
 
 class QTableView;
@@ -49,9 +49,9 @@ public:
     // in the middle.
     void FollowViewWidth(QTableView* view);
     void Clear();
-    // One row per record, in list order. Protected recordings carry a lock
+    // One row per file, in list order. Protected recordings carry a lock
     // mark beside their name.
-    void Fill(const QList<FileRecord>& records);
+    void Fill(const QList<CameraFile>& files);
     void SetCell(int row, Column column, const QString& text);
     // Changes only a cell's text: its mark and tooltip stay.
     void SetCellText(int row, Column column, const QString& text);
@@ -62,12 +62,12 @@ public:
     // image changes nothing.
     void SetThumbnail(int row, const QImage& image, const QSize& small);
     void ClearThumbnails();
-    // The record a row shows, -1 when none.
-    int RecordIndex(int row) const;
-    // The record itself, nullptr when none.
-    const FileRecord* Record(int row) const;
-    // Its listed size in bytes, -1 when the listing's size does not read.
-    qint64 RecordSize(int row) const;
+    // The position in the filled list of the file a row shows, -1 when none.
+    int FileIndex(int row) const;
+    // The file itself, nullptr when none.
+    const CameraFile* File(int row) const;
+    // Its listed size in bytes, -1 when unknown or no file.
+    qint64 FileSize(int row) const;
 
 private:
     // The tooltips of the marks beside a protected recording's name and in
@@ -75,6 +75,5 @@ private:
     static QString ProtectedNote();
     static QString DownloadedNote();
 
-    QList<FileRecord> m_Records;
-    QVector<qint64> m_Sizes;
+    QList<CameraFile> m_Files;
 };

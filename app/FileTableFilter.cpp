@@ -45,12 +45,12 @@ FileTableFilter::Summary FileTableFilter::Shown() const
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         const int sourceRow = mapToSource(index(row, 0)).row();
-        const FileRecord* record = m_Table->Record(sourceRow);
-        if (record == nullptr)
+        const CameraFile* file = m_Table->File(sourceRow);
+        if (file == nullptr)
             continue;
         summary.files += 1;
-        summary.bytes += qMax<qint64>(0, m_Table->RecordSize(sourceRow));
-        if (record->type == CameraFileType::Lock)
+        summary.bytes += qMax<qint64>(0, file->size);
+        if (file->type == CameraFileType::Lock)
             summary.protectedFiles += 1;
     }
     return summary;
@@ -58,20 +58,20 @@ FileTableFilter::Summary FileTableFilter::Shown() const
 
 bool FileTableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    const FileRecord* record = m_Table->Record(sourceRow);
-    if (record == nullptr)
+    const CameraFile* file = m_Table->File(sourceRow);
+    if (file == nullptr)
         return true;
     switch (m_Category) {
     case Videos:
-        if (CameraFileKindOf(FileRecordName(*record)) != CameraFileKind::Video)
+        if (CameraFileKindOf(file->name) != CameraFileKind::Video)
             return false;
         break;
     case ProtectedFiles:
-        if (record->type != CameraFileType::Lock)
+        if (file->type != CameraFileType::Lock)
             return false;
         break;
     case Photos:
-        if (CameraFileKindOf(FileRecordName(*record)) != CameraFileKind::Picture)
+        if (CameraFileKindOf(file->name) != CameraFileKind::Picture)
             return false;
         break;
     default:
@@ -91,21 +91,21 @@ bool FileTableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 
 bool FileTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const FileRecord* a = m_Table->Record(left.row());
-    const FileRecord* b = m_Table->Record(right.row());
+    const CameraFile* a = m_Table->File(left.row());
+    const CameraFile* b = m_Table->File(right.row());
     if (a == nullptr || b == nullptr)
         return QSortFilterProxyModel::lessThan(left, right);
     switch (left.column()) {
     case FileTable::Filename:
-        return FileRecordName(*a) < FileRecordName(*b);
+        return a->name < b->name;
     case FileTable::Date:
     case FileTable::Time: {
         // The camera's texts are fixed-width numbers, biggest unit first.
-        const int byDate = FileRecordDate(*a).compare(FileRecordDate(*b));
-        return byDate != 0 ? byDate < 0 : FileRecordTime(*a) < FileRecordTime(*b);
+        const int byDate = a->listedDay.compare(b->listedDay);
+        return byDate != 0 ? byDate < 0 : a->listedTime < b->listedTime;
     }
     case FileTable::Size:
-        return m_Table->RecordSize(left.row()) < m_Table->RecordSize(right.row());
+        return a->size < b->size;
     case FileTable::Status:
         // By what happens to the files, in whatever language it is worded.
         return m_Table->RowState(left.row()) < m_Table->RowState(right.row());

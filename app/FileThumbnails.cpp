@@ -77,7 +77,7 @@ void FileThumbnails::SetCacheFolder(const QString& folder)
 }
 
 void FileThumbnails::Start(const CameraEndpoint& endpoint, const QString& productId, const QString& videoFolder,
-                           const QList<FileRecord>& records)
+                           const QList<CameraFile>& files)
 {
     Cancel();
     if (!IsEnabled())
@@ -85,13 +85,13 @@ void FileThumbnails::Start(const CameraEndpoint& endpoint, const QString& produc
     m_Endpoint = endpoint;
     m_VideoFolder = videoFolder;
     m_Queue->SetCameraId(productId);
-    for (int index : ListedFilesInFolder(records, videoFolder))
-        m_Local.insert(FileRecordName(records.at(index)));
+    for (int index : ListedFilesInFolder(files, videoFolder))
+        m_Local.insert(files.at(index).name);
     for (int row = 0; row < m_Table->rowCount(); ++row) {
-        const FileRecord* record = m_Table->Record(row);
-        if (record == nullptr)
+        const CameraFile* file = m_Table->File(row);
+        if (file == nullptr)
             continue;
-        const QString name = FileRecordName(*record);
+        const QString& name = file->name;
         if (CameraFileUrl(endpoint, name).isEmpty() || m_Rows.contains(name))
             continue;
         m_Rows.insert(name, QPersistentModelIndex(m_Table->index(row, FileTable::Filename)));
@@ -153,9 +153,9 @@ void FileThumbnails::Prioritise()
             last = m_Shown->rowCount() - 1;
         for (int row = first; row <= last; ++row) {
             const int source = m_Shown->mapToSource(m_Shown->index(row, FileTable::Filename)).row();
-            const FileRecord* record = m_Table->Record(source);
-            if (record != nullptr)
-                inView.insert(FileRecordName(*record));
+            const CameraFile* file = m_Table->File(source);
+            if (file != nullptr)
+                inView.insert(file->name);
         }
     }
     // Rows that left the view go back among the rest; those now in view
@@ -187,7 +187,7 @@ void FileThumbnails::Ask(const QString& name, int priority)
     request.name = name;
     request.url = CameraFileUrl(m_Endpoint, name);
     const QPersistentModelIndex& cell = m_Rows.value(name);
-    request.size = cell.isValid() ? m_Table->RecordSize(cell.row()) : -1;
+    request.size = cell.isValid() ? m_Table->FileSize(cell.row()) : -1;
     if (m_Local.contains(name))
         request.localPath = QDir(m_VideoFolder).filePath(name);
     request.priority = priority;
@@ -198,8 +198,8 @@ void FileThumbnails::Ask(const QString& name, int priority)
 QImage FileThumbnails::LargePicture(const QModelIndex& shown) const
 {
     const int row = m_Shown->mapToSource(shown).row();
-    const FileRecord* record = m_Table->Record(row);
-    return record == nullptr ? QImage() : m_Queue->Cached(FileRecordName(*record), m_Table->RecordSize(row));
+    const CameraFile* file = m_Table->File(row);
+    return file == nullptr ? QImage() : m_Queue->Cached(file->name, file->size);
 }
 
 void FileThumbnails::Arrived(const QString& name, const QImage& image)

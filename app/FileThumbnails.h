@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 #include "protocol/CameraEndpoint.h"
 
 class FileTable;
@@ -40,7 +40,7 @@ public:
     // A new listing, the table just filled from records: every row wants
     // its picture, from the cache, a copy in the video folder or the camera.
     void Start(const CameraEndpoint& endpoint, const QString& productId, const QString& videoFolder,
-               const QList<FileRecord>& records);
+               const QList<CameraFile>& files);
     // The camera went away, lists again, or the window closes.
     void Cancel();
     // While downloads, players or the live view use the camera's link.

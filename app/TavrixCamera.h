@@ -20,7 +20,7 @@
 #include "dialogs/LoginDlg.h"
 #include "files/CardOperations.h"
 #include "files/DownloadQueue.h"
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 #include "link/SessionTimings.h"
 #include "protocol/CameraEndpoint.h"
 

@@ -112,7 +112,7 @@ void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
     // Row i shows record i right after filling.
     m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath()));
     for (const auto& partial : PartialDownloadsInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath())) {
-        const qint64 size = FileRecordSize(m_CardOperations->Files().at(partial.first)).toLongLong();
+        const qint64 size = m_CardOperations->Files().at(partial.first).size;
         m_FileModel->SetCellText(partial.first, FileTable::Progress, FileTable::ProgressCellText(partial.second, size));
     }
     m_FileModel->ApplyColumnWidths(ui->tableView);
@@ -178,7 +178,7 @@ void TavrixCamera::UpdateShownSummary()
         return;
     const FileTableFilter::Summary shown = m_FileView->Shown();
     m_ShownLabel->setText(tr("%n files, %1, %2 protected", nullptr, shown.files)
-                              .arg(FileSizeText(QString::number(shown.bytes)))
+                              .arg(FileSizeText(shown.bytes))
                               .arg(shown.protectedFiles));
 }
 

@@ -16,7 +16,6 @@
 #include "files/CameraFileName.h"
 #include "files/CardOperations.h"
 #include "files/LocalCopies.h"
-#include "files/SelectedFile.h"
 #include "link/CameraSession.h"
 #include "protocol/CameraUrls.h"
 #include "sync/SyncPlan.h"
@@ -60,24 +59,19 @@ bool TavrixCamera::CollectFiles(const QModelIndexList& rows)
     }
     // Only plain names of videos and pictures can be fetched or deleted: any
     // other name would reuse another file's address or send an empty delete.
-    const QList<FileRecord>& records = m_CardOperations->Files();
     QStringList refused;
     for (const QModelIndex& index : rows) {
         // Rows of the table underneath: the view's rows move with its order.
         const int row = m_FileView->mapToSource(index).row();
-        const int record = m_FileModel->RecordIndex(row);
-        if (record < 0 || record >= records.size())
+        const CameraFile* file = m_FileModel->File(row);
+        if (file == nullptr)
             continue;
-        const QString name = FileRecordName(records.at(record));
-        SelectedFile checked;
-        if (CameraFileKindOf(name) == CameraFileKind::Unknown || !MakeSelectedFile(name, row, checked)) {
-            refused << name;
+        if (CameraFileKindOf(file->name) == CameraFileKind::Unknown || !CanNameInCommands(file->name)) {
+            refused << file->name;
             continue;
         }
-        bool sized = false;
-        const qint64 size = FileRecordSize(records.at(record)).toLongLong(&sized);
-        m_SelectedFiles.append(QueuedFile{name, row, sized ? size : -1, RecordedAt(records.at(record))});
-        m_SelectedTypes.append(records.at(record).type);
+        m_SelectedFiles.append(QueuedFile{file->name, row, file->size, file->recorded});
+        m_SelectedTypes.append(file->type);
     }
     if (!refused.isEmpty())
         ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(refused.join(QLatin1Char('\n'))));
@@ -148,13 +142,11 @@ void TavrixCamera::on_actionDownloadNew_triggered()
         return;
     // The order sync fetches in, so the window and sync agree on what
     // comes first.
-    const QList<FileRecord>& records = m_CardOperations->Files();
-    const SyncPlan plan = PlanSync(records, m_LocalSetting.VideoPath(), FileSelection::All, QDateTime());
+    const SyncPlan plan = PlanSync(m_CardOperations->Files(), m_LocalSetting.VideoPath(), FileSelection::All, QDateTime());
     QHash<QString, int> rows;
     for (int row = 0; row < m_FileModel->rowCount(); ++row) {
-        const int record = m_FileModel->RecordIndex(row);
-        if (record >= 0 && record < records.size())
-            rows.insert(FileRecordName(records.at(record)), row);
+        if (const CameraFile* file = m_FileModel->File(row))
+            rows.insert(file->name, row);
     }
     m_SelectedFiles.clear();
     for (const PlannedFile& file : plan.fetch) {
@@ -299,11 +291,10 @@ void TavrixCamera::DoOnlinePlayer()
     // The listed videos of the card: the drive the chosen one belongs to
     // plays on from the camera.
     QVector<DriveRecording> recordings;
-    for (const FileRecord& record : m_CardOperations->Files()) {
-        const QString name = FileRecordName(record);
-        if (CameraFileKindOf(name) == CameraFileKind::Video)
-            recordings.append({OnlineVideoUrl(m_Session->Endpoint(), name).toString(), name,
-                               DrivePlaylist::TimeFromName(name)});
+    for (const CameraFile& listed : m_CardOperations->Files()) {
+        if (CameraFileKindOf(listed.name) == CameraFileKind::Video)
+            recordings.append({OnlineVideoUrl(m_Session->Endpoint(), listed.name).toString(), listed.name,
+                               DrivePlaylist::TimeFromName(listed.name)});
     }
     player->SetDriveCandidates(recordings);
     player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), PlaybackController::Origin::Camera);

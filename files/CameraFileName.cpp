@@ -1,5 +1,7 @@
 #include "files/CameraFileName.h"
 
+#include <algorithm>
+
 CameraFileKind CameraFileKindOf(const QString& name)
 {
     if (name.contains(QLatin1String(".mp4")))
@@ -35,4 +37,11 @@ bool IsSafeCameraFileName(const QString& name)
             return false;
     }
     return true;
+}
+
+bool CanNameInCommands(const QString& name)
+{
+    const int maxLength = 255;
+    return name.size() <= maxLength && IsSafeCameraFileName(name) &&
+           std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
 }

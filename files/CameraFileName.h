@@ -15,3 +15,8 @@ CameraFileKind CameraFileKindOf(const QString& name);
 // "..", no path separator, no "..", no drive letter, no control character
 // and no mark that overrides or isolates the direction of the text.
 bool IsSafeCameraFileName(const QString& name);
+
+// A name that can be fetched, played or deleted: safe, at most 255
+// characters, and every character one the camera's Latin-1 commands carry
+// (any other would turn into '?' and name some other file).
+bool CanNameInCommands(const QString& name);

@@ -130,38 +130,37 @@ void CardOperations::ParseFileEntry(const QString& message)
 {
     // Asked first: the camera looks up the next entry while this one is read.
     m_Session.SendCommand(QLatin1String(Protocol::NextFile));
-    FileRecord record;
-    if (ParseFileEntryText(message, record, m_ListPhase)) {
-        if (m_ListPhase == CameraFileType::Lock)
-            MergeProtected(record);
-        else
-            m_Files.append(record);
+    CameraFile file;
+    if (ParseFileEntryText(message, file, m_ListPhase)) {
         if (m_FilelistCount == 0 || m_ProgressClock.elapsed() >= ProgressIntervalMs) {
-            Q_EMIT ListingProgress(FileRecordName(record), m_FilelistCount);
+            Q_EMIT ListingProgress(file.name, m_FilelistCount);
             m_ProgressClock.start();
         }
+        if (m_ListPhase == CameraFileType::Lock)
+            MergeProtected(file);
+        else
+            m_Files.append(std::move(file));
     } else {
         // A malformed or unsafe entry is left out, but the listing goes on.
         qCDebug(lcCard) << "Skipped file entry:" << message.left(300);
     }
 }
 
-void CardOperations::MergeProtected(const FileRecord& record)
+void CardOperations::MergeProtected(const CameraFile& file)
 {
     if (m_ListedNames.isEmpty()) {
         m_ListedNames.reserve(m_Files.size());
         for (int i = 0; i < m_Files.size(); ++i)
-            m_ListedNames.insert(FileRecordName(m_Files.at(i)), i);
+            m_ListedNames.insert(m_Files.at(i).name, i);
     }
-    const QString name = FileRecordName(record);
-    const auto listed = m_ListedNames.constFind(name);
+    const auto listed = m_ListedNames.constFind(file.name);
     if (listed == m_ListedNames.constEnd()) {
-        m_ListedNames.insert(name, m_Files.size());
-        m_Files.append(record);
+        m_ListedNames.insert(file.name, m_Files.size());
+        m_Files.append(file);
         return;
     }
-    if (MergeProtectedRecord(m_Files[listed.value()], record))
-        qCDebug(lcCard) << "Listed twice with different sizes:" << name;
+    if (MergeProtectedFile(m_Files[listed.value()], file))
+        qCDebug(lcCard) << "Listed twice with different sizes:" << file.name;
 }
 
 void CardOperations::StopListing()
@@ -174,7 +173,7 @@ void CardOperations::FinishListing(bool complete, bool stoppedAtLimit)
 {
     m_LockListTimer.stop();
     m_ListedNames.clear();
-    SortFileRecords(m_Files);
+    SortCameraFiles(m_Files);
     m_Session.EndExchange();
     Q_EMIT ListingFinished(complete, stoppedAtLimit);
 }

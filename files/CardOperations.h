@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 
 class CameraSession;
 
@@ -50,7 +50,7 @@ public:
     // The records of the last listing, oldest first once it completed; a
     // protected recording the camera also lists among its videos is there
     // once, as protected.
-    const QList<FileRecord>& Files() const { return m_Files; }
+    const QList<CameraFile>& Files() const { return m_Files; }
     bool IsListing() const;
     // Ends a running listing with what has arrived so far.
     void StopListing();
@@ -83,14 +83,14 @@ private:
     void LockListUnanswered();
     void HandleListingReply(const QString& text);
     void ParseFileEntry(const QString& message);
-    void MergeProtected(const FileRecord& record);
+    void MergeProtected(const CameraFile& file);
     void FinishListing(bool complete, bool stoppedAtLimit);
     void HandleDeleteReply(const QString& text);
     void SendDeleteCommand(int index, bool traced);
 
     CameraSession& m_Session;
     Action m_PendingAction = Action::FileList;
-    QList<FileRecord> m_Files;
+    QList<CameraFile> m_Files;
     CameraFileType m_ListPhase = CameraFileType::Normal;
     // Built at the first protected entry: positions of the names listed so far.
     QHash<QString, int> m_ListedNames;

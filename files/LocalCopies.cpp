@@ -6,7 +6,7 @@
 
 #include "files/ResumableDownload.h"
 
-QVector<int> ListedFilesInFolder(const QList<FileRecord>& records, const QString& folder)
+QVector<int> ListedFilesInFolder(const QList<CameraFile>& files, const QString& folder)
 {
     QHash<QString, qint64> sizes;
     const QFileInfoList entries =
@@ -17,17 +17,16 @@ QVector<int> ListedFilesInFolder(const QList<FileRecord>& records, const QString
     QVector<int> present;
     if (sizes.isEmpty())
         return present;
-    for (int index = 0; index < records.size(); ++index) {
-        bool sized = false;
-        const qint64 listedSize = FileRecordSize(records.at(index)).toLongLong(&sized);
-        const auto local = sizes.constFind(FileRecordName(records.at(index)));
-        if (sized && local != sizes.constEnd() && local.value() == listedSize)
+    for (int index = 0; index < files.size(); ++index) {
+        const CameraFile& file = files.at(index);
+        const auto local = sizes.constFind(file.name);
+        if (file.size >= 0 && local != sizes.constEnd() && local.value() == file.size)
             present.append(index);
     }
     return present;
 }
 
-QVector<QPair<int, qint64>> PartialDownloadsInFolder(const QList<FileRecord>& records, const QString& folder)
+QVector<QPair<int, qint64>> PartialDownloadsInFolder(const QList<CameraFile>& files, const QString& folder)
 {
     QHash<QString, qint64> parts;
     const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral(".*.part")},
@@ -38,12 +37,11 @@ QVector<QPair<int, qint64>> PartialDownloadsInFolder(const QList<FileRecord>& re
     QVector<QPair<int, qint64>> partial;
     if (parts.isEmpty())
         return partial;
-    for (int index = 0; index < records.size(); ++index) {
-        bool sized = false;
-        const qint64 listedSize = FileRecordSize(records.at(index)).toLongLong(&sized);
-        const QString partName = QFileInfo(ResumableDownload::PartPath(folder, FileRecordName(records.at(index)))).fileName();
+    for (int index = 0; index < files.size(); ++index) {
+        const CameraFile& file = files.at(index);
+        const QString partName = QFileInfo(ResumableDownload::PartPath(folder, file.name)).fileName();
         const auto part = parts.constFind(partName);
-        if (sized && part != parts.constEnd() && part.value() > 0 && part.value() < listedSize)
+        if (file.size >= 0 && part != parts.constEnd() && part.value() > 0 && part.value() < file.size)
             partial.append({index, part.value()});
     }
     return partial;

@@ -2,53 +2,48 @@
 // sort key and the size text, which the window applies to names and sizes
 // from the camera.
 #include "files/CameraFileName.h"
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
-template <int Capacity>
-bool IsTerminatedUtf8(const char (&field)[Capacity])
+// Parses the text as a file's size, through an entry built around it.
+CameraFile WithSize(const QString& sizeText)
 {
-    const int length = int(qstrnlen(field, Capacity));
-    if (length >= Capacity)
-        return false;
-    const QByteArray bytes(field, length);
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
+    CameraFile file;
+    ParseFileEntryText(QStringLiteral("CMD_GETCAMFILENAME:a.mp4TYPE:normal:FORM:0:%1DAY:2021/03/04TIME:05:06:07COUNT:1")
+                           .arg(sizeText),
+                       file);
+    return file;
 }
 
 void CheckEntry(const QString& message)
 {
-    FileRecord record;
-    std::memset(&record, 0x5A, sizeof record);
-    const FileRecord untouched = record;
-    if (!ParseFileEntryText(message, record)) {
-        FUZZ_CHECK(std::memcmp(&record, &untouched, sizeof record) == 0);
+    CameraFile file;
+    file.name = QStringLiteral("untouched");
+    if (!ParseFileEntryText(message, file)) {
+        FUZZ_CHECK(file.name == QLatin1String("untouched") && file.size == -1 && !file.recorded.isValid());
         return;
     }
-    FUZZ_CHECK(IsTerminatedUtf8(record.name));
-    FUZZ_CHECK(IsTerminatedUtf8(record.date));
-    FUZZ_CHECK(IsTerminatedUtf8(record.time));
-    FUZZ_CHECK(IsTerminatedUtf8(record.size));
-    const QString name = FileRecordName(record);
-    FUZZ_CHECK(IsSafeCameraFileName(name));
-    FUZZ_CHECK(record.SortKey == FileSortKey(name));
+    FUZZ_CHECK(file.name.toUtf8().size() <= 254);
+    FUZZ_CHECK(file.listedDay.toUtf8().size() <= 10 && file.listedTime.toUtf8().size() <= 8);
+    FUZZ_CHECK(file.size >= -1 && file.size <= MaxBelievableFileSize);
+    FUZZ_CHECK(IsSafeCameraFileName(file.name));
+    FUZZ_CHECK(file.sortKey == FileSortKey(file.name));
 }
 
 void CheckSizeText(const QString& sizeText)
 {
-    // A size beyond any card, or not a finite number, shows as unknown.
-    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
-        QStringLiteral("-?[0-9]+\\.[0-9]{2} (B|KB|MB|GB)|\\?")));
-    FUZZ_CHECK(shape.match(FileSizeText(sizeText)).hasMatch());
+    // A size beyond any card, or not a whole finite number, shows as unknown.
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+\\.[0-9]{2} (B|KB|MB|GB)|\\?")));
+    FUZZ_CHECK(shape.match(CameraFileSizeText(WithSize(sizeText))).hasMatch());
 }
 
 }  // namespace

@@ -187,8 +187,8 @@ void SyncJob::WarnAboutRecordingDates()
     const QDateTime latestPossible = Now().addSecs(ClockToleranceSecs);
     int future = 0;
     int ancient = 0;
-    for (const FileRecord& record : m_Cards.Files()) {
-        const QDateTime recorded = RecordedAt(record);
+    for (const CameraFile& file : m_Cards.Files()) {
+        const QDateTime& recorded = file.recorded;
         if (!recorded.isValid())
             continue;
         if (recorded > latestPossible)
@@ -213,9 +213,9 @@ void SyncJob::WarnAboutRecordingDates()
 void SyncJob::KeepProtectedCopies()
 {
     QSet<QString> protectedNames;
-    for (const FileRecord& record : m_Cards.Files()) {
-        if (record.type == CameraFileType::Lock)
-            protectedNames.insert(FileRecordName(record));
+    for (const CameraFile& file : m_Cards.Files()) {
+        if (file.type == CameraFileType::Lock)
+            protectedNames.insert(file.name);
     }
     if (!m_Manifest.MarkProtected(protectedNames))
         Q_EMIT Warning(QStringLiteral("cannot write the manifest: %1").arg(m_Manifest.Error()));

@@ -12,12 +12,12 @@
 
 namespace {
 
-bool Selected(const FileRecord& record, const QString& name, FileSelection selection)
+bool Selected(const CameraFile& file, FileSelection selection)
 {
-    const CameraFileKind kind = CameraFileKindOf(name);
+    const CameraFileKind kind = CameraFileKindOf(file.name);
     switch (selection) {
     case FileSelection::Protected:
-        return kind == CameraFileKind::Video && record.type == CameraFileType::Lock;
+        return kind == CameraFileKind::Video && file.type == CameraFileType::Lock;
     case FileSelection::Videos:
         return kind == CameraFileKind::Video;
     case FileSelection::Photos:
@@ -44,16 +44,10 @@ bool PresentInFolder(const QString& path, qint64 size)
 
 }  // namespace
 
-QDateTime RecordedAt(const FileRecord& record)
-{
-    return QDateTime::fromString(FileRecordDate(record) + QLatin1Char(' ') + FileRecordTime(record),
-                                 QStringLiteral("yyyy/MM/dd hh:mm:ss"));
-}
-
-SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSelection selection,
+SyncPlan PlanSync(const QList<CameraFile>& listed, const QString& folder, FileSelection selection,
                   const QDateTime& oldestKept)
 {
-    // Positions, not records, are sorted: records are large.
+    // Positions are sorted: the listing itself stays in the camera's order.
     std::vector<int> order(size_t(listed.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&listed](int a, int b) {
@@ -61,33 +55,30 @@ SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSe
         const bool bProtected = listed.at(b).type == CameraFileType::Lock;
         if (aProtected != bProtected)
             return aProtected;
-        return listed.at(a).SortKey < listed.at(b).SortKey;
+        return listed.at(a).sortKey < listed.at(b).sortKey;
     });
     SyncPlan plan;
     QSet<QString> seen;
     for (int position : order) {
-        const FileRecord& record = listed.at(position);
-        const QString name = FileRecordName(record);
-        if (!Selected(record, name, selection) || seen.contains(name))
+        const CameraFile& file = listed.at(position);
+        if (!Selected(file, selection) || seen.contains(file.name))
             continue;
-        seen.insert(name);
-        bool sizeOk = false;
-        const qint64 size = FileRecordSize(record).toLongLong(&sizeOk);
-        if (!WritableName(name) || !sizeOk || size < 0) {
-            plan.unusable << name;
+        seen.insert(file.name);
+        if (!WritableName(file.name) || file.size < 0) {
+            plan.unusable << file.name;
             continue;
         }
-        const QDateTime recorded = RecordedAt(record);
-        const bool protectedCopy = record.type == CameraFileType::Lock;
-        if (!protectedCopy && oldestKept.isValid() && IsPlausibleRecordingTime(recorded) && recorded < oldestKept) {
+        const bool protectedCopy = file.type == CameraFileType::Lock;
+        if (!protectedCopy && oldestKept.isValid() && IsPlausibleRecordingTime(file.recorded) &&
+            file.recorded < oldestKept) {
             plan.tooOld += 1;
             continue;
         }
-        if (PresentInFolder(folder + QLatin1Char('/') + name, size)) {
+        if (PresentInFolder(folder + QLatin1Char('/') + file.name, file.size)) {
             plan.present += 1;
             continue;
         }
-        plan.fetch.append({name, size, recorded, protectedCopy});
+        plan.fetch.append({file.name, file.size, file.recorded, protectedCopy});
     }
     return plan;
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 #include "sync/SyncOptions.h"
 
 // One listed file that a run fetches.
@@ -26,15 +26,11 @@ struct SyncPlan
     QStringList unusable;      // names sync will not write, or whose size does not read
 };
 
-// The camera's recording time of a listed file, invalid when it does not
-// read as one.
-QDateTime RecordedAt(const FileRecord& record);
-
 // Decides, file by file, what a run fetches into folder, and in which order:
 // protected recordings first (the camera keeps them because they matter),
 // then oldest first by the date in the name, equal ones as listed.
 // oldestKept, when valid, leaves out recordings made before it, except
 // protected ones, which keep-days never removes, and ones dated before 2010,
 // whose dates cannot tell their age.
-SyncPlan PlanSync(const QList<FileRecord>& listed, const QString& folder, FileSelection selection,
+SyncPlan PlanSync(const QList<CameraFile>& listed, const QString& folder, FileSelection selection,
                   const QDateTime& oldestKept);

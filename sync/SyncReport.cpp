@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 #include "sync/SyncPlan.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr double LongestDurationSeconds = 100.0 * 3600;
 
 QString BytesText(qint64 bytes)
 {
-    return FileSizeText(QString::number(bytes));
+    return FileSizeText(bytes);
 }
 
 QString SpeedText(double bytesPerSecond)

@@ -31,11 +31,11 @@ bool WriteFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-QStringList Names(const QList<FileRecord>& records)
+QStringList Names(const QList<CameraFile>& files)
 {
     QStringList names;
-    for (const FileRecord& record : records)
-        names << FileRecordName(record);
+    for (const CameraFile& file : files)
+        names << file.name;
     return names;
 }
 
@@ -134,16 +134,15 @@ void CardOperationsTest::protectedRecordingsListedOnce()
     QSignalSpy finished(m_Operations.get(), &CardOperations::ListingFinished);
     QVERIFY(m_Operations->CheckSdStatus(CardOperations::Action::FileList));
     QVERIFY(finished.wait(Bound(5000)));
-    const QList<FileRecord>& files = m_Operations->Files();
+    const QList<CameraFile>& files = m_Operations->Files();
     QCOMPARE(Names(files).count(kLocked), 1);
-    for (const FileRecord& record : files) {
-        const QString name = FileRecordName(record);
-        const CameraFileType type = name == kLocked ? CameraFileType::Lock
-                                    : name == kPicture ? CameraFileType::Picture
-                                                       : CameraFileType::Normal;
-        QCOMPARE(int(record.type), int(type));
+    for (const CameraFile& file : files) {
+        const CameraFileType type = file.name == kLocked ? CameraFileType::Lock
+                                    : file.name == kPicture ? CameraFileType::Picture
+                                                            : CameraFileType::Normal;
+        QCOMPARE(int(file.type), int(type));
     }
-    QCOMPARE(FileRecordSize(files.at(1)), QStringLiteral("6"));
+    QCOMPARE(files.at(1).size, qint64(6));
 }
 
 void CardOperationsTest::silentCameraHasNoProtectedRecordings()

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/FileRecord.h"
+#include "files/CameraFile.h"
 #include "sync/SyncPlan.h"
 
 // Which listed files a run fetches, given what the folder already holds.
@@ -20,15 +20,15 @@ private Q_SLOTS:
 
 namespace {
 
-FileRecord Listed(const QString& name, const QString& size, const QString& date = QStringLiteral("2024/03/01"),
+CameraFile Listed(const QString& name, const QString& size, const QString& date = QStringLiteral("2024/03/01"),
                   const QString& type = QStringLiteral("normal"))
 {
-    FileRecord record;
+    CameraFile file;
     const QString entry = QStringLiteral("CMD_GETCAMFILENAME:%1TYPE:%4:FORM:0:%2DAY:%3TIME:08:30:00COUNT:1")
                               .arg(name, size, date, type);
-    if (!ParseFileEntryText(entry, record))
+    if (!ParseFileEntryText(entry, file))
         qFatal("not an entry: %s", qPrintable(entry));
-    return record;
+    return file;
 }
 
 void WriteFile(const QString& path, int size)
@@ -59,7 +59,7 @@ void TestSyncPlan::decidesFileByFile()
     // A link is not a file sync wrote, even one of the right size.
     QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("d.mp4")), folder.filePath(QStringLiteral("d.mp4"))));
 
-    const QList<FileRecord> listed = {
+    const QList<CameraFile> listed = {
         Listed(QStringLiteral("a.mp4"), QStringLiteral("100")),
         Listed(QStringLiteral("b.mp4"), QStringLiteral("100")),
         Listed(QStringLiteral("c.mp4"), QStringLiteral("100")),
@@ -103,7 +103,7 @@ void TestSyncPlan::selectionAndAge()
     QFETCH(int, tooOld);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QList<FileRecord> listed = {
+    const QList<CameraFile> listed = {
         Listed(QStringLiteral("old.mp4"), QStringLiteral("1"), QStringLiteral("2020/01/01")),
         Listed(QStringLiteral("new.mp4"), QStringLiteral("1")),
         Listed(QStringLiteral("new.jpg"), QStringLiteral("1")),
@@ -121,7 +121,7 @@ void TestSyncPlan::protectedFirstThenOldest()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     // As a listing stopped early may leave them: not in order.
-    const QList<FileRecord> listed = {
+    const QList<CameraFile> listed = {
         Listed(QStringLiteral("20240302_080000_005.mp4"), QStringLiteral("1")),
         Listed(QStringLiteral("20240301_090000_004.jpg"), QStringLiteral("1")),
         Listed(QStringLiteral("20240303_080000_003.mp4"), QStringLiteral("1"), QStringLiteral("2024/03/03"),

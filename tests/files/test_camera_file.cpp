@@ -1,9 +1,8 @@
-#include "files/FileRecord.h"
-#include "files/SelectedFile.h"
+#include "files/CameraFile.h"
+#include "files/CameraFileName.h"
 
 #include <QtTest>
 
-#include <cstring>
 
 namespace {
 
@@ -17,25 +16,37 @@ QString Entry(const QString& name, const QString& size = QStringLiteral("1500000
         .arg(name, size, date, time);
 }
 
-FileRecord PrimedRecord()
+// A file whose every field differs from what any entry gives.
+CameraFile PrimedFile()
 {
-    FileRecord record;
-    std::memset(&record, 0x5A, sizeof record);
-    return record;
+    CameraFile file;
+    file.name = QStringLiteral("primed");
+    file.type = CameraFileType::Picture;
+    file.size = 77;
+    file.listedDay = QStringLiteral("day");
+    file.listedTime = QStringLiteral("time");
+    file.sortKey = 77;
+    return file;
 }
 
-FileRecord Record(const QString& name)
+bool SameFile(const CameraFile& a, const CameraFile& b)
 {
-    FileRecord record{};
-    const QByteArray bytes = name.toUtf8();
-    std::memcpy(record.name, bytes.constData(), size_t(bytes.size()));
-    record.SortKey = FileSortKey(name);
-    return record;
+    return a.name == b.name && a.type == b.type && a.size == b.size && a.sizeNotANumber == b.sizeNotANumber &&
+           a.recorded == b.recorded && a.listedDay == b.listedDay && a.listedTime == b.listedTime &&
+           a.sortKey == b.sortKey;
+}
+
+CameraFile Named(const QString& name)
+{
+    CameraFile file;
+    file.name = name;
+    file.sortKey = FileSortKey(name);
+    return file;
 }
 
 }  // namespace
 
-class TestFileRecord : public QObject
+class TestCameraFile : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -49,45 +60,47 @@ private Q_SLOTS:
     void sortKey();
     void sizeText_data();
     void sizeText();
+    void recordingTime_data();
+    void recordingTime();
     void sortOrder_data();
     void sortOrder();
-    void selectedFile_data();
-    void selectedFile();
+    void commandName_data();
+    void commandName();
 };
 
-void TestFileRecord::parseEntry_data()
+void TestCameraFile::parseEntry_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
-    QTest::addColumn<QString>("size");
+    QTest::addColumn<qint64>("size");
     QTest::addColumn<qint64>("key");
 
     const QString video = QStringLiteral("20210304_050607_001.mp4");
     const QString maxName = QString(250, 'a') + ".mp4";
     const QString wideName = QString(127, QChar(0xE9));
     auto accept = [&](const char* row, const QString& message, const QString& name, const QString& date,
-                      const QString& time, const QString& size, qint64 key) {
+                      const QString& time, qint64 size, qint64 key) {
         QTest::newRow(row) << message << true << name << date << time << size << key;
     };
     auto reject = [](const char* row, const QString& message) {
-        QTest::newRow(row) << message << false << QString() << QString() << QString() << QString() << qint64(0);
+        QTest::newRow(row) << message << false << QString() << QString() << QString() << qint64(-1) << qint64(0);
     };
 
-    accept("video", Entry(video), video, "2021/03/04", "05:06:07", "1500000", 20210304050607);
+    accept("video", Entry(video), video, "2021/03/04", "05:06:07", 1500000, 20210304050607);
     accept("picture", Entry("20210304_050610_002.jpg", "81234"), "20210304_050610_002.jpg", "2021/03/04",
-           "05:06:07", "81234", 20210304050610);
-    accept("undated name", Entry("clip.mp4"), "clip.mp4", "2021/03/04", "05:06:07", "1500000", 0);
-    accept("name of 254 bytes", Entry(maxName), maxName, "2021/03/04", "05:06:07", "1500000", 0);
-    accept("name of 254 bytes in 127 characters", Entry(wideName), wideName, "2021/03/04", "05:06:07", "1500000",
+           "05:06:07", 81234, 20210304050610);
+    accept("undated name", Entry("clip.mp4"), "clip.mp4", "2021/03/04", "05:06:07", 1500000, 0);
+    accept("name of 254 bytes", Entry(maxName), maxName, "2021/03/04", "05:06:07", 1500000, 0);
+    accept("name of 254 bytes in 127 characters", Entry(wideName), wideName, "2021/03/04", "05:06:07", 1500000,
            0);
-    accept("long texts cut to their field", Entry(video, "1234567890123", "2021/03/04Z", "05:06:07.250"), video,
-           "2021/03/04", "05:06:07", "123456789012", 20210304050607);
+    accept("long day and time cut, the size whole", Entry(video, "1234567890123", "2021/03/04Z", "05:06:07.250"),
+           video, "2021/03/04", "05:06:07", 1234567890123, 20210304050607);
     accept("date cut between characters", Entry(video, "1", QString(4, QChar(0xFF12))), video,
-           QString(3, QChar(0xFF12)), "05:06:07", "1", 20210304050607);
-    accept("huge date", Entry(video, "1", QString(HugeSize, '9')), video, "9999999999", "05:06:07", "1",
+           QString(3, QChar(0xFF12)), "05:06:07", 1, 20210304050607);
+    accept("huge date", Entry(video, "1", QString(HugeSize, '9')), video, "9999999999", "05:06:07", 1,
            20210304050607);
 
     reject("fewer than six parts", "CMD_GETCAMFILENAME:" + video + "TYPE:normal:1500000DAY");
@@ -110,32 +123,32 @@ void TestFileRecord::parseEntry_data()
                               0x200F, 0x061C}) {
         QTest::addRow("direction mark U+%04X", mark)
             << Entry(QStringLiteral("x") + QChar(mark) + QStringLiteral("gpj.mp4")) << false << QString()
-            << QString() << QString() << QString() << qint64(0);
+            << QString() << QString() << qint64(-1) << qint64(0);
     }
     accept("joiner is not a direction mark", Entry(QStringLiteral("x\u200Dy.mp4")), QStringLiteral("x\u200Dy.mp4"),
-           "2021/03/04", "05:06:07", "1500000", 0);
+           "2021/03/04", "05:06:07", 1500000, 0);
 }
 
-void TestFileRecord::parseEntry()
+void TestCameraFile::parseEntry()
 {
     QFETCH(QString, message);
     QFETCH(bool, accepted);
 
-    FileRecord record = PrimedRecord();
-    QCOMPARE(ParseFileEntryText(message, record), accepted);
+    CameraFile file = PrimedFile();
+    QCOMPARE(ParseFileEntryText(message, file), accepted);
     if (!accepted) {
-        const FileRecord primed = PrimedRecord();
-        QVERIFY(std::memcmp(&record, &primed, sizeof record) == 0);
+        QVERIFY(SameFile(file, PrimedFile()));
         return;
     }
-    QTEST(FileRecordName(record), "name");
-    QTEST(FileRecordDate(record), "date");
-    QTEST(FileRecordTime(record), "time");
-    QTEST(FileRecordSize(record), "size");
-    QTEST(record.SortKey, "key");
+    QTEST(file.name, "name");
+    QTEST(file.listedDay, "date");
+    QTEST(file.listedTime, "time");
+    QTEST(file.size, "size");
+    QTEST(file.sortKey, "key");
+    QVERIFY(!file.sizeNotANumber);
 }
 
-void TestFileRecord::entryType_data()
+void TestCameraFile::entryType_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("listedAs");
@@ -152,53 +165,55 @@ void TestFileRecord::entryType_data()
     QTest::newRow("letter case matters") << "LOCK" << normal << normal;
 }
 
-void TestFileRecord::entryType()
+void TestCameraFile::entryType()
 {
     QFETCH(QString, type);
     QFETCH(int, listedAs);
     QFETCH(int, expected);
     QString message = Entry(QStringLiteral("20210304_050607_001.mp4"));
     message.replace(QStringLiteral("TYPE:normal:"), QStringLiteral("TYPE:%1:").arg(type));
-    FileRecord record = PrimedRecord();
-    QVERIFY(ParseFileEntryText(message, record, CameraFileType(listedAs)));
-    QCOMPARE(int(record.type), expected);
-    QCOMPARE(FileRecordSize(record), QStringLiteral("1500000"));
+    CameraFile file = PrimedFile();
+    QVERIFY(ParseFileEntryText(message, file, CameraFileType(listedAs)));
+    QCOMPARE(int(file.type), expected);
+    QCOMPARE(file.size, qint64(1500000));
 }
 
-void TestFileRecord::protectedMerge_data()
+void TestCameraFile::protectedMerge_data()
 {
     QTest::addColumn<QString>("listedSize");
     QTest::addColumn<QString>("lockedSize");
-    QTest::addColumn<QString>("kept");
+    QTest::addColumn<qint64>("kept");
     QTest::addColumn<bool>("differed");
-    QTest::newRow("same size") << "1000" << "1000" << "1000" << false;
-    QTest::newRow("protected is larger") << "1000" << "2500" << "2500" << true;
-    QTest::newRow("protected is smaller") << "2500" << "1000" << "2500" << true;
-    QTest::newRow("first size unreadable") << "1O00" << "1000" << "1000" << true;
-    QTest::newRow("second size unreadable") << "1000" << "x" << "1000" << true;
+    QTest::newRow("same size") << "1000" << "1000" << qint64(1000) << false;
+    QTest::newRow("protected is larger") << "1000" << "2500" << qint64(2500) << true;
+    QTest::newRow("protected is smaller") << "2500" << "1000" << qint64(2500) << true;
+    QTest::newRow("first size unreadable") << "1O00" << "1000" << qint64(1000) << true;
+    QTest::newRow("second size unreadable") << "1000" << "x" << qint64(1000) << true;
+    QTest::newRow("both unreadable") << "x" << "y" << qint64(-1) << false;
 }
 
-void TestFileRecord::protectedMerge()
+void TestCameraFile::protectedMerge()
 {
     QFETCH(QString, listedSize);
     QFETCH(QString, lockedSize);
-    QFETCH(QString, kept);
+    QFETCH(qint64, kept);
     QFETCH(bool, differed);
     const QString name = QStringLiteral("20210304_050607_001.mp4");
-    FileRecord listed = PrimedRecord();
-    FileRecord locked = PrimedRecord();
+    CameraFile listed = PrimedFile();
+    CameraFile locked = PrimedFile();
     QVERIFY(ParseFileEntryText(Entry(name, listedSize), listed));
     QString lockedEntry = Entry(name, lockedSize, QStringLiteral("2021/03/05"));
     lockedEntry.replace(QStringLiteral("TYPE:normal:"), QStringLiteral("TYPE:lock:"));
     QVERIFY(ParseFileEntryText(lockedEntry, locked, CameraFileType::Lock));
-    QCOMPARE(MergeProtectedRecord(listed, locked), differed);
+    QCOMPARE(MergeProtectedFile(listed, locked), differed);
     QCOMPARE(int(listed.type), int(CameraFileType::Lock));
-    QCOMPARE(FileRecordSize(listed), kept);
-    QCOMPARE(FileRecordName(listed), name);
-    QCOMPARE(FileRecordDate(listed), QStringLiteral("2021/03/04"));
+    QCOMPARE(listed.size, kept);
+    QCOMPARE(listed.name, name);
+    QCOMPARE(listed.listedDay, QStringLiteral("2021/03/04"));
+    QCOMPARE(listed.recorded, QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
 }
 
-void TestFileRecord::sortKey_data()
+void TestCameraFile::sortKey_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("key");
@@ -213,13 +228,13 @@ void TestFileRecord::sortKey_data()
     QTest::newRow("too large for 64 bits") << "9999999999_9999999999_1.mp4" << qint64(0);
 }
 
-void TestFileRecord::sortKey()
+void TestCameraFile::sortKey()
 {
     QFETCH(QString, name);
     QTEST(FileSortKey(name), "key");
 }
 
-void TestFileRecord::sizeText_data()
+void TestCameraFile::sizeText_data()
 {
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("text");
@@ -239,15 +254,48 @@ void TestFileRecord::sizeText_data()
     QTest::newRow("negative zero") << "-0" << "0.00 B";
     QTest::newRow("infinite") << "inf" << "?";
     QTest::newRow("NaN") << "nan" << "?";
+    QTest::newRow("not a whole count") << "1500.5" << "?";
 }
 
-void TestFileRecord::sizeText()
+void TestCameraFile::sizeText()
 {
     QFETCH(QString, size);
-    QTEST(FileSizeText(size), "text");
+    CameraFile file;
+    QVERIFY(ParseFileEntryText(Entry(QStringLiteral("a.mp4"), size), file));
+    QTEST(CameraFileSizeText(file), "text");
 }
 
-void TestFileRecord::sortOrder_data()
+void TestCameraFile::recordingTime_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QDateTime>("recorded");
+
+    const QDateTime none;
+    QTest::newRow("camera's form") << "2021/03/04" << "05:06:07" << QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7));
+    QTest::newRow("last second of a year") << "1999/12/31" << "23:59:59"
+                                          << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59));
+    QTest::newRow("no such month") << "2021/13/04" << "05:06:07" << none;
+    QTest::newRow("no such day") << "2021/02/30" << "05:06:07" << none;
+    QTest::newRow("no such hour") << "2021/03/04" << "24:00:00" << none;
+    QTest::newRow("letters") << "2021/O3/04" << "05:06:07" << none;
+    QTest::newRow("dashes") << "2021-03-04" << "05:06:07" << none;
+    QTest::newRow("sign in a field") << "2021/+3/04" << "05:06:07" << none;
+    QTest::newRow("empty") << "" << "" << none;
+    QTest::newRow("day cut short") << "2021/3/4" << "5:06:07"
+                                   << QDateTime::fromString("2021/3/4 5:06:07", "yyyy/MM/dd hh:mm:ss");
+}
+
+void TestCameraFile::recordingTime()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, time);
+    CameraFile file;
+    QVERIFY(ParseFileEntryText(Entry(QStringLiteral("a.mp4"), QStringLiteral("1"), day, time), file));
+    QTEST(file.recorded, "recorded");
+}
+
+void TestCameraFile::sortOrder_data()
 {
     QTest::addColumn<QStringList>("arrival");
     QTest::addColumn<QStringList>("sorted");
@@ -266,22 +314,22 @@ void TestFileRecord::sortOrder_data()
                                    << QStringList{"clip.mp4", "movie.mp4", "20210304_050607_001.mp4"};
 }
 
-void TestFileRecord::sortOrder()
+void TestCameraFile::sortOrder()
 {
     QFETCH(QStringList, arrival);
-    QList<FileRecord> records;
+    QList<CameraFile> files;
     for (const QString& name : qAsConst(arrival))
-        records << Record(name);
+        files << Named(name);
 
-    SortFileRecords(records);
+    SortCameraFiles(files);
 
     QStringList names;
-    for (const FileRecord& record : qAsConst(records))
-        names << FileRecordName(record);
+    for (const CameraFile& file : qAsConst(files))
+        names << file.name;
     QTEST(names, "sorted");
 }
 
-void TestFileRecord::selectedFile_data()
+void TestCameraFile::commandName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accepted");
@@ -299,22 +347,11 @@ void TestFileRecord::selectedFile_data()
     QTest::newRow("huge") << QString(HugeSize, 'a') << false;
 }
 
-void TestFileRecord::selectedFile()
+void TestCameraFile::commandName()
 {
     QFETCH(QString, name);
-    QFETCH(bool, accepted);
-
-    SelectedFile file;
-    std::memset(&file, 0x5A, sizeof file);
-    const SelectedFile primed = file;
-    QCOMPARE(MakeSelectedFile(name, 7, file), accepted);
-    if (!accepted) {
-        QVERIFY(std::memcmp(&file, &primed, sizeof file) == 0);
-        return;
-    }
-    QCOMPARE(SelectedFileName(file), name);
-    QCOMPARE(file.row, 7);
+    QTEST(CanNameInCommands(name), "accepted");
 }
 
-QTEST_GUILESS_MAIN(TestFileRecord)
-#include "test_file_record.moc"
+QTEST_GUILESS_MAIN(TestCameraFile)
+#include "test_camera_file.moc"
