@@ -1,5 +1,5 @@
 #include "files/ResumableDownload.h"
-#include "tests/files/FakeHttpServer.h"
+#include "tests/common/FakeHttpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,9 +75,6 @@ bool RunTool(const QString& program, const QStringList& arguments)
 }
 
 } // namespace
-
-
-Q_DECLARE_METATYPE(FakeHttpResponse)
 
 // The engine and the folder it writes into: what is there after a download
 // that completed, failed, was refused or was stopped.

@@ -9,7 +9,7 @@
 #include "files/PartValidator.h"
 #include "files/ResumableDownload.h"
 #include "tests/common/CamsimProcess.h"
-#include "tests/files/ScriptedHttpServer.h"
+#include "tests/common/FakeHttpServer.h"
 
 // The downloader against a scripted server: which answers continue a part,
 // which start it over, which are refused, and what stays on disk after each;
@@ -42,14 +42,48 @@ const int StallTimeoutMs = CamsimProcess::scaledTimeout(5000);
 // Small, so that ten-byte files have room to resume.
 constexpr qint64 Overlap = 2;
 
-QByteArray Ok(const QByteArray& body, const QByteArray& extraHeaders = {})
+// What a scripted camera answers, in turn.
+using Answers = QList<FakeHttpResponse>;
+
+FakeHttpResponse Answer(int status, const QByteArray& body, const QByteArray& extraHeaders = {})
 {
-    return ScriptedHttpServer::Answer("200 OK", body, extraHeaders);
+    FakeHttpResponse response;
+    response.status = status;
+    response.body = body;
+    response.extraHeaders = extraHeaders;
+    return response;
 }
 
-QByteArray Partial(const QByteArray& range, const QByteArray& body)
+FakeHttpResponse Ok(const QByteArray& body, const QByteArray& extraHeaders = {})
 {
-    return ScriptedHttpServer::Answer("206 Partial Content", body, "Content-Range: bytes " + range + "\r\n");
+    return Answer(200, body, extraHeaders);
+}
+
+FakeHttpResponse Partial(const QByteArray& range, const QByteArray& body)
+{
+    return Answer(206, body, "Content-Range: bytes " + range + "\r\n");
+}
+
+// Without a Content-Length, ended by closing.
+FakeHttpResponse Unannounced(const QByteArray& body, const QByteArray& extraHeaders = {})
+{
+    FakeHttpResponse response = Ok(body, extraHeaders);
+    response.announceLength = false;
+    return response;
+}
+
+// Announces the whole body and sends its first bytes only.
+FakeHttpResponse CutShort(FakeHttpResponse response, qint64 bytesSent)
+{
+    response.bodyBytesSent = bytesSent;
+    return response;
+}
+
+// Whatever the path; a request the script did not foresee fails with 500.
+void AnswerInTurn(FakeHttpServer& server, const Answers& answers)
+{
+    server.setAnswerer(
+        [answers, next = 0](const QByteArray&) mutable { return answers.value(next++, Answer(500, "")); });
 }
 
 QByteArray Contents(const QString& path)
@@ -76,31 +110,30 @@ enum class Flaw {
 
 // A camera that holds content (version tag, when not empty) and answers a
 // "bytes=N-" range and If-Range as a web server does, but for its flaw.
-QByteArray CameraAnswer(const QByteArray& head, const QByteArray& content, const QByteArray& tag, Flaw flaw)
+FakeHttpResponse CameraAnswer(const QByteArray& head, const QByteArray& content, const QByteArray& tag, Flaw flaw)
 {
     const QByteArray validator = tag.isEmpty() ? QByteArray() : "ETag: " + tag + "\r\n";
-    const QByteArray range = ScriptedHttpServer::HeaderOf(head, "Range");
-    const QByteArray ifRange = ScriptedHttpServer::HeaderOf(head, "If-Range");
+    const QByteArray range = FakeHttpServer::headerOf(head, "Range");
+    const QByteArray ifRange = FakeHttpServer::headerOf(head, "If-Range");
     const bool sameVersion = ifRange.isEmpty() || ifRange == tag || flaw == Flaw::IgnoresIfRange;
     if (flaw == Flaw::IgnoresRangeNoLength || flaw == Flaw::OneByteTooMany)
-        return "HTTP/1.1 200 OK\r\n" + validator + "Connection: close\r\n\r\n" + content +
-               (flaw == Flaw::OneByteTooMany ? "X" : "");
+        return Unannounced(content + (flaw == Flaw::OneByteTooMany ? "X" : ""), validator);
     if (!range.startsWith("bytes=") || !range.endsWith('-') || !sameVersion)
-        return ScriptedHttpServer::Answer("200 OK", content, validator);
+        return Ok(content, validator);
     const int first = range.mid(6).chopped(1).toInt();
     const QByteArray contentRange = "Content-Range: bytes " + QByteArray::number(first) + '-' +
                                     QByteArray::number(content.size() - 1) + '/' +
                                     QByteArray::number(content.size()) + "\r\n";
     const QByteArray body = flaw == Flaw::BodyFromStart ? content.left(content.size() - first) : content.mid(first);
-    return ScriptedHttpServer::Answer("206 Partial Content", body, contentRange + validator);
+    return Answer(206, body, contentRange + validator);
 }
 
 // "Range|If-Range" of every request, for one comparison.
-QByteArrayList RangesAsked(const ScriptedHttpServer& server)
+QByteArrayList RangesAsked(const FakeHttpServer& server)
 {
     QByteArrayList asked;
-    for (const QByteArray& head : server.Requests())
-        asked << ScriptedHttpServer::HeaderOf(head, "Range") + '|' + ScriptedHttpServer::HeaderOf(head, "If-Range");
+    for (const QByteArray& head : server.requestHeads())
+        asked << FakeHttpServer::headerOf(head, "Range") + '|' + FakeHttpServer::headerOf(head, "If-Range");
     return asked;
 }
 
@@ -110,67 +143,66 @@ void TestResumableDownload::answers_data()
 {
     QTest::addColumn<bool>("hasPart");
     QTest::addColumn<QByteArray>("part");
-    QTest::addColumn<QByteArrayList>("answers");
+    QTest::addColumn<Answers>("answers");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QByteArrayList>("ranges");
     // After a failure: whether the part is still there, and its bytes.
     QTest::addColumn<bool>("partStays");
     QTest::addColumn<QByteArray>("partAfter");
 
-    const QByteArray notSatisfiable = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */10\r\n"
-                                      "Content-Length: 0\r\nConnection: close\r\n\r\n";
-    QTest::newRow("fresh") << false << QByteArray() << QByteArrayList{Ok(Body)} << true << QByteArrayList{""}
+    const FakeHttpResponse notSatisfiable = Answer(416, "", "Content-Range: bytes */10\r\n");
+    QTest::newRow("fresh") << false << QByteArray() << Answers{Ok(Body)} << true << QByteArrayList{""}
                            << false << QByteArray();
     // The part's last Overlap bytes are asked for again and compared.
-    QTest::newRow("resumed with 206") << true << QByteArray("0123") << QByteArrayList{Partial("2-9/10", "23456789")}
+    QTest::newRow("resumed with 206") << true << QByteArray("0123") << Answers{Partial("2-9/10", "23456789")}
                                       << true << QByteArrayList{"bytes=2-"} << false << QByteArray();
     QTest::newRow("range ignored, whole file sent")
-        << true << QByteArray("0123") << QByteArrayList{Ok(Body)} << true << QByteArrayList{"bytes=2-"} << false
+        << true << QByteArray("0123") << Answers{Ok(Body)} << true << QByteArrayList{"bytes=2-"} << false
         << QByteArray();
     QTest::newRow("range ignored, the part differs")
-        << true << QByteArray("XXXX") << QByteArrayList{Ok(Body), Ok(Body)} << true << QByteArrayList{"bytes=2-", ""}
+        << true << QByteArray("XXXX") << Answers{Ok(Body), Ok(Body)} << true << QByteArrayList{"bytes=2-", ""}
         << false << QByteArray();
     QTest::newRow("range answered from elsewhere")
-        << true << QByteArray("0123") << QByteArrayList{Partial("0-9/10", Body), Ok(Body)} << true
+        << true << QByteArray("0123") << Answers{Partial("0-9/10", Body), Ok(Body)} << true
         << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("range of another total")
-        << true << QByteArray("0123") << QByteArrayList{Partial("2-9/99", "23456789"), Ok(Body)} << true
+        << true << QByteArray("0123") << Answers{Partial("2-9/99", "23456789"), Ok(Body)} << true
         << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("range starting after the part")
-        << true << QByteArray("0123") << QByteArrayList{Partial("6-9/10", "6789"), Ok(Body)} << true
+        << true << QByteArray("0123") << Answers{Partial("6-9/10", "6789"), Ok(Body)} << true
         << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("range without a total")
-        << true << QByteArray("0123") << QByteArrayList{Partial("2-9/*", "23456789"), Ok(Body)} << true
+        << true << QByteArray("0123") << Answers{Partial("2-9/*", "23456789"), Ok(Body)} << true
         << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     QTest::newRow("206 without a range")
         << true << QByteArray("0123")
-        << QByteArrayList{ScriptedHttpServer::Answer("206 Partial Content", "23456789"), Ok(Body)} << true
+        << Answers{Answer(206, "23456789"), Ok(Body)} << true
         << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
     // Asked again from the start, the part stays as it was until an answer
     // is taken.
     QTest::newRow("lying range, then the camera fails")
         << true << QByteArray("0123")
-        << QByteArrayList{Partial("0-9/10", Body), ScriptedHttpServer::Answer("500 Internal Server Error", "")}
+        << Answers{Partial("0-9/10", Body), Answer(500, "")}
         << false << QByteArrayList{"bytes=2-", ""} << true << QByteArray("0123");
-    QTest::newRow("range not satisfiable") << true << QByteArray("0123") << QByteArrayList{notSatisfiable, Ok(Body)}
+    QTest::newRow("range not satisfiable") << true << QByteArray("0123") << Answers{notSatisfiable, Ok(Body)}
                                            << true << QByteArrayList{"bytes=2-", ""} << false << QByteArray();
-    QTest::newRow("part longer than the file") << true << QByteArray("0123456789AB") << QByteArrayList{Ok(Body)}
+    QTest::newRow("part longer than the file") << true << QByteArray("0123456789AB") << Answers{Ok(Body)}
                                                << true << QByteArrayList{""} << false << QByteArray();
-    QTest::newRow("part already complete") << true << Body << QByteArrayList{Partial("8-9/10", "89")} << true
+    QTest::newRow("part already complete") << true << Body << Answers{Partial("8-9/10", "89")} << true
                                            << QByteArrayList{"bytes=8-"} << false << QByteArray();
-    QTest::newRow("encoded answer") << false << QByteArray() << QByteArrayList{Ok(Body, "Content-Encoding: gzip\r\n")}
+    QTest::newRow("encoded answer") << false << QByteArray() << Answers{Ok(Body, "Content-Encoding: gzip\r\n")}
                                     << false << QByteArrayList{""} << false << QByteArray();
-    QTest::newRow("longer body announced") << true << QByteArray("0123") << QByteArrayList{Ok("0123456789A")}
+    QTest::newRow("longer body announced") << true << QByteArray("0123") << Answers{Ok("0123456789A")}
                                            << false << QByteArrayList{"bytes=2-"} << true << QByteArray("0123");
     QTest::newRow("longer body unannounced")
-        << false << QByteArray() << QByteArrayList{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n0123456789A"} << false
+        << false << QByteArray() << Answers{Unannounced("0123456789A")} << false
         << QByteArrayList{""} << false << QByteArray();
     QTest::newRow("body cut short")
         << false << QByteArray()
-        << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\n012345"} << false
+        << Answers{CutShort(Ok(Body), 6)} << false
         << QByteArrayList{""} << true << QByteArray("012345");
     QTest::newRow("missing on the camera") << true << QByteArray("0123")
-                                           << QByteArrayList{ScriptedHttpServer::Answer("404 Not Found", "")} << false
+                                           << Answers{Answer(404, "")} << false
                                            << QByteArrayList{"bytes=2-"} << true << QByteArray("0123");
 }
 
@@ -178,7 +210,7 @@ void TestResumableDownload::answers()
 {
     QFETCH(bool, hasPart);
     QFETCH(QByteArray, part);
-    QFETCH(QByteArrayList, answers);
+    QFETCH(Answers, answers);
     QFETCH(bool, ok);
     QFETCH(QByteArrayList, ranges);
     QFETCH(bool, partStays);
@@ -190,9 +222,9 @@ void TestResumableDownload::answers()
     const QString finalPath = folder.filePath(Name);
     if (hasPart)
         Write(partPath, part);
-    ScriptedHttpServer server;
-    QVERIFY(server.Listen());
-    server.SetAnswers(answers);
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    AnswerInTurn(server, answers);
 
     QNetworkAccessManager manager;
     ResumableDownload download(manager);
@@ -200,15 +232,15 @@ void TestResumableDownload::answers()
     download.SetResumeOverlap(Overlap);
     QSignalSpy finished(&download, &ResumableDownload::Finished);
     const QDateTime recorded(QDate(2024, 1, 1), QTime(12, 0, 0));
-    download.Start(server.Url(Path), folder.path(), Name, Body.size(), recorded);
+    download.Start(server.url(Path), folder.path(), Name, Body.size(), recorded);
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
     QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), ok);
 
-    QCOMPARE(server.Requests().size(), ranges.size());
+    QCOMPARE(server.requestHeads().size(), ranges.size());
     for (int i = 0; i < ranges.size(); ++i) {
-        const QByteArray& head = server.Requests().at(i);
-        QCOMPARE(ScriptedHttpServer::HeaderOf(head, "Range"), ranges.at(i));
-        QCOMPARE(ScriptedHttpServer::HeaderOf(head, "Accept-Encoding"), QByteArray("identity"));
+        const QByteArray& head = server.requestHeads().at(i);
+        QCOMPARE(FakeHttpServer::headerOf(head, "Range"), ranges.at(i));
+        QCOMPARE(FakeHttpServer::headerOf(head, "Accept-Encoding"), QByteArray("identity"));
     }
     if (ok) {
         QCOMPARE(Contents(finalPath), Body);
@@ -282,16 +314,16 @@ void TestResumableDownload::resumesOnlyWhatContinues()
     Write(partPath, part);
     if (!partTag.isEmpty())
         Write(PartValidatorPath(folder.path(), Name), "ETag: " + partTag + '\n');
-    ScriptedHttpServer server;
-    QVERIFY(server.Listen());
-    server.SetAnswerer([&](const QByteArray& head) { return CameraAnswer(head, served, servedTag, Flaw(flaw)); });
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswerer([&](const QByteArray& head) { return CameraAnswer(head, served, servedTag, Flaw(flaw)); });
 
     QNetworkAccessManager manager;
     ResumableDownload download(manager);
     download.SetStallTimeout(StallTimeoutMs);
     download.SetResumeOverlap(Overlap);
     QSignalSpy finished(&download, &ResumableDownload::Finished);
-    download.Start(server.Url(Path), folder.path(), Name, served.size());
+    download.Start(server.url(Path), folder.path(), Name, served.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
     QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), ok);
     QCOMPARE(Contents(ok ? folder.filePath(Name) : partPath), after);
@@ -308,24 +340,24 @@ void TestResumableDownload::cutDownloadKeepsItsVersion()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QByteArray tag = "\"5f-1a2b\"";
-    ScriptedHttpServer server;
-    QVERIFY(server.Listen());
-    server.SetAnswers({"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nETag: " + tag + "\r\nConnection: close\r\n\r\n012345"});
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    AnswerInTurn(server, {CutShort(Ok(Body, "ETag: " + tag + "\r\n"), 6)});
 
     QNetworkAccessManager manager;
     ResumableDownload download(manager);
     download.SetStallTimeout(StallTimeoutMs);
     download.SetResumeOverlap(Overlap);
     QSignalSpy finished(&download, &ResumableDownload::Finished);
-    download.Start(server.Url(Path), folder.path(), Name, Body.size());
+    download.Start(server.url(Path), folder.path(), Name, Body.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
     QCOMPARE(finished.first().at(0).value<DownloadOutcome>(), DownloadOutcome::Failed);
     QCOMPARE(LoadPartValidator(folder.path(), Name), (PartValidator{"ETag", tag}));
 
-    ScriptedHttpServer next;
-    QVERIFY(next.Listen());
-    next.SetAnswerer([&](const QByteArray& head) { return CameraAnswer(head, Body, tag, Flaw::None); });
-    download.Start(next.Url(Path), folder.path(), Name, Body.size());
+    FakeHttpServer next;
+    QVERIFY(next.listen());
+    next.setAnswerer([&](const QByteArray& head) { return CameraAnswer(head, Body, tag, Flaw::None); });
+    download.Start(next.url(Path), folder.path(), Name, Body.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
     QCOMPARE(finished.last().at(0).value<DownloadOutcome>(), DownloadOutcome::Saved);
     QCOMPARE(RangesAsked(next), QByteArrayList{"bytes=4-|" + tag});
@@ -363,16 +395,17 @@ void TestResumableDownload::stalledTransferEnds()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    ScriptedHttpServer server;
-    QVERIFY(server.Listen());
-    server.SetAnswers({"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n01"});
-    server.SetHoldOpen(true);
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    FakeHttpResponse stalls = CutShort(Ok(Body), 2);
+    stalls.holdOpen = true;
+    AnswerInTurn(server, {stalls});
 
     QNetworkAccessManager manager;
     ResumableDownload download(manager);
     download.SetStallTimeout(200);
     QSignalSpy finished(&download, &ResumableDownload::Finished);
-    download.Start(server.Url(Path), folder.path(), Name, Body.size());
+    download.Start(server.url(Path), folder.path(), Name, Body.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(5000)));
     QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), false);
     QVERIFY(finished.first().at(1).toString().contains(QLatin1String("no data")));
@@ -439,19 +472,19 @@ void TestResumableDownload::symlinksAreNeverFollowed()
     Write(precious, "keep me");
     const QString linkPath = atPart ? ResumableDownload::PartPath(folder.path(), Name) : folder.filePath(Name);
     QVERIFY(QFile::link(precious, linkPath));
-    ScriptedHttpServer server;
-    QVERIFY(server.Listen());
-    server.SetAnswers({Ok(Body)});
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    AnswerInTurn(server, {Ok(Body)});
 
     QNetworkAccessManager manager;
     ResumableDownload download(manager);
     download.SetStallTimeout(StallTimeoutMs);
     QSignalSpy finished(&download, &ResumableDownload::Finished);
-    download.Start(server.Url(Path), folder.path(), Name, Body.size());
+    download.Start(server.url(Path), folder.path(), Name, Body.size());
     QVERIFY(finished.wait(CamsimProcess::scaledTimeout(10000)));
     QCOMPARE((finished.first().at(0).value<DownloadOutcome>() == DownloadOutcome::Saved), false);
     QVERIFY(finished.first().at(1).toString().contains(QLatin1String("symbolic link")));
-    QVERIFY(server.Requests().isEmpty());
+    QVERIFY(server.requestHeads().isEmpty());
     QCOMPARE(Contents(precious), QByteArray("keep me"));
     QVERIFY(QFileInfo(linkPath).isSymLink());
 }

@@ -1,6 +1,6 @@
 #include "protocol/CameraUrls.h"
 #include "tests/common/CamsimProcess.h"
-#include "tests/files/FakeHttpServer.h"
+#include "tests/common/FakeHttpServer.h"
 #include "tests/thumbs/ExifFixture.h"
 #include "tests/thumbs/HostileJpeg.h"
 #include "thumbs/ThumbnailQueue.h"

@@ -3,15 +3,18 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
+
 class QTcpSocket;
 
-// What the server answers on one path. The defaults make a plain, complete
-// 200 response; the other fields script the broken ones.
+// One answer of the server. The defaults make a plain, complete 200
+// response; the other fields script the broken ones a camera could give.
 struct FakeHttpResponse
 {
     int status = 200;
@@ -34,13 +37,17 @@ struct FakeHttpResponse
     // connection open.
     bool stallInHeader = false;
 };
+// Test data rows carry responses.
+Q_DECLARE_METATYPE(FakeHttpResponse)
 
-// An HTTP/1.1 responder on 127.0.0.1 for download tests. Paths without a
-// scripted response answer 404. It records every path requested, in order.
+// An HTTP/1.1 responder on 127.0.0.1, one request per connection. Paths
+// without a scripted response answer 404. It records every request, in order.
 class FakeHttpServer : public QObject
 {
     Q_OBJECT
 public:
+    using Answerer = std::function<FakeHttpResponse(const QByteArray& head)>;
+
     explicit FakeHttpServer(QObject* parent = nullptr);
 
     // Listens on a free loopback port.
@@ -48,9 +55,16 @@ public:
     // encodedPath is sent as it is, e.g. "/VIDEO/a%2Fb.mp4".
     QUrl url(const QString& encodedPath) const;
     void setResponse(const QString& encodedPath, const FakeHttpResponse& response);
-    QStringList requestedPaths() const { return m_Requested; }
-    // The request lines and header lines of every request, in order.
-    QList<QByteArray> requestHeads() const { return m_Heads; }
+    // Answers every request, whatever its path and instead of the responses
+    // set, with what answerer makes of its head: as a camera that reads
+    // Range and If-Range would, or in turn.
+    void setAnswerer(Answerer answerer) { m_Answerer = std::move(answerer); }
+    const QStringList& requestedPaths() const { return m_Requested; }
+    // The request line and header lines of every request, in order.
+    const QList<QByteArray>& requestHeads() const { return m_Heads; }
+
+    // The value of a header in a request head; empty when absent.
+    static QByteArray headerOf(const QByteArray& head, const QByteArray& name);
 
 Q_SIGNALS:
     // A client connection has ended, whoever closed it.
@@ -62,6 +76,7 @@ private:
 
     QTcpServer m_Server;
     QHash<QString, FakeHttpResponse> m_Responses;
+    Answerer m_Answerer;
     QStringList m_Requested;
     QList<QByteArray> m_Heads;
 };

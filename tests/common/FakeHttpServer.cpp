@@ -1,4 +1,4 @@
-#include "tests/files/FakeHttpServer.h"
+#include "tests/common/FakeHttpServer.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -13,10 +13,14 @@ QByteArray ReasonOf(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 301:
         return "Moved Permanently";
     case 404:
         return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
     default:
         return "Server Error";
     }
@@ -85,6 +89,16 @@ void FakeHttpServer::setResponse(const QString& encodedPath, const FakeHttpRespo
     m_Responses.insert(encodedPath, response);
 }
 
+QByteArray FakeHttpServer::headerOf(const QByteArray& head, const QByteArray& name)
+{
+    for (const QByteArray& line : head.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return QByteArray();
+}
+
 void FakeHttpServer::Accept()
 {
     while (QTcpSocket* socket = m_Server.nextPendingConnection()) {
@@ -113,7 +127,7 @@ void FakeHttpServer::ReadRequest(QTcpSocket* socket)
 
     FakeHttpResponse response;
     response.status = 404;
-    response = m_Responses.value(path, response);
+    response = m_Answerer ? m_Answerer(m_Heads.last()) : m_Responses.value(path, response);
 
     QByteArray header = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + ReasonOf(response.status) + "\r\n";
     if (response.stallInHeader) {
