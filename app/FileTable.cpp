@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 #include "client/ColumnWidths.h"
@@ -189,6 +190,7 @@ void FileTable::FollowViewWidth(QTableView* view)
 void FileTable::Clear()
 {
     removeRows(0, rowCount());
+    m_Rows.clear();
 }
 
 void FileTable::Fill(const QList<CameraFile>& files)
@@ -197,6 +199,9 @@ void FileTable::Fill(const QList<CameraFile>& files)
     m_Files = files;
     if (files.isEmpty())
         return;
+    m_Rows.reserve(files.size());
+    for (int row = 0; row < files.size(); ++row)
+        m_Rows.insert(files.at(row).name, row);
     const QIcon protectedMark(QStringLiteral(":/Icon/Resource/protected.png"));
     const QString protectedNote = ProtectedNote();
     // The rows are inserted at once and their cells filled silently, then
@@ -303,4 +308,42 @@ qint64 FileTable::FileSize(int row) const
 {
     const CameraFile* file = File(row);
     return file == nullptr ? -1 : file->size;
+}
+
+int FileTable::RowOf(const QString& name) const
+{
+    return m_Rows.value(name, -1);
+}
+
+QList<CameraFile> FileTable::RowFiles() const
+{
+    QList<CameraFile> files;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const CameraFile* file = File(row))
+            files << *file;
+    }
+    return files;
+}
+
+void FileTable::RemoveFiles(const QStringList& names)
+{
+    QList<int> rows;
+    for (const QString& name : names) {
+        const int row = RowOf(name);
+        if (row >= 0)
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    for (int i = rows.size() - 1; i >= 0; --i)
+        removeRow(rows.at(i));
+    IndexRows();
+}
+
+void FileTable::IndexRows()
+{
+    m_Rows.clear();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const CameraFile* file = File(row))
+            m_Rows.insert(file->name, row);
+    }
 }

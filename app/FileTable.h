@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -68,6 +69,12 @@ public:
     const CameraFile* File(int row) const;
     // Its listed size in bytes, -1 when unknown or no file.
     qint64 FileSize(int row) const;
+    // The row that shows the named file, -1 when none.
+    int RowOf(const QString& name) const;
+    // The files of every row, in row order.
+    QList<CameraFile> RowFiles() const;
+    // Takes the rows of these files out of the table.
+    void RemoveFiles(const QStringList& names);
 
 private:
     // The tooltips of the marks beside a protected recording's name and in
@@ -75,5 +82,8 @@ private:
     static QString ProtectedNote();
     static QString DownloadedNote();
 
+    void IndexRows();
+
     QList<CameraFile> m_Files;
+    QHash<QString, int> m_Rows;
 };

@@ -15,7 +15,6 @@
 #include "app/JpgViewer.h"
 #include "widgets/MessageBox.h"
 #include "app/WindowPlacement.h"
-#include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "media/GstMediaPlayer.h"
 #include "ui_TavrixCamera.h"
@@ -55,13 +54,13 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     resize(kWindowWidth, kWindowHeight);
     WindowPlacement::Restore(*this);
 
-    m_Session = new CameraSession(endpoint, timings, this);
-    m_CardOperations = new CardOperations(*m_Session, this);
-    m_DownloadQueue = new DownloadQueue(endpoint, this);
+    m_Client = new CameraClient(endpoint, timings, this);
+    m_Session = &m_Client->Session();
     InitWindow();
-    WireSession();
-    WireCardOperations();
-    WireDownloadQueue();
+    WireLink();
+    WireSettings();
+    WireListing();
+    WireDownloads();
 
     m_FileModel = new FileTable(this);
     m_FileView = new FileTableFilter(m_FileModel, this);
@@ -118,9 +117,9 @@ void TavrixCamera::InitWindow()
 
     m_JpgViewer = new JpgViewer();
     connect(m_JpgViewer, &JpgViewer::WindowClose, this, &TavrixCamera::JpgViewerWindowClosed);
-    connect(&m_LoginDlg, &LoginDlg::LoginSucceeded, this, &TavrixCamera::LoggedIn);
+    connect(&m_LoginDlg, &LoginDlg::LoginSucceeded, m_Client, &CameraClient::LoggedIn);
     // Emitted after LoginSucceeded: an offer not taken up is forgotten.
-    connect(&m_LoginDlg, &LoginDlg::WindowClose, this, [this] { m_AfterLogin = AfterLogin::Nothing; });
+    connect(&m_LoginDlg, &LoginDlg::WindowClose, m_Client, &CameraClient::LoginClosed);
     connect(ui->actionFilePlayer, &QAction::triggered, this, &TavrixCamera::DoFilePlayer);
 }
 
@@ -133,11 +132,10 @@ TavrixCamera::~TavrixCamera()
     delete m_LiveWindow;
     delete m_FilePlayer;
     delete m_OnlinePlayer;
-    // The queue and the session go first so that nothing they report in
-    // their last moments reaches a half-destroyed window.
-    delete m_DownloadQueue;
-    delete m_CardOperations;
-    delete m_Session;
+    // The client goes first so that nothing it reports in its last moments
+    // reaches a half-destroyed window.
+    delete m_Client;
+    m_Session = nullptr;
     delete m_Thumbnails;
     m_Thumbnails = nullptr;
     delete m_FileView;
@@ -148,14 +146,7 @@ TavrixCamera::~TavrixCamera()
 
 MainWindowState TavrixCamera::State() const
 {
-    MainWindowState state;
-    state.connecting = m_Connecting;
-    state.connected = m_Session->IsConnected();
-    state.busy = m_Busy;
-    state.listing = m_CardOperations->IsListing();
-    state.downloading = m_Downloading;
-    state.liveOpen = m_LiveWindow != nullptr;
-    state.settingOpen = m_SettingOpen;
+    MainWindowState state = m_Client->WindowState();
     state.playerOpen = m_FilePlayer != nullptr;
     return state;
 }
@@ -182,8 +173,12 @@ void TavrixCamera::UpdateControls()
     ui->actionLive_video->setEnabled(controls.liveVideoAction);
     // Thumbnails wait while anything else fetches from the camera or shows
     // what it sends: downloads, online play, the picture viewer, live view.
-    if (m_Thumbnails != nullptr)
-        m_Thumbnails->SetHeld(m_Busy || m_Downloading || m_LiveWindow != nullptr || m_OnlinePlayer != nullptr);
+    if (m_Thumbnails != nullptr) {
+        const CameraClient::Activity activity = m_Client->CurrentActivity();
+        m_Thumbnails->SetHeld(activity == CameraClient::Activity::Busy ||
+                              activity == CameraClient::Activity::Downloading || m_LiveWindow != nullptr ||
+                              m_OnlinePlayer != nullptr);
+    }
     ui->tableView->setSelectionMode(controls.rowsSelectable ? QAbstractItemView::ExtendedSelection
                                                             : QAbstractItemView::NoSelection);
     setCursor(controls.waitCursor ? Qt::WaitCursor : Qt::ArrowCursor);
@@ -200,19 +195,6 @@ void TavrixCamera::UpdateControls()
     }
     ui->pushButton_FileList->setText(controls.fileListStops ? tr("Stop") : tr("File List"));
     ui->pushButton_DownloadFile->setText(controls.downloadStops ? tr("Stop Download") : tr("Download File"));
-}
-
-void TavrixCamera::LockWindow()
-{
-    ClearLastOutcome();
-    m_Busy = true;
-    UpdateControls();
-}
-
-void TavrixCamera::UnlockWindow()
-{
-    m_Busy = false;
-    UpdateControls();
 }
 
 void TavrixCamera::ClearLastOutcome()
@@ -360,10 +342,7 @@ void TavrixCamera::on_actionLocal_Setting_triggered()
     on_pushButton_LocalSetup_clicked();
 }
 
-bool TavrixCamera::RequireConnection()
+void TavrixCamera::ShowNotConnected()
 {
-    if (m_Session->IsConnected())
-        return true;
     ShowMessage(this, tr("Connect lost, please connect to device.\n"), QMessageBox::Ok | QMessageBox::Cancel);
-    return false;
 }

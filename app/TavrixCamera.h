@@ -12,15 +12,15 @@
 #include "app/About.h"
 #include "app/InterfaceLanguage.h"
 #include "app/LiveWindow.h"
+#include "client/CameraClient.h"
 #include "client/DownloadProgress.h"
 #include "client/MainWindowControls.h"
 #include "device/ReturnCode.h"
 #include "dialogs/CameraSettingDlg.h"
 #include "dialogs/LocalSetting.h"
 #include "dialogs/LoginDlg.h"
-#include "files/CardOperations.h"
-#include "files/DownloadQueue.h"
 #include "files/CameraFile.h"
+#include "files/DownloadQueue.h"
 #include "link/SessionTimings.h"
 #include "protocol/CameraEndpoint.h"
 
@@ -39,9 +39,8 @@ namespace Ui {
 class TavrixCamera;
 }
 
-// The main window: owns every other window and wires the camera session,
-// the card operations and the download queue to its widgets. Questions to
-// the user are asked here, after the protocol step that raised them.
+// The main window: owns every other window and wires the camera client to
+// its widgets. The client's questions are worded and asked here.
 class TavrixCamera : public QMainWindow
 {
     Q_OBJECT
@@ -109,39 +108,31 @@ private Q_SLOTS:
 
 private:
     void InitWindow();
-    void WireSession();
-    void WireCardOperations();
-    void WireDownloadQueue();
+    void WireLink();
+    void WireSettings();
+    void WireListing();
+    void WireDownloads();
+    void AnswerQuestion(const ClientQuestion& question);
     void RetranslateForm();
     MainWindowState State() const;
     // Brings every button and action in line with State(); called after
     // each change of it.
     void UpdateControls();
-    void LockWindow();
-    void UnlockWindow();
     // What the last operation left to read, the status line's own text and
     // the download summary, goes when the next one starts.
     void ClearLastOutcome();
-    bool RequireConnection();
-    // What the user asked for when the login was offered; it runs once the
-    // login succeeds.
-    enum class AfterLogin { Nothing, CameraSetup, DeleteFiles };
-    bool RequireLogin(AfterLogin then);
-    void LoggedIn();
-    void OpenCameraSetup();
+    void ShowNotConnected();
     void DeleteSelectedFiles();
 
     // Session events.
     void Connected();
-    void Disconnected(bool operationWasPending);
+    void Disconnected();
     void ConnectTimedOut();
     void RecordingStatusChanged(bool isRecording, int recType);
     void DeviceRejected();
     void OperationTimedOut();
-    void SettingsRead();
-    // After OK sent changes the settings are read once more, without the
+    // After OK sent changes the settings were read once more, without the
     // window, to tell the user what the camera did not take.
-    void ReadSettingsBack();
     void ReportSettingsReadBack();
     void FirmwareVerdict(bool accepted);
 
@@ -154,39 +145,29 @@ private:
     void ReportBadPlay(FilePlayer* player, bool online);
 
     // File list.
-    void ListingStarted();
-    void ListingFinished(bool complete, bool stoppedAtLimit);
+    void ListingFinished(bool stoppedAtLimit);
     void CardFormatted();
-    void RunCheckedAction(CardOperations::Action action);
     void WireFileTable();
     void SortByColumn(int column);
     void UpdateShownSummary();
     void StartThumbnails();
 
     // Download, online play and delete.
-    bool CollectSelectedFiles();
-    // The files the rows show (rows of the view), as CollectSelectedFiles.
-    bool CollectFiles(const QModelIndexList& rows);
+    // The files the selected rows show.
+    QList<CameraFile> SelectedFiles() const;
     // A double click or Enter on a row: online play of its file, when the
     // Online Player button could.
     void PlayActivatedRow(const QModelIndex& index);
-    // Takes the selected files already in the video folder out of the
-    // queue, unless the user asks to download them again.
-    void LeaveOutLocalCopies();
-    void RunDownloadQueue();
     // After a queue: what was saved, failed and skipped, and where.
-    void ShowQueueSummary(int saved, int failed);
-    void StartDownloads();
+    void ShowQueueSummary(int saved, int failed, int skipped);
     void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
-    void ShowDownloadProgress(int row, qint64 received, qint64 total, qint64 resumedFrom);
-    void FinishDownloads();
-    void StopDownloads();
-    void DoOnlinePlayer();
-    void AskToDelete();
-    void RemoveDeletedRows();
+    void ShowDownloadProgress(const QString& name, int position, qint64 received, qint64 total,
+                              qint64 resumedFrom);
+    void PlayOnline(const CameraFile& file);
+    void SetFileState(const QString& name, FileRowState state);
     // Online play and the picture viewer show a file without saving it: the
     // row's status is put back as it was when the viewing ends.
-    void BeginViewing(int row);
+    void BeginViewing(const QString& name);
     void EndViewing();
 
     About m_About;
@@ -197,13 +178,6 @@ private:
     QString m_BuildDate;
     int m_CameraMode = 0;
     bool m_WarnOnDisconnect = false;
-    // The parts of MainWindowState no other object holds.
-    bool m_Connecting = false;
-    bool m_Busy = false;
-    bool m_Downloading = false;
-    bool m_SettingOpen = false;
-    bool m_ReadingBack = false;
-    AfterLogin m_AfterLogin = AfterLogin::Nothing;
     // The status line's connection and recording fields, as source texts
     // worded whenever the line is shown, and its own text after them, which
     // stays through the recording poll and a change of language until it is
@@ -213,9 +187,8 @@ private:
     QString m_StatusLineText;
     InterfaceLanguage m_Language;
     QStatusBar* m_StatusBar = nullptr;
+    CameraClient* m_Client = nullptr;
     CameraSession* m_Session = nullptr;
-    CardOperations* m_CardOperations = nullptr;
-    DownloadQueue* m_DownloadQueue = nullptr;
     FileTable* m_FileModel = nullptr;
     // What the table shows of m_FileModel: selected rows are mapped back
     // through it, and every cell is written into m_FileModel by its row.
@@ -223,20 +196,14 @@ private:
     FileThumbnails* m_Thumbnails = nullptr;
     QAction* m_DeleteAction = nullptr;
     QLabel* m_ShownLabel = nullptr;
-    int m_ViewedRow = -1;
+    QString m_ViewedName;
     FileRowState m_StateBeforeViewing = FileRowState::None;
     JpgViewer* m_JpgViewer = nullptr;
-    QString m_OnlineTempPath;
     LiveWindow::PlayerFactory m_MakePlayer;
     LiveWindow* m_LiveWindow = nullptr;
     FilePlayer* m_FilePlayer = nullptr;
     FilePlayer* m_OnlinePlayer = nullptr;
     bool m_GpsOn = false;
-    QList<QueuedFile> m_SelectedFiles;
-    // The listed type of each selected file, in the same order.
-    QList<CameraFileType> m_SelectedTypes;
-    // Files of the queue being started that were already in the folder.
-    int m_SkippedDownloads = 0;
     DownloadSummaryBar* m_DownloadSummary = nullptr;
     // The running queue's account in the status line; the clock is valid
     // only while a queue runs.

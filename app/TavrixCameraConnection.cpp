@@ -8,6 +8,7 @@
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
 #include "link/SecretMask.h"
+#include "widgets/MessageBox.h"
 #include "ui_TavrixCamera.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
@@ -18,19 +19,39 @@ namespace {
 const int kButtonsBackMs = 500;
 }  // namespace
 
-void TavrixCamera::WireSession()
+void TavrixCamera::WireLink()
 {
+    // The client hears the session first: its state is current when these
+    // run.
     connect(m_Session, &CameraSession::LinkConnected, this, &TavrixCamera::Connected);
     connect(m_Session, &CameraSession::LinkDisconnected, this, &TavrixCamera::Disconnected);
     connect(m_Session, &CameraSession::ConnectTimedOut, this, &TavrixCamera::ConnectTimedOut);
     connect(m_Session, &CameraSession::RecordingStatusChanged, this, &TavrixCamera::RecordingStatusChanged);
+    connect(m_Client, &CameraClient::LinkChanged, this, &TavrixCamera::UpdateControls);
+    connect(m_Client, &CameraClient::ActivityChanged, this, &TavrixCamera::UpdateControls);
+    connect(m_Client, &CameraClient::Starting, this, &TavrixCamera::ClearLastOutcome);
+    connect(m_Client, &CameraClient::Asked, this, &TavrixCamera::AnswerQuestion);
+    connect(m_Client, &CameraClient::NotConnected, this, &TavrixCamera::ShowNotConnected);
+    connect(m_Client, &CameraClient::NotIdentified, this, [this] {
+        ShowMessage(this, tr("The camera has not identified itself yet. Please wait a moment and try again."));
+    });
     // Windows and questions come after the reply that raised them has been
     // handled, never from inside it.
     connect(m_Session, &CameraSession::LoginWanted, &m_LoginDlg, &LoginDlg::ShowLogin, Qt::QueuedConnection);
+    connect(m_Client, &CameraClient::LoginWanted, &m_LoginDlg, &LoginDlg::ShowLogin);
     connect(m_Session, &CameraSession::DeviceRejected, this, &TavrixCamera::DeviceRejected);
     connect(m_Session, &CameraSession::OperationTimedOut, this, &TavrixCamera::OperationTimedOut,
             Qt::QueuedConnection);
-    connect(m_Session, &CameraSession::SettingsRead, this, &TavrixCamera::SettingsRead, Qt::QueuedConnection);
+}
+
+void TavrixCamera::WireSettings()
+{
+    connect(m_Client, &CameraClient::SettingsReady, this, [this] {
+        m_CameraSettingDlg.SetHVariant(m_Session->IsHVariant());
+        m_CameraSettingDlg.OpenSettings(m_Session, m_Session->Settings(), m_Session->Endpoint().host,
+                                        m_Session->Endpoint().uploadPort);
+    });
+    connect(m_Client, &CameraClient::SettingsReadBack, this, &TavrixCamera::ReportSettingsReadBack);
     // The camera's identity is checked: changing it may be offered.
     // A format and an upload outlive the dialog that started them: they
     // take their answers from the session in any state.
@@ -38,6 +59,42 @@ void TavrixCamera::WireSession()
     m_CameraSettingDlg.Firmware().WatchVerdict(*m_Session);
     connect(&m_CameraSettingDlg.Firmware(), &FirmwareUpload::Judged, this, &TavrixCamera::FirmwareVerdict,
             Qt::QueuedConnection);
+}
+
+void TavrixCamera::AnswerQuestion(const ClientQuestion& question)
+{
+    // At most ten names: a user who picked a hundred rows reads the start.
+    const int shown = 10;
+    QStringList names = question.names.mid(0, shown);
+    if (question.names.size() > shown)
+        names << QStringLiteral("...");
+    switch (question.kind) {
+    case ClientQuestion::Kind::DownloadAgain:
+        m_Client->Answer(
+            ShowMessage(this,
+                        tr("These files are already in the video folder with the size the camera lists:\n%1\n\n"
+                           "Download them again?")
+                            .arg(names.join(QLatin1Char('\n'))),
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes);
+        break;
+    case ClientQuestion::Kind::Delete: {
+        const QString text = tr("Are you sure you want to delete the selected file(s)?");
+        // A protected recording is one the driver chose to keep: the question
+        // names it, and Enter or Escape keeps it.
+        const QMessageBox::StandardButton answer =
+            question.names.isEmpty()
+                ? ShowMessage(this, text, QMessageBox::Ok | QMessageBox::Cancel)
+                : AskMessageBox(this, text,
+                                tr("The selection holds %n protected recording(s):", nullptr, question.names.size()) +
+                                    QLatin1Char('\n') + names.join(QLatin1Char('\n')));
+        m_Client->Answer(answer == QMessageBox::Ok);
+        break;
+    }
+    case ClientQuestion::Kind::LogIn:
+        m_Client->Answer(ShowMessage(this, tr("Please log in before changing the camera.\nLog in now?"),
+                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok);
+        break;
+    }
 }
 
 void TavrixCamera::on_pushButton_Connect_clicked()
@@ -54,39 +111,31 @@ void TavrixCamera::on_pushButton_Connect_clicked()
 
 void TavrixCamera::ConnectToCamera()
 {
-    m_Connecting = true;
-    m_Session->Connect();
-    UpdateControls();
+    m_Client->Connect();
 }
 
 void TavrixCamera::DisconnectFromCamera()
 {
     m_CameraMode = 1;
     m_WarnOnDisconnect = false;
-    m_Connecting = false;
-    m_Session->Disconnect();
-    UpdateControls();
+    m_Client->Disconnect();
 }
 
 void TavrixCamera::ConnectTimedOut()
 {
-    m_Connecting = false;
     m_WlanStatus = QT_TR_NOOP("Connect timeout...");
-    UpdateControls();
     UpdateStatusLine(QString());
 }
 
 void TavrixCamera::Connected()
 {
     m_CameraMode = 1;
-    m_Connecting = false;
-    UpdateControls();
     m_WlanStatus = QT_TR_NOOP("Connected...");
     UpdateStatusLine(QString());
     m_CameraSettingDlg.SetListedFileCount(-1);
 }
 
-void TavrixCamera::Disconnected(bool operationWasPending)
+void TavrixCamera::Disconnected()
 {
     m_WlanStatus = QT_TR_NOOP("Disonnected...");
     m_CameraStatus = QT_TR_NOOP("Unknown...");
@@ -94,16 +143,9 @@ void TavrixCamera::Disconnected(bool operationWasPending)
     m_Thumbnails->Cancel();
     if (m_LiveWindow != nullptr)
         LiveWindowClosed();
-
-    // A sequence cut off by the lost link will never be answered: the
-    // window must not stay locked.
-    if (operationWasPending)
-        m_Busy = false;
     m_LoginDlg.close();
-    m_ReadingBack = false;
     if (m_CameraSettingDlg.IsOpen())
         m_CameraSettingDlg.close();
-    m_SettingOpen = false;
     UpdateControls();
     // From inside the socket's own signal: the box waits for the event loop.
     if (m_WarnOnDisconnect)
@@ -129,13 +171,7 @@ void TavrixCamera::DeviceRejected()
 
 void TavrixCamera::OperationTimedOut()
 {
-    // The camera went silent in the middle of a sequence that locks the
-    // window (a settings read among them); without this the window would
-    // stay locked for good.
-    m_Busy = false;
-    m_SettingOpen = false;
-    m_ReadingBack = false;
-    UpdateControls();
+    // The client has let go of the camera already.
     UpdateStatusLine(QString());
     ShowMessage(this, tr("The camera did not answer. The operation was stopped; please try again."));
 }
@@ -149,83 +185,17 @@ void TavrixCamera::on_pushButton_Send_clicked()
 
 void TavrixCamera::on_actionCamera_Setting_triggered()
 {
-    OpenCameraSetup();
+    m_Client->OpenSettings();
 }
 
 void TavrixCamera::on_pushButton_CameraSetup_clicked()
 {
-    OpenCameraSetup();
-}
-
-void TavrixCamera::OpenCameraSetup()
-{
-    if (!RequireConnection() || !RequireLogin(AfterLogin::CameraSetup))
-        return;
-    ClearLastOutcome();
-    m_Session->ReadSettings();
-    m_SettingOpen = true;
-    UpdateControls();
-}
-
-bool TavrixCamera::RequireLogin(AfterLogin then)
-{
-    // Watching and downloading are open to anyone on the camera's network;
-    // changing the camera needs the password the camera itself reported.
-    if (m_Session->IsLoggedIn())
-        return true;
-    if (!m_Session->DeviceChecked()) {
-        ShowMessage(this, tr("The camera has not identified itself yet. Please wait a moment and try again."));
-        return false;
-    }
-    if (ShowMessage(this, tr("Please log in before changing the camera.\nLog in now?"),
-                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
-        m_AfterLogin = then;
-        m_LoginDlg.ShowLogin(m_Session->AdminPassword(), m_Session->MaintPassword());
-    }
-    return false;
-}
-
-void TavrixCamera::LoggedIn()
-{
-    m_Session->SetLoggedIn();
-    const AfterLogin then = m_AfterLogin;
-    m_AfterLogin = AfterLogin::Nothing;
-    // After the login window has closed, and only if the window still
-    // offers what the user asked for.
-    QTimer::singleShot(0, this, [this, then] {
-        const MainWindowControls controls = DeriveControls(State());
-        if (then == AfterLogin::CameraSetup && controls.cameraSetup)
-            OpenCameraSetup();
-        else if (then == AfterLogin::DeleteFiles && controls.deleteFiles)
-            DeleteSelectedFiles();
-    });
-}
-
-void TavrixCamera::SettingsRead()
-{
-    if (m_ReadingBack) {
-        ReportSettingsReadBack();
-        return;
-    }
-    m_CameraSettingDlg.SetHVariant(m_Session->IsHVariant());
-    m_CameraSettingDlg.OpenSettings(m_Session, m_Session->Settings(), m_Session->Endpoint().host,
-                                    m_Session->Endpoint().uploadPort);
-}
-
-void TavrixCamera::ReadSettingsBack()
-{
-    // The same read the window opens with; the window stays closed.
-    m_ReadingBack = true;
-    m_Session->ReadSettings();
+    m_Client->OpenSettings();
 }
 
 void TavrixCamera::ReportSettingsReadBack()
 {
-    m_ReadingBack = false;
     const QString notTaken = m_CameraSettingDlg.NotTakenReport(m_Session->Settings());
-    m_Session->EndExchange();
-    m_SettingOpen = false;
-    UpdateControls();
     if (!notTaken.isEmpty()) {
         ShowMessage(this, notTaken);
         return;
@@ -243,15 +213,8 @@ void TavrixCamera::FirmwareVerdict(bool accepted)
 
 void TavrixCamera::CameraSetupDialogClosed(SettingsOutcomes outcome)
 {
-    const bool readBack = m_CameraSettingDlg.SentChanges() && m_Session->IsConnected();
-    if (outcome == SettingsOutcomes(SettingsOutcome::Accepted) && readBack) {
-        ReadSettingsBack();
-    } else if (outcome == SettingsOutcomes(SettingsOutcome::Accepted)) {
-        m_Session->StartStatusPoll();
-        QTimer::singleShot(kButtonsBackMs, this, [this] {
-            m_SettingOpen = false;
-            UpdateControls();
-        });
+    if (outcome == SettingsOutcomes(SettingsOutcome::Accepted)) {
+        m_Client->FinishSettings(m_CameraSettingDlg.SentChanges(), kButtonsBackMs);
     } else if (outcome.testFlag(SettingsOutcome::NetworkChanged)) {
         ShowMessage(this, tr("Network setting is changed, please re-run this App!"));
         m_WarnOnDisconnect = true;
@@ -263,13 +226,7 @@ void TavrixCamera::CameraSetupDialogClosed(SettingsOutcomes outcome)
         }
         ShowMessage(this, tr("Resolution setting is changed, Live View will restart."));
         // The link may have gone while the message was up.
-        if (readBack && m_Session->IsConnected()) {
-            ReadSettingsBack();
-            return;
-        }
-        m_Session->StartStatusPoll();
-        m_SettingOpen = false;
-        UpdateControls();
+        m_Client->FinishSettings(m_CameraSettingDlg.SentChanges(), 0);
     } else {
         m_WarnOnDisconnect = false;
     }

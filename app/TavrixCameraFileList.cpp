@@ -17,108 +17,62 @@
 #include "link/CameraSession.h"
 #include "ui_TavrixCamera.h"
 
-void TavrixCamera::WireCardOperations()
+void TavrixCamera::WireListing()
 {
-    // Queued: questions are modal, and the window's state is read back from
-    // the operations; neither may happen inside the reply handler that
-    // raised them.
+    // Queued: the window's state is read back from the operations, which
+    // may not happen inside the reply handler that raised them.
     const auto queued = Qt::QueuedConnection;
-    connect(m_CardOperations, &CardOperations::SdError, this, [this] { ShowMessage(this, tr("SD Error !!!\n")); },
-            queued);
-    connect(m_CardOperations, &CardOperations::SdCheckPassed, this, &TavrixCamera::RunCheckedAction, queued);
-    connect(m_CardOperations, &CardOperations::ListingStarted, this, &TavrixCamera::ListingStarted, queued);
+    CardOperations& cards = m_Client->Cards();
+    connect(m_Client, &CameraClient::SdError, this, [this] { ShowMessage(this, tr("SD Error !!!\n")); });
     connect(
-        m_CardOperations, &CardOperations::ListingProgress, this,
+        &cards, &CardOperations::ListingProgress, this,
         [this](const QString& name, int count) {
             UpdateStatusLine(tr("Find : ") + QStringLiteral("%1 (%2)").arg(name).arg(count));
         },
         queued);
-    connect(m_CardOperations, &CardOperations::ListingFinished, this, &TavrixCamera::ListingFinished, queued);
+    connect(m_Client, &CameraClient::ListingFinished, this, &TavrixCamera::ListingFinished);
     connect(
-        m_CardOperations, &CardOperations::DeleteProgress, this,
+        &cards, &CardOperations::DeleteProgress, this,
         [this](const QString& name, int counter, int total) {
             UpdateStatusLine(tr("Delete : ") + QStringLiteral("%1 (%2/%3)").arg(name).arg(counter).arg(total));
         },
         queued);
-    connect(
-        m_CardOperations, &CardOperations::FileDeleted, this,
-        [this](int index, bool deleted) {
-            if (index >= 0 && index < m_SelectedFiles.size())
-                m_FileModel->SetRowState(m_SelectedFiles.at(index).row,
-                                         deleted ? FileRowState::Deleted : FileRowState::Failed);
-        },
-        queued);
-    connect(
-        m_CardOperations, &CardOperations::DeleteFinished, this,
-        [this] {
-            RemoveDeletedRows();
-            UpdateShownSummary();
-            m_CameraSettingDlg.SetListedFileCount(m_FileModel->rowCount());
-            UnlockWindow();
-            UpdateStatusLine(QString());
-        },
-        queued);
+    connect(m_Client, &CameraClient::DeleteFinished, this, [this](const QStringList& names) {
+        m_FileModel->RemoveFiles(names);
+        UpdateShownSummary();
+        m_CameraSettingDlg.SetListedFileCount(m_FileModel->rowCount());
+        UpdateStatusLine(QString());
+    });
 }
 
 void TavrixCamera::on_pushButton_FileList_clicked()
 {
-    if (m_CardOperations->IsListing()) {
-        m_CardOperations->StopListing();
-        return;
-    }
-    if (!RequireConnection())
+    if (m_Client->StopListing() || !m_Client->RequireConnection())
         return;
     m_Thumbnails->Cancel();
     m_FileModel->ApplyColumnWidths(ui->tableView);
     m_FileModel->Clear();
     ui->tableView->repaint();
-    m_CardOperations->CheckSdStatus(CardOperations::Action::FileList);
+    m_Client->ListFiles();
 }
 
-void TavrixCamera::RunCheckedAction(CardOperations::Action action)
+void TavrixCamera::ListingFinished(bool stoppedAtLimit)
 {
-    switch (action) {
-    case CardOperations::Action::Download:
-        StartDownloads();
-        break;
-    case CardOperations::Action::OnlinePlay:
-        LockWindow();
-        DoOnlinePlayer();
-        break;
-    case CardOperations::Action::Delete:
-        AskToDelete();
-        break;
-    default:
-        break;
-    }
-}
-
-void TavrixCamera::ListingStarted()
-{
-    // The file-list button stays usable as Stop: the one way out of a
-    // listing the camera never ends.
-    LockWindow();
-}
-
-void TavrixCamera::ListingFinished(bool complete, bool stoppedAtLimit)
-{
-    Q_UNUSED(complete);
     UpdateStatusLine(tr("File listing ..."));
     // A new listing shows in its own order, by the date and time in the names.
     m_FileView->ResetOrder();
     ui->tableView->horizontalHeader()->setSortIndicatorShown(false);
-    m_FileModel->Fill(m_CardOperations->Files());
+    const QList<CameraFile>& files = m_Client->Cards().Files();
+    m_FileModel->Fill(files);
     UpdateShownSummary();
-    // Row i shows record i right after filling.
-    m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath()));
-    for (const auto& partial : PartialDownloadsInFolder(m_CardOperations->Files(), m_LocalSetting.VideoPath())) {
-        const qint64 size = m_CardOperations->Files().at(partial.first).size;
-        m_FileModel->SetCellText(partial.first, FileTable::Progress, FileTable::ProgressCellText(partial.second, size));
-    }
+    // Row i shows file i right after filling.
+    m_FileModel->MarkAlreadyDownloaded(ListedFilesInFolder(files, m_LocalSetting.VideoPath()));
+    for (const auto& partial : PartialDownloadsInFolder(files, m_LocalSetting.VideoPath()))
+        m_FileModel->SetCellText(partial.first, FileTable::Progress,
+                                 FileTable::ProgressCellText(partial.second, files.at(partial.first).size));
     m_FileModel->ApplyColumnWidths(ui->tableView);
     m_CameraSettingDlg.SetListedFileCount(m_FileModel->rowCount());
     StartThumbnails();
-    UnlockWindow();
     UpdateStatusLine(QString());
     if (stoppedAtLimit)
         ShowMessage(this, tr("The camera listed more than %1 files; the listing was stopped there.")
@@ -164,8 +118,7 @@ void TavrixCamera::SortByColumn(int column)
 void TavrixCamera::CardFormatted()
 {
     // The card is empty: no row may stay to be downloaded, played or deleted.
-    if (m_Downloading)
-        StopDownloads();
+    m_Client->CardFormatted();
     m_Thumbnails->Cancel();
     m_FileModel->Fill({});
     UpdateShownSummary();
@@ -187,5 +140,5 @@ void TavrixCamera::StartThumbnails()
     // The cache tells cameras apart by their product id.
     if (m_Session->IsConnected() && m_FileModel->rowCount() > 0)
         m_Thumbnails->Start(m_Session->Endpoint(), m_Session->ProductId(), m_LocalSetting.VideoPath(),
-                            m_CardOperations->Files());
+                            m_Client->Cards().Files());
 }

@@ -16,6 +16,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 LiveWindow* TavrixCamera::OpenLiveWindow()
 {
     m_LiveWindow = new LiveWindow(m_MakePlayer);
+    m_Client->SetLiveOpen(true);
     LiveController& live = m_LiveWindow->Controller();
     live.Follow(m_Session);
     // A blinking GPS goes on from what the last live window showed.
@@ -30,7 +31,7 @@ LiveWindow* TavrixCamera::OpenLiveWindow()
 
 void TavrixCamera::on_pushButton_LiveVideo_clicked()
 {
-    if (m_LiveWindow != nullptr || !RequireConnection())
+    if (m_LiveWindow != nullptr || !m_Client->RequireConnection())
         return;
     LiveController::AskForStream(*m_Session, true);
     qCDebug(lcWindow) << " ------   CMD_RTSP_START   ------ ";
@@ -71,6 +72,7 @@ void TavrixCamera::LiveWindowClosed()
         // The window may be reporting its own close right now.
         live->deleteLater();
     }
+    m_Client->SetLiveOpen(false);
     ui->actionLive_video->setChecked(false);
     if (m_Session->IsConnected())
         m_Session->StartStatusPoll();

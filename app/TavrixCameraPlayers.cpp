@@ -85,7 +85,7 @@ void TavrixCamera::OnlinePlayerWindowClosed()
     }
     // Played, not saved: "Completed" is for files in the video folder.
     EndViewing();
-    UnlockWindow();
+    m_Client->EndViewing();
     qCDebug(lcWindow) << "OnlinePlayerFinished------------------";
 }
 

@@ -2,8 +2,6 @@
 // video folder, online play (pictures in the viewer), delete on the camera.
 
 #include <QDesktopServices>
-#include <QHash>
-#include <QFile>
 #include <QUrl>
 #include <QLoggingCategory>
 
@@ -15,159 +13,90 @@
 #include "app/TavrixCamera.h"
 #include "files/CameraFileName.h"
 #include "files/CardOperations.h"
-#include "files/LocalCopies.h"
 #include "link/CameraSession.h"
 #include "protocol/CameraUrls.h"
-#include "sync/SyncPlan.h"
 #include "ui_TavrixCamera.h"
-#include "widgets/MessageBox.h"
-
-#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 
-void TavrixCamera::WireDownloadQueue()
+void TavrixCamera::WireDownloads()
 {
-    connect(m_DownloadQueue, &DownloadQueue::RowStatus, this, [this](int row, FileRowState state) {
-        // A picture fetched only to be shown is not in the video folder.
-        if (row != m_ViewedRow)
-            m_FileModel->SetRowState(row, state);
+    connect(m_Client, &CameraClient::NothingChosen, this, [this] { ShowMessage(this, tr("Please re-selecet.")); });
+    connect(m_Client, &CameraClient::FilesRefused, this, [this](const QStringList& names) {
+        ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(names.join(QLatin1Char('\n'))));
     });
-    connect(m_DownloadQueue, &DownloadQueue::RowProgress, this, &TavrixCamera::ShowDownloadProgress);
-    connect(m_DownloadQueue, &DownloadQueue::RowQueued, this, [this](int row, qint64 received, qint64 total) {
-        m_FileModel->SetCellText(row, FileTable::Progress, FileTable::ProgressCellText(received, total));
+    connect(m_Client, &CameraClient::FileStateChanged, this, &TavrixCamera::SetFileState);
+    connect(m_Client, &CameraClient::FileProgress, this, &TavrixCamera::ShowDownloadProgress);
+    connect(m_Client, &CameraClient::FileQueued, this, [this](const QString& name, qint64 received, qint64 total) {
+        m_FileModel->SetCellText(m_FileModel->RowOf(name), FileTable::Progress,
+                                 FileTable::ProgressCellText(received, total));
     });
-    connect(m_DownloadQueue, &DownloadQueue::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
-    connect(m_DownloadQueue, &DownloadQueue::Finished, this, &TavrixCamera::FinishDownloads);
+    connect(m_Client, &CameraClient::FileSkipped, this, [this](const QString& name) {
+        const int row = m_FileModel->RowOf(name);
+        m_FileModel->SetRowState(row, FileRowState::Completed);
+        m_FileModel->SetCellText(row, FileTable::Progress, FileTable::WholeCopyCellText());
+    });
+    connect(m_Client, &CameraClient::DownloadsStarted, this, [this](const QList<qint64>& sizes) {
+        m_DownloadClock.start();
+        m_DownloadProgress.Start(sizes, m_DownloadClock.elapsed());
+    });
+    connect(m_Client, &CameraClient::DownloadsFinished, this, &TavrixCamera::ShowQueueSummary);
     // The queue goes on while a problem is told; the row it concerns
     // already shows it.
-    connect(m_DownloadQueue, &DownloadQueue::ProblemReported, this, &TavrixCamera::ShowDownloadProblem);
+    connect(m_Client, &CameraClient::DownloadProblem, this, &TavrixCamera::ShowDownloadProblem);
+    connect(m_Client, &CameraClient::VideoViewed, this, &TavrixCamera::PlayOnline);
+    connect(m_Client, &CameraClient::PictureViewed, this, [this](const CameraFile& file) { BeginViewing(file.name); });
+    connect(m_Client, &CameraClient::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
+    connect(m_Client, &CameraClient::PictureFetchEnded, this, [this] {
+        // A picture that could not be fetched never opens the viewer, whose
+        // closing would otherwise end the viewing.
+        if (!m_JpgViewer->isVisible())
+            JpgViewerWindowClosed();
+    });
 }
 
-bool TavrixCamera::CollectSelectedFiles()
+QList<CameraFile> TavrixCamera::SelectedFiles() const
 {
-    return CollectFiles(ui->tableView->selectionModel()->selectedRows(FileTable::Status));
-}
-
-bool TavrixCamera::CollectFiles(const QModelIndexList& rows)
-{
-    m_SelectedFiles.clear();
-    m_SelectedTypes.clear();
-    if (rows.isEmpty()) {
-        ShowMessage(this, tr("Please re-selecet."));
-        return false;
-    }
-    // Only plain names of videos and pictures can be fetched or deleted: any
-    // other name would reuse another file's address or send an empty delete.
-    QStringList refused;
-    for (const QModelIndex& index : rows) {
+    QList<CameraFile> files;
+    for (const QModelIndex& index : ui->tableView->selectionModel()->selectedRows(FileTable::Status)) {
         // Rows of the table underneath: the view's rows move with its order.
-        const int row = m_FileView->mapToSource(index).row();
-        const CameraFile* file = m_FileModel->File(row);
-        if (file == nullptr)
-            continue;
-        if (CameraFileKindOf(file->name) == CameraFileKind::Unknown || !CanNameInCommands(file->name)) {
-            refused << file->name;
-            continue;
-        }
-        m_SelectedFiles.append(QueuedFile{file->name, row, file->size, file->recorded});
-        m_SelectedTypes.append(file->type);
+        if (const CameraFile* file = m_FileModel->File(m_FileView->mapToSource(index).row()))
+            files << *file;
     }
-    if (!refused.isEmpty())
-        ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(refused.join(QLatin1Char('\n'))));
-    return !m_SelectedFiles.isEmpty();
+    return files;
+}
+
+void TavrixCamera::SetFileState(const QString& name, FileRowState state)
+{
+    const int row = m_FileModel->RowOf(name);
+    if (row >= 0)
+        m_FileModel->SetRowState(row, state);
 }
 
 void TavrixCamera::on_pushButton_DownloadFile_clicked()
 {
-    if (m_DownloadQueue->IsRunning()) {
-        StopDownloads();
-        return;
-    }
-    if (!CollectSelectedFiles())
-        return;
-    LeaveOutLocalCopies();
-    RunDownloadQueue();
-}
-
-void TavrixCamera::LeaveOutLocalCopies()
-{
-    m_SkippedDownloads = 0;
-    const QString folder = m_LocalSetting.VideoPath();
-    QStringList present;
-    for (const QueuedFile& file : m_SelectedFiles) {
-        if (HasLocalCopy(folder, file.name, file.size))
-            present << file.name;
-    }
-    if (present.isEmpty())
-        return;
-    // One question for the whole selection: a user who picked a hundred rows
-    // is not asked a hundred times.
-    const int shown = 10;
-    QStringList names = present.mid(0, shown);
-    if (present.size() > shown)
-        names << QStringLiteral("...");
-    if (ShowMessage(this,
-                    tr("These files are already in the video folder with the size the camera lists:\n%1\n\n"
-                       "Download them again?")
-                        .arg(names.join(QLatin1Char('\n'))),
-                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        return;
-    QList<QueuedFile> missing;
-    for (const QueuedFile& file : m_SelectedFiles) {
-        if (!present.contains(file.name)) {
-            missing << file;
-            continue;
-        }
-        m_FileModel->SetRowState(file.row, FileRowState::Completed);
-        m_FileModel->SetCellText(file.row, FileTable::Progress, FileTable::WholeCopyCellText());
-        m_SkippedDownloads += 1;
-    }
-    m_SelectedFiles = missing;
-}
-
-void TavrixCamera::RunDownloadQueue()
-{
-    if (m_SelectedFiles.isEmpty()) {
-        ShowQueueSummary(0, 0);
-        return;
-    }
-    if (!m_CardOperations->CheckSdStatus(CardOperations::Action::Download))
-        RequireConnection();
+    if (m_Client->Downloads().IsRunning())
+        m_Client->StopDownloads();
+    else
+        m_Client->Download(SelectedFiles(), m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::on_actionDownloadNew_triggered()
 {
-    if (m_DownloadQueue->IsRunning() || !ui->actionDownloadNew->isEnabled())
-        return;
-    // The order sync fetches in, so the window and sync agree on what
-    // comes first.
-    const SyncPlan plan = PlanSync(m_CardOperations->Files(), m_LocalSetting.VideoPath(), FileSelection::All, QDateTime());
-    QHash<QString, int> rows;
-    for (int row = 0; row < m_FileModel->rowCount(); ++row) {
-        if (const CameraFile* file = m_FileModel->File(row))
-            rows.insert(file->name, row);
-    }
-    m_SelectedFiles.clear();
-    for (const PlannedFile& file : plan.fetch) {
-        const auto row = rows.constFind(file.name);
-        if (row != rows.constEnd())
-            m_SelectedFiles.append(QueuedFile{file.name, row.value(), file.size, file.recorded});
-    }
-    m_SkippedDownloads = plan.present;
-    RunDownloadQueue();
+    if (ui->actionDownloadNew->isEnabled())
+        m_Client->DownloadNew(m_FileModel->RowFiles(), m_LocalSetting.VideoPath());
 }
 
-void TavrixCamera::ShowQueueSummary(int saved, int failed)
+void TavrixCamera::ShowQueueSummary(int saved, int failed, int skipped)
 {
+    m_DownloadClock.invalidate();
     UpdateStatusLine(QString());
-    m_DownloadSummary->ShowSummary(saved, failed, m_SkippedDownloads, m_LocalSetting.VideoPath());
+    m_DownloadSummary->ShowSummary(saved, failed, skipped, m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::on_pushButton_OnlinePlayer_clicked()
 {
-    if (CollectSelectedFiles() && !m_CardOperations->CheckSdStatus(CardOperations::Action::OnlinePlay))
-        RequireConnection();
+    m_Client->View(SelectedFiles(), m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::PlayActivatedRow(const QModelIndex& index)
@@ -176,9 +105,8 @@ void TavrixCamera::PlayActivatedRow(const QModelIndex& index)
     // live view, a player already open) holds this too.
     if (!DeriveControls(State()).onlinePlay || !index.isValid())
         return;
-    if (CollectFiles({index.siblingAtColumn(FileTable::Status)}) &&
-        !m_CardOperations->CheckSdStatus(CardOperations::Action::OnlinePlay))
-        RequireConnection();
+    if (const CameraFile* file = m_FileModel->File(m_FileView->mapToSource(index).row()))
+        m_Client->View({*file}, m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::on_pushButton_DeleteFile_clicked()
@@ -188,37 +116,17 @@ void TavrixCamera::on_pushButton_DeleteFile_clicked()
 
 void TavrixCamera::DeleteSelectedFiles()
 {
-    if (!RequireConnection() || !RequireLogin(AfterLogin::DeleteFiles))
-        return;
-    if (CollectSelectedFiles())
-        m_CardOperations->CheckSdStatus(CardOperations::Action::Delete);
+    m_Client->Delete(SelectedFiles());
 }
 
-void TavrixCamera::StartDownloads()
+void TavrixCamera::ShowDownloadProgress(const QString& name, int position, qint64 received, qint64 total,
+                                        qint64 resumedFrom)
 {
-    // While the queue runs only its own button (Stop Download) stays usable
-    // among the file operations, and rows cannot be selected.
-    ClearLastOutcome();
-    m_Downloading = true;
-    UpdateControls();
-    QList<qint64> sizes;
-    for (const QueuedFile& file : m_SelectedFiles)
-        sizes << file.size;
-    m_DownloadClock.start();
-    m_DownloadProgress.Start(sizes, m_DownloadClock.elapsed());
-    m_DownloadQueue->Start(m_SelectedFiles, m_LocalSetting.VideoPath());
-}
-
-void TavrixCamera::ShowDownloadProgress(int row, qint64 received, qint64 total, qint64 resumedFrom)
-{
-    m_FileModel->SetCellText(row, FileTable::Progress, FileTable::ProgressCellText(received, total));
-
+    m_FileModel->SetCellText(m_FileModel->RowOf(name), FileTable::Progress,
+                             FileTable::ProgressCellText(received, total));
     if (!m_DownloadClock.isValid())
         return;
-    const auto file = std::find_if(m_SelectedFiles.cbegin(), m_SelectedFiles.cend(),
-                                   [row](const QueuedFile& queued) { return queued.row == row; });
-    const QString status = m_DownloadProgress.Update(int(file - m_SelectedFiles.cbegin()), received, total,
-                                                     m_DownloadClock.elapsed(), resumedFrom);
+    const QString status = m_DownloadProgress.Update(position, received, total, m_DownloadClock.elapsed(), resumedFrom);
     if (status != m_StatusLineText)
         UpdateStatusLine(status);
 }
@@ -246,27 +154,6 @@ void TavrixCamera::ShowDownloadProblem(DownloadQueue::Problem problem, const QSt
     }
 }
 
-void TavrixCamera::FinishDownloads()
-{
-    m_Downloading = false;
-    UpdateControls();
-    if (m_DownloadClock.isValid()) {
-        m_DownloadClock.invalidate();
-        ShowQueueSummary(m_DownloadQueue->SavedCount(), m_DownloadQueue->FailedCount());
-    }
-    // A picture that could not be fetched never opens the viewer, whose
-    // closing would otherwise unlock the window.
-    if (!m_OnlineTempPath.isEmpty() && !m_JpgViewer->isVisible())
-        JpgViewerWindowClosed();
-}
-
-void TavrixCamera::StopDownloads()
-{
-    m_CardOperations->StopFileTransfers();
-    m_DownloadQueue->Stop();
-    FinishDownloads();
-}
-
 void TavrixCamera::on_actionOpenDownloadFolder_triggered()
 {
     const QString folder = m_LocalSetting.VideoPath();
@@ -274,96 +161,40 @@ void TavrixCamera::on_actionOpenDownloadFolder_triggered()
         ShowMessage(this, tr("The download folder \"%1\" cannot be opened.").arg(folder));
 }
 
-void TavrixCamera::DoOnlinePlayer()
+void TavrixCamera::PlayOnline(const CameraFile& file)
 {
-    const QueuedFile& file = m_SelectedFiles.at(0);
-    BeginViewing(file.row);
-    if (CameraFileKindOf(file.name) == CameraFileKind::Picture) {
-        // Known before the fetch starts: a fetch that cannot even open its
-        // file ends before StartPicture returns.
-        m_OnlineTempPath = DownloadQueue::TemporaryPicturePath(m_LocalSetting.VideoPath(), file.name);
-        m_DownloadQueue->StartPicture(m_SelectedFiles, m_LocalSetting.VideoPath());
-        return;
-    }
+    BeginViewing(file.name);
     qCDebug(lcWindow) << "Online play:" << file.name << "code" << OnlinePlayCode(file.name);
     FilePlayer* player = OpenPlayerWindow(m_OnlinePlayer, &TavrixCamera::OnlinePlayerWindowClosed,
                                           &TavrixCamera::OnlinePlayerFinished, &TavrixCamera::OnlinePlayerError);
     // The listed videos of the card: the drive the chosen one belongs to
     // plays on from the camera.
     QVector<DriveRecording> recordings;
-    for (const CameraFile& listed : m_CardOperations->Files()) {
+    for (const CameraFile& listed : m_Client->Cards().Files()) {
         if (CameraFileKindOf(listed.name) == CameraFileKind::Video)
             recordings.append({OnlineVideoUrl(m_Session->Endpoint(), listed.name).toString(), listed.name,
                                DrivePlaylist::TimeFromName(listed.name)});
     }
     player->SetDriveCandidates(recordings);
     player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), PlaybackController::Origin::Camera);
-    m_FileModel->SetRowState(file.row, FileRowState::Playing);
-    // Locked until the online player closes.
-    LockWindow();
+    SetFileState(file.name, FileRowState::Playing);
 }
 
 void TavrixCamera::JpgViewerWindowClosed()
 {
     EndViewing();
-    UnlockWindow();
-    if (!m_OnlineTempPath.isEmpty())
-        QFile::remove(m_OnlineTempPath);
-    m_OnlineTempPath.clear();
+    m_Client->EndViewing();
 }
 
-void TavrixCamera::AskToDelete()
+void TavrixCamera::BeginViewing(const QString& name)
 {
-    const QString question = tr("Are you sure you want to delete the selected file(s)?");
-    QStringList locked;
-    for (int i = 0; i < m_SelectedFiles.size(); ++i) {
-        if (m_SelectedTypes.at(i) == CameraFileType::Lock)
-            locked << m_SelectedFiles.at(i).name;
-    }
-    // A protected recording is one the driver chose to keep: the question
-    // names it, and Enter or Escape keeps it.
-    QMessageBox::StandardButton answer;
-    if (locked.isEmpty()) {
-        answer = ShowMessage(this, question, QMessageBox::Ok | QMessageBox::Cancel);
-    } else {
-        const int shown = 10;
-        QStringList names = locked.mid(0, shown);
-        if (locked.size() > shown)
-            names << QStringLiteral("...");
-        answer = AskMessageBox(this, question,
-                               tr("The selection holds %n protected recording(s):", nullptr, locked.size()) +
-                                   QLatin1Char('\n') + names.join(QLatin1Char('\n')));
-    }
-    if (answer != QMessageBox::Ok) {
-        m_CardOperations->CancelDelete();
-        return;
-    }
-    LockWindow();
-    QList<CardFile> files;
-    for (int i = 0; i < m_SelectedFiles.size(); ++i)
-        files.append({m_SelectedFiles.at(i).name, m_SelectedTypes.at(i)});
-    m_CardOperations->StartDelete(files);
-}
-
-void TavrixCamera::BeginViewing(int row)
-{
-    m_ViewedRow = row;
-    m_StateBeforeViewing = m_FileModel->RowState(row);
+    m_ViewedName = name;
+    m_StateBeforeViewing = m_FileModel->RowState(m_FileModel->RowOf(name));
 }
 
 void TavrixCamera::EndViewing()
 {
-    if (m_ViewedRow >= 0)
-        m_FileModel->SetRowState(m_ViewedRow, m_StateBeforeViewing);
-    m_ViewedRow = -1;
-}
-
-void TavrixCamera::RemoveDeletedRows()
-{
-    QList<int> rows;
-    for (const QueuedFile& file : m_SelectedFiles)
-        rows << file.row;
-    std::sort(rows.begin(), rows.end());
-    for (int i = rows.size() - 1; i >= 0; --i)
-        m_FileModel->removeRow(rows.at(i));
+    if (!m_ViewedName.isEmpty())
+        SetFileState(m_ViewedName, m_StateBeforeViewing);
+    m_ViewedName.clear();
 }
