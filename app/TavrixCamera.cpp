@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QStatusBar>
 #include <QTimer>
@@ -9,8 +10,7 @@
 
 #include "app/DownloadSummaryBar.h"
 #include "app/FilePlayer.h"
-#include "app/FileTable.h"
-#include "app/FileTableFilter.h"
+#include "app/FileBrowser.h"
 #include "app/FileThumbnails.h"
 #include "app/JpgViewer.h"
 #include "widgets/MessageBox.h"
@@ -62,15 +62,11 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     WireListing();
     WireDownloads();
 
-    m_FileModel = new FileTable(this);
-    m_FileView = new FileTableFilter(m_FileModel, this);
-    ui->tableView->setModel(m_FileView);
-    ui->tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ui->tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_FileModel->FollowViewWidth(ui->tableView);
-    m_Thumbnails = new FileThumbnails(m_FileModel, m_FileView, ui->tableView, this);
-    m_Thumbnails->SetEnabled(m_LocalSetting.Thumbnail());
+    auto* shownLabel = new QLabel(this);
+    shownLabel->setObjectName(QStringLiteral("label_ShownFiles"));
+    m_StatusBar->addPermanentWidget(shownLabel);
+    m_Files = new FileBrowser(ui->tableView, ui->comboBox_Category, ui->lineEdit_Filter, shownLabel, this);
+    m_Files->Thumbnails().SetEnabled(m_LocalSetting.Thumbnail());
     ui->tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->tableView->addAction(ui->actionDownloadNew);
     ui->tableView->addAction(ui->actionOpenDownloadFolder);
@@ -136,10 +132,8 @@ TavrixCamera::~TavrixCamera()
     // reaches a half-destroyed window.
     delete m_Client;
     m_Session = nullptr;
-    delete m_Thumbnails;
-    m_Thumbnails = nullptr;
-    delete m_FileView;
-    delete m_FileModel;
+    delete m_Files;
+    m_Files = nullptr;
     delete m_JpgViewer;
     delete ui;
 }
@@ -173,9 +167,9 @@ void TavrixCamera::UpdateControls()
     ui->actionLive_video->setEnabled(controls.liveVideoAction);
     // Thumbnails wait while anything else fetches from the camera or shows
     // what it sends: downloads, online play, the picture viewer, live view.
-    if (m_Thumbnails != nullptr) {
+    if (m_Files != nullptr) {
         const CameraClient::Activity activity = m_Client->CurrentActivity();
-        m_Thumbnails->SetHeld(activity == CameraClient::Activity::Busy ||
+        m_Files->Thumbnails().SetHeld(activity == CameraClient::Activity::Busy ||
                               activity == CameraClient::Activity::Downloading || m_LiveWindow != nullptr ||
                               m_OnlinePlayer != nullptr);
     }
@@ -270,9 +264,8 @@ void TavrixCamera::RetranslateForm()
     setWindowTitle(QLatin1String(kApplicationName));
     if (m_DeleteAction != nullptr)
         m_DeleteAction->setText(tr("Delete File"));
-    m_FileModel->Retranslate();
+    m_Files->Retranslate();
     UpdateStatusLine(m_StatusLineText);
-    UpdateShownSummary();
     UpdateControls();
 }
 
@@ -289,7 +282,7 @@ void TavrixCamera::changeEvent(QEvent* event)
 {
     // The translators are installed before the window holds its session
     // and its table.
-    if (event->type() == QEvent::LanguageChange && m_FileModel != nullptr)
+    if (event->type() == QEvent::LanguageChange && m_Files != nullptr)
         RetranslateForm();
     QMainWindow::changeEvent(event);
 }
@@ -311,7 +304,7 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
     if (m_CameraSettingDlg.IsOpen())
         m_CameraSettingDlg.close();
     m_WarnOnDisconnect = false;
-    m_Thumbnails->Cancel();
+    m_Files->Thumbnails().Cancel();
     WindowPlacement::Save(*this);
     event->accept();
 }
@@ -331,8 +324,8 @@ void TavrixCamera::on_pushButton_LocalSetup_clicked()
 {
     m_LocalSetting.exec();
     ApplyLanguageSetting();
-    if (m_LocalSetting.Thumbnail() != m_Thumbnails->IsEnabled()) {
-        m_Thumbnails->SetEnabled(m_LocalSetting.Thumbnail());
+    if (m_LocalSetting.Thumbnail() != m_Files->Thumbnails().IsEnabled()) {
+        m_Files->Thumbnails().SetEnabled(m_LocalSetting.Thumbnail());
         StartThumbnails();
     }
 }

@@ -26,13 +26,10 @@
 
 class CameraSession;
 class DownloadSummaryBar;
+class FileBrowser;
 class FilePlayer;
-class FileTable;
-class FileThumbnails;
-class FileTableFilter;
-class QAction;
-class QLabel;
 class JpgViewer;
+class QAction;
 class QStatusBar;
 
 namespace Ui {
@@ -148,13 +145,9 @@ private:
     void ListingFinished(bool stoppedAtLimit);
     void CardFormatted();
     void WireFileTable();
-    void SortByColumn(int column);
-    void UpdateShownSummary();
     void StartThumbnails();
 
     // Download, online play and delete.
-    // The files the selected rows show.
-    QList<CameraFile> SelectedFiles() const;
     // A double click or Enter on a row: online play of its file, when the
     // Online Player button could.
     void PlayActivatedRow(const QModelIndex& index);
@@ -164,11 +157,7 @@ private:
     void ShowDownloadProgress(const QString& name, int position, qint64 received, qint64 total,
                               qint64 resumedFrom);
     void PlayOnline(const CameraFile& file);
-    void SetFileState(const QString& name, FileRowState state);
-    // Online play and the picture viewer show a file without saving it: the
-    // row's status is put back as it was when the viewing ends.
-    void BeginViewing(const QString& name);
-    void EndViewing();
+
 
     About m_About;
     LoginDlg m_LoginDlg;
@@ -189,15 +178,8 @@ private:
     QStatusBar* m_StatusBar = nullptr;
     CameraClient* m_Client = nullptr;
     CameraSession* m_Session = nullptr;
-    FileTable* m_FileModel = nullptr;
-    // What the table shows of m_FileModel: selected rows are mapped back
-    // through it, and every cell is written into m_FileModel by its row.
-    FileTableFilter* m_FileView = nullptr;
-    FileThumbnails* m_Thumbnails = nullptr;
+    FileBrowser* m_Files = nullptr;
     QAction* m_DeleteAction = nullptr;
-    QLabel* m_ShownLabel = nullptr;
-    QString m_ViewedName;
-    FileRowState m_StateBeforeViewing = FileRowState::None;
     JpgViewer* m_JpgViewer = nullptr;
     LiveWindow::PlayerFactory m_MakePlayer;
     LiveWindow* m_LiveWindow = nullptr;

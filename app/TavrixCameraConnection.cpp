@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "app/FileBrowser.h"
 #include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
@@ -140,7 +141,7 @@ void TavrixCamera::Disconnected()
     m_WlanStatus = QT_TR_NOOP("Disonnected...");
     m_CameraStatus = QT_TR_NOOP("Unknown...");
     UpdateStatusLine(QString());
-    m_Thumbnails->Cancel();
+    m_Files->Thumbnails().Cancel();
     if (m_LiveWindow != nullptr)
         LiveWindowClosed();
     m_LoginDlg.close();

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "app/FileBrowser.h"
 #include "app/FilePlayer.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
@@ -84,7 +85,7 @@ void TavrixCamera::OnlinePlayerWindowClosed()
         player->deleteLater();
     }
     // Played, not saved: "Completed" is for files in the video folder.
-    EndViewing();
+    m_Files->EndViewing();
     m_Client->EndViewing();
     qCDebug(lcWindow) << "OnlinePlayerFinished------------------";
 }

@@ -7,8 +7,7 @@
 
 #include "app/DownloadSummaryBar.h"
 #include "app/FilePlayer.h"
-#include "app/FileTable.h"
-#include "app/FileTableFilter.h"
+#include "app/FileBrowser.h"
 #include "app/JpgViewer.h"
 #include "app/TavrixCamera.h"
 #include "files/CameraFileName.h"
@@ -25,17 +24,10 @@ void TavrixCamera::WireDownloads()
     connect(m_Client, &CameraClient::FilesRefused, this, [this](const QStringList& names) {
         ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(names.join(QLatin1Char('\n'))));
     });
-    connect(m_Client, &CameraClient::FileStateChanged, this, &TavrixCamera::SetFileState);
+    connect(m_Client, &CameraClient::FileStateChanged, m_Files, &FileBrowser::SetFileState);
     connect(m_Client, &CameraClient::FileProgress, this, &TavrixCamera::ShowDownloadProgress);
-    connect(m_Client, &CameraClient::FileQueued, this, [this](const QString& name, qint64 received, qint64 total) {
-        m_FileModel->SetCellText(m_FileModel->RowOf(name), FileTable::Progress,
-                                 FileTable::ProgressCellText(received, total));
-    });
-    connect(m_Client, &CameraClient::FileSkipped, this, [this](const QString& name) {
-        const int row = m_FileModel->RowOf(name);
-        m_FileModel->SetRowState(row, FileRowState::Completed);
-        m_FileModel->SetCellText(row, FileTable::Progress, FileTable::WholeCopyCellText());
-    });
+    connect(m_Client, &CameraClient::FileQueued, m_Files, &FileBrowser::SetProgress);
+    connect(m_Client, &CameraClient::FileSkipped, m_Files, &FileBrowser::ShowWholeCopy);
     connect(m_Client, &CameraClient::DownloadsStarted, this, [this](const QList<qint64>& sizes) {
         m_DownloadClock.start();
         m_DownloadProgress.Start(sizes, m_DownloadClock.elapsed());
@@ -45,7 +37,8 @@ void TavrixCamera::WireDownloads()
     // already shows it.
     connect(m_Client, &CameraClient::DownloadProblem, this, &TavrixCamera::ShowDownloadProblem);
     connect(m_Client, &CameraClient::VideoViewed, this, &TavrixCamera::PlayOnline);
-    connect(m_Client, &CameraClient::PictureViewed, this, [this](const CameraFile& file) { BeginViewing(file.name); });
+    connect(m_Client, &CameraClient::PictureViewed, this,
+            [this](const CameraFile& file) { m_Files->BeginViewing(file.name); });
     connect(m_Client, &CameraClient::PictureReady, m_JpgViewer, &JpgViewer::ShowPicture);
     connect(m_Client, &CameraClient::PictureFetchEnded, this, [this] {
         // A picture that could not be fetched never opens the viewer, whose
@@ -55,36 +48,18 @@ void TavrixCamera::WireDownloads()
     });
 }
 
-QList<CameraFile> TavrixCamera::SelectedFiles() const
-{
-    QList<CameraFile> files;
-    for (const QModelIndex& index : ui->tableView->selectionModel()->selectedRows(FileTable::Status)) {
-        // Rows of the table underneath: the view's rows move with its order.
-        if (const CameraFile* file = m_FileModel->File(m_FileView->mapToSource(index).row()))
-            files << *file;
-    }
-    return files;
-}
-
-void TavrixCamera::SetFileState(const QString& name, FileRowState state)
-{
-    const int row = m_FileModel->RowOf(name);
-    if (row >= 0)
-        m_FileModel->SetRowState(row, state);
-}
-
 void TavrixCamera::on_pushButton_DownloadFile_clicked()
 {
     if (m_Client->Downloads().IsRunning())
         m_Client->StopDownloads();
     else
-        m_Client->Download(SelectedFiles(), m_LocalSetting.VideoPath());
+        m_Client->Download(m_Files->SelectedFiles(), m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::on_actionDownloadNew_triggered()
 {
     if (ui->actionDownloadNew->isEnabled())
-        m_Client->DownloadNew(m_FileModel->RowFiles(), m_LocalSetting.VideoPath());
+        m_Client->DownloadNew(m_Files->RowFiles(), m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::ShowQueueSummary(int saved, int failed, int skipped)
@@ -96,7 +71,7 @@ void TavrixCamera::ShowQueueSummary(int saved, int failed, int skipped)
 
 void TavrixCamera::on_pushButton_OnlinePlayer_clicked()
 {
-    m_Client->View(SelectedFiles(), m_LocalSetting.VideoPath());
+    m_Client->View(m_Files->SelectedFiles(), m_LocalSetting.VideoPath());
 }
 
 void TavrixCamera::PlayActivatedRow(const QModelIndex& index)
@@ -105,7 +80,7 @@ void TavrixCamera::PlayActivatedRow(const QModelIndex& index)
     // live view, a player already open) holds this too.
     if (!DeriveControls(State()).onlinePlay || !index.isValid())
         return;
-    if (const CameraFile* file = m_FileModel->File(m_FileView->mapToSource(index).row()))
+    if (const CameraFile* file = m_Files->FileAt(index))
         m_Client->View({*file}, m_LocalSetting.VideoPath());
 }
 
@@ -116,14 +91,13 @@ void TavrixCamera::on_pushButton_DeleteFile_clicked()
 
 void TavrixCamera::DeleteSelectedFiles()
 {
-    m_Client->Delete(SelectedFiles());
+    m_Client->Delete(m_Files->SelectedFiles());
 }
 
 void TavrixCamera::ShowDownloadProgress(const QString& name, int position, qint64 received, qint64 total,
                                         qint64 resumedFrom)
 {
-    m_FileModel->SetCellText(m_FileModel->RowOf(name), FileTable::Progress,
-                             FileTable::ProgressCellText(received, total));
+    m_Files->SetProgress(name, received, total);
     if (!m_DownloadClock.isValid())
         return;
     const QString status = m_DownloadProgress.Update(position, received, total, m_DownloadClock.elapsed(), resumedFrom);
@@ -163,7 +137,7 @@ void TavrixCamera::on_actionOpenDownloadFolder_triggered()
 
 void TavrixCamera::PlayOnline(const CameraFile& file)
 {
-    BeginViewing(file.name);
+    m_Files->BeginViewing(file.name);
     qCDebug(lcWindow) << "Online play:" << file.name << "code" << OnlinePlayCode(file.name);
     FilePlayer* player = OpenPlayerWindow(m_OnlinePlayer, &TavrixCamera::OnlinePlayerWindowClosed,
                                           &TavrixCamera::OnlinePlayerFinished, &TavrixCamera::OnlinePlayerError);
@@ -177,24 +151,11 @@ void TavrixCamera::PlayOnline(const CameraFile& file)
     }
     player->SetDriveCandidates(recordings);
     player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), PlaybackController::Origin::Camera);
-    SetFileState(file.name, FileRowState::Playing);
+    m_Files->SetFileState(file.name, FileRowState::Playing);
 }
 
 void TavrixCamera::JpgViewerWindowClosed()
 {
-    EndViewing();
+    m_Files->EndViewing();
     m_Client->EndViewing();
-}
-
-void TavrixCamera::BeginViewing(const QString& name)
-{
-    m_ViewedName = name;
-    m_StateBeforeViewing = m_FileModel->RowState(m_FileModel->RowOf(name));
-}
-
-void TavrixCamera::EndViewing()
-{
-    if (!m_ViewedName.isEmpty())
-        SetFileState(m_ViewedName, m_StateBeforeViewing);
-    m_ViewedName.clear();
 }
