@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/TranslationCatalogue.h"
+#include "dialogs/LocalSetting.h"
 
 InterfaceLanguage::Loaded InterfaceLanguage::Load()
 {
@@ -37,4 +38,18 @@ void InterfaceLanguage::RemoveAll()
 {
     for (QTranslator* translator : {&m_English, &m_Japanese, &m_QtJapanese, &m_Empty})
         QCoreApplication::removeTranslator(translator);
+}
+
+void InterfaceLanguage::UseSetting(int language)
+{
+    switch (language) {
+    case LocalSetting::LAN_ENGLISH:
+        UseEnglish();
+        break;
+    case LocalSetting::LAN_JAPANESE:
+        UseJapanese();
+        break;
+    default:
+        break;
+    }
 }

@@ -27,6 +27,8 @@ public:
     void UseJapanese();
     // No catalogue: the texts as the sources write them.
     void UseNone();
+    // The language Setting.txt names; any other number changes nothing.
+    void UseSetting(int language);
 
 private:
     void RemoveAll();

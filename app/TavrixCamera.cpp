@@ -9,7 +9,8 @@
 #include <QTextCodec>
 
 #include "app/DownloadSummaryBar.h"
-#include "app/FilePlayer.h"
+#include "app/LiveView.h"
+#include "app/PlayerWindows.h"
 #include "app/FileBrowser.h"
 #include "app/FileThumbnails.h"
 #include "app/JpgViewer.h"
@@ -56,11 +57,17 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
 
     m_Client = new CameraClient(endpoint, timings, this);
     m_Session = &m_Client->Session();
+    m_CameraSettingDlg = new CameraSettingDlg(m_Client->CardFormat(), m_Client->Firmware());
+    m_Players = new PlayerWindows(m_MakePlayer, this, this);
+    m_Live = new LiveView(m_MakePlayer, *m_Session, this);
+    connect(m_Live, &LiveView::Closed, this, &TavrixCamera::LiveWindowClosed);
+    connect(m_Players, &PlayerWindows::FilePlayerOpenChanged, this, &TavrixCamera::UpdateControls);
+    connect(m_Players, &PlayerWindows::OnlinePlayerClosed, this, [this] {
+        // Played, not saved: "Completed" is for files in the video folder.
+        m_Files->EndViewing();
+        m_Client->EndViewing();
+    });
     InitWindow();
-    WireLink();
-    WireSettings();
-    WireListing();
-    WireDownloads();
 
     auto* shownLabel = new QLabel(this);
     shownLabel->setObjectName(QStringLiteral("label_ShownFiles"));
@@ -70,6 +77,10 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
     ui->tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->tableView->addAction(ui->actionDownloadNew);
     ui->tableView->addAction(ui->actionOpenDownloadFolder);
+    WireLink();
+    WireSettings();
+    WireListing();
+    WireDownloads();
     WireFileTable();
 
     setWindowTitle(QLatin1String(kApplicationName));
@@ -78,9 +89,9 @@ TavrixCamera::TavrixCamera(const CameraEndpoint& endpoint, const SessionTimings&
 void TavrixCamera::InitWindow()
 {
     ui->menuBar->hide();
-    connect(&m_CameraSettingDlg, &CameraSettingDlg::WindowClose, this, &TavrixCamera::CameraSetupDialogClosed);
-    connect(&m_CameraSettingDlg, &CameraSettingDlg::QuitRequested, this, &TavrixCamera::QuitRequested);
-    connect(&m_CameraSettingDlg, &CameraSettingDlg::CardFormatted, this, &TavrixCamera::CardFormatted);
+    connect(m_CameraSettingDlg, &CameraSettingDlg::WindowClose, this, &TavrixCamera::CameraSetupDialogClosed);
+    connect(m_CameraSettingDlg, &CameraSettingDlg::QuitRequested, this, &TavrixCamera::QuitRequested);
+    connect(m_CameraSettingDlg, &CameraSettingDlg::CardFormatted, this, &TavrixCamera::CardFormatted);
     // A hidden menu bar takes its actions' shortcuts with it; held by the
     // window itself, Ctrl+O, Ctrl+I and Ctrl+L still work.
     addActions({ui->actionFilePlayer, ui->actionOpenDownloadFolder, ui->actionDownloadNew, ui->actionCamera_Setting, ui->actionLive_video,
@@ -95,6 +106,8 @@ void TavrixCamera::InitWindow()
     ApplyLanguageSetting();
     ui->lineEdit_Message->setText(CardOperations::ListingRequest());
     m_StatusBar = statusBar();
+    m_StatusLine = std::make_unique<CameraStatusLine>(m_StatusBar);
+    m_Posted = new PostedMessages(this);
     // Where the files of a finished queue went, one click away, on a line
     // of its own under the filter: the status line has no room for it at
     // the window's first width.
@@ -107,9 +120,9 @@ void TavrixCamera::InitWindow()
     ui->label_Message->hide();
     UpdateControls();
 
-    m_WlanStatus = QT_TR_NOOP("Disonnected...");
-    m_CameraStatus = QT_TR_NOOP("Unknown...");
-    UpdateStatusLine(QString());
+    m_StatusLine->SetLinkField(QT_TR_NOOP("Disonnected..."));
+    m_StatusLine->SetCameraField(QT_TR_NOOP("Unknown..."));
+    m_StatusLine->Show(QString());
 
     m_JpgViewer = new JpgViewer();
     connect(m_JpgViewer, &JpgViewer::WindowClose, this, &TavrixCamera::JpgViewerWindowClosed);
@@ -121,13 +134,13 @@ void TavrixCamera::InitWindow()
 
 TavrixCamera::~TavrixCamera()
 {
-    if (m_Session->IsConnected() && m_LiveWindow != nullptr) {
+    if (m_Session->IsConnected() && m_Live->IsOpen()) {
         ui->actionLive_video->setChecked(false);
         on_actionLive_video_triggered();
     }
-    delete m_LiveWindow;
-    delete m_FilePlayer;
-    delete m_OnlinePlayer;
+    delete m_Live;
+    delete m_Players;
+    delete m_CameraSettingDlg;
     // The client goes first so that nothing it reports in its last moments
     // reaches a half-destroyed window.
     delete m_Client;
@@ -141,7 +154,7 @@ TavrixCamera::~TavrixCamera()
 MainWindowState TavrixCamera::State() const
 {
     MainWindowState state = m_Client->WindowState();
-    state.playerOpen = m_FilePlayer != nullptr;
+    state.playerOpen = m_Players->FilePlayerOpen();
     return state;
 }
 
@@ -170,8 +183,8 @@ void TavrixCamera::UpdateControls()
     if (m_Files != nullptr) {
         const CameraClient::Activity activity = m_Client->CurrentActivity();
         m_Files->Thumbnails().SetHeld(activity == CameraClient::Activity::Busy ||
-                              activity == CameraClient::Activity::Downloading || m_LiveWindow != nullptr ||
-                              m_OnlinePlayer != nullptr);
+                              activity == CameraClient::Activity::Downloading || m_Live->IsOpen() ||
+                              m_Players->OnlinePlayerOpen());
     }
     ui->tableView->setSelectionMode(controls.rowsSelectable ? QAbstractItemView::ExtendedSelection
                                                             : QAbstractItemView::NoSelection);
@@ -194,51 +207,12 @@ void TavrixCamera::UpdateControls()
 void TavrixCamera::ClearLastOutcome()
 {
     m_DownloadSummary->hide();
-    UpdateStatusLine(QString());
-}
-
-void TavrixCamera::UpdateStatusLine(const QString& text)
-{
-    m_StatusLineText = text;
-    const QString separator = QStringLiteral("  |  ");
-    m_StatusBar->showMessage(tr("WLAN :") + QLatin1Char(' ') + tr(m_WlanStatus) + separator + tr("Camera :") +
-                             QLatin1Char(' ') + tr(m_CameraStatus) + separator + text);
-}
-
-QMessageBox::StandardButton TavrixCamera::ShowMessage(QWidget* parent, const QString& text,
-                                                      QMessageBox::StandardButtons buttons)
-{
-    return ShowMessageBox(parent, text, buttons);
-}
-
-void TavrixCamera::PostMessage(const QString& text)
-{
-    if (m_PostedTexts.contains(text))
-        return;
-    m_PostedTexts.append(text);
-    if (m_PostedTexts.size() > 1)
-        return;
-    QTimer::singleShot(0, this, [this] {
-        // Texts posted while a box is open are shown after it, not on top.
-        while (!m_PostedTexts.isEmpty()) {
-            ShowMessage(this, m_PostedTexts.first());
-            m_PostedTexts.removeFirst();
-        }
-    });
+    m_StatusLine->Show(QString());
 }
 
 void TavrixCamera::ApplyLanguageSetting()
 {
-    switch (m_LocalSetting.Language()) {
-    case LocalSetting::LAN_ENGLISH:
-        m_Language.UseEnglish();
-        break;
-    case LocalSetting::LAN_JAPANESE:
-        m_Language.UseJapanese();
-        break;
-    default:
-        break;
-    }
+    m_Language.UseSetting(m_LocalSetting.Language());
 }
 
 void TavrixCamera::on_actionChinese_triggered()
@@ -265,7 +239,7 @@ void TavrixCamera::RetranslateForm()
     if (m_DeleteAction != nullptr)
         m_DeleteAction->setText(tr("Delete File"));
     m_Files->Retranslate();
-    UpdateStatusLine(m_StatusLineText);
+    m_StatusLine->Reword();
     UpdateControls();
 }
 
@@ -293,16 +267,13 @@ void TavrixCamera::closeEvent(QCloseEvent* event)
     // running after its main window is gone.
     if (m_JpgViewer->isVisible())
         m_JpgViewer->close();
-    if (m_LiveWindow != nullptr)
-        m_LiveWindow->close();
-    for (FilePlayer* player : {m_FilePlayer, m_OnlinePlayer}) {
-        if (player != nullptr)
-            player->close();
-    }
+    if (m_Live->IsOpen())
+        m_Live->Close();
+    m_Players->CloseAll();
     m_LoginDlg.close();
     m_About.close();
-    if (m_CameraSettingDlg.IsOpen())
-        m_CameraSettingDlg.close();
+    if (m_CameraSettingDlg->IsOpen())
+        m_CameraSettingDlg->close();
     m_WarnOnDisconnect = false;
     m_Files->Thumbnails().Cancel();
     WindowPlacement::Save(*this);
@@ -337,5 +308,15 @@ void TavrixCamera::on_actionLocal_Setting_triggered()
 
 void TavrixCamera::ShowNotConnected()
 {
-    ShowMessage(this, tr("Connect lost, please connect to device.\n"), QMessageBox::Ok | QMessageBox::Cancel);
+    ShowMessageBox(this, tr("Connect lost, please connect to device.\n"), QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+void TavrixCamera::on_pushButton_FilePlayer_clicked()
+{
+    DoFilePlayer();
+}
+
+void TavrixCamera::DoFilePlayer()
+{
+    m_Players->OpenLocalFile(m_LocalSetting.VideoPath());
 }

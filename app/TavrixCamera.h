@@ -7,13 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <QElapsedTimer>
+#include <memory>
 
 #include "app/About.h"
 #include "app/InterfaceLanguage.h"
 #include "app/LiveWindow.h"
+#include "app/PostedMessages.h"
+#include "app/CameraStatusLine.h"
 #include "client/CameraClient.h"
-#include "client/DownloadProgress.h"
 #include "client/MainWindowControls.h"
 #include "device/ReturnCode.h"
 #include "dialogs/CameraSettingDlg.h"
@@ -27,7 +28,8 @@
 class CameraSession;
 class DownloadSummaryBar;
 class FileBrowser;
-class FilePlayer;
+class LiveView;
+class PlayerWindows;
 class JpgViewer;
 class QAction;
 class QStatusBar;
@@ -48,14 +50,7 @@ public:
                           LiveWindow::PlayerFactory makePlayer = LiveWindow::PlayerFactory(), QWidget* parent = nullptr);
     ~TavrixCamera() override;
 
-    void UpdateStatusLine(const QString& text);
     void ApplyLanguageSetting();
-    QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
-    // For outcomes reported from inside a network callback: the box opens
-    // once control is back in the event loop. Boxes posted so open one at a
-    // time, and a text already waiting is not added again.
-    void PostMessage(const QString& text);
 
     void ConnectToCamera();
     void DisconnectFromCamera();
@@ -95,12 +90,6 @@ private Q_SLOTS:
     void on_actionLive_video_triggered();
     void LiveWindowClosed();
     void DoFilePlayer();
-    void FilePlayerWindowClosed();
-    void FilePlayerFinished();
-    void FilePlayerError();
-    void OnlinePlayerWindowClosed();
-    void OnlinePlayerFinished();
-    void OnlinePlayerError();
     void on_pushButton_FilePlayer_clicked();
 
 private:
@@ -109,7 +98,6 @@ private:
     void WireSettings();
     void WireListing();
     void WireDownloads();
-    void AnswerQuestion(const ClientQuestion& question);
     void RetranslateForm();
     MainWindowState State() const;
     // Brings every button and action in line with State(); called after
@@ -133,14 +121,6 @@ private:
     void ReportSettingsReadBack();
     void FirmwareVerdict(bool accepted);
 
-    // Live view.
-    LiveWindow* OpenLiveWindow();
-
-    // Players.
-    FilePlayer* OpenPlayerWindow(FilePlayer*& role, void (TavrixCamera::*closed)(),
-                                 void (TavrixCamera::*finished)(), void (TavrixCamera::*error)());
-    void ReportBadPlay(FilePlayer* player, bool online);
-
     // File list.
     void ListingFinished(bool stoppedAtLimit);
     void CardFormatted();
@@ -153,27 +133,18 @@ private:
     void PlayActivatedRow(const QModelIndex& index);
     // After a queue: what was saved, failed and skipped, and where.
     void ShowQueueSummary(int saved, int failed, int skipped);
-    void ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail);
-    void ShowDownloadProgress(const QString& name, int position, qint64 received, qint64 total,
-                              qint64 resumedFrom);
     void PlayOnline(const CameraFile& file);
-
 
     About m_About;
     LoginDlg m_LoginDlg;
     LocalSetting m_LocalSetting;
-    CameraSettingDlg m_CameraSettingDlg;
+    CameraSettingDlg* m_CameraSettingDlg = nullptr;
     Ui::TavrixCamera* ui;
     QString m_BuildDate;
     int m_CameraMode = 0;
     bool m_WarnOnDisconnect = false;
-    // The status line's connection and recording fields, as source texts
-    // worded whenever the line is shown, and its own text after them, which
-    // stays through the recording poll and a change of language until it is
-    // replaced.
-    const char* m_WlanStatus = nullptr;
-    const char* m_CameraStatus = nullptr;
-    QString m_StatusLineText;
+    std::unique_ptr<CameraStatusLine> m_StatusLine;
+    PostedMessages* m_Posted = nullptr;
     InterfaceLanguage m_Language;
     QStatusBar* m_StatusBar = nullptr;
     CameraClient* m_Client = nullptr;
@@ -182,15 +153,7 @@ private:
     QAction* m_DeleteAction = nullptr;
     JpgViewer* m_JpgViewer = nullptr;
     LiveWindow::PlayerFactory m_MakePlayer;
-    LiveWindow* m_LiveWindow = nullptr;
-    FilePlayer* m_FilePlayer = nullptr;
-    FilePlayer* m_OnlinePlayer = nullptr;
-    bool m_GpsOn = false;
+    LiveView* m_Live = nullptr;
+    PlayerWindows* m_Players = nullptr;
     DownloadSummaryBar* m_DownloadSummary = nullptr;
-    // The running queue's account in the status line; the clock is valid
-    // only while a queue runs.
-    DownloadProgress m_DownloadProgress;
-    QElapsedTimer m_DownloadClock;
-    // What PostMessage has still to show; the first is the box shown now.
-    QStringList m_PostedTexts;
 };

@@ -4,13 +4,15 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "app/ClientWording.h"
 #include "app/FileBrowser.h"
+#include "app/LiveView.h"
 #include "app/FileThumbnails.h"
 #include "app/TavrixCamera.h"
 #include "link/CameraSession.h"
 #include "link/SecretMask.h"
-#include "widgets/MessageBox.h"
 #include "ui_TavrixCamera.h"
+#include "widgets/MessageBox.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 
@@ -31,10 +33,11 @@ void TavrixCamera::WireLink()
     connect(m_Client, &CameraClient::LinkChanged, this, &TavrixCamera::UpdateControls);
     connect(m_Client, &CameraClient::ActivityChanged, this, &TavrixCamera::UpdateControls);
     connect(m_Client, &CameraClient::Starting, this, &TavrixCamera::ClearLastOutcome);
-    connect(m_Client, &CameraClient::Asked, this, &TavrixCamera::AnswerQuestion);
+    connect(m_Client, &CameraClient::Asked, this,
+            [this](const ClientQuestion& question) { m_Client->Answer(ClientWording::Ask(this, question)); });
     connect(m_Client, &CameraClient::NotConnected, this, &TavrixCamera::ShowNotConnected);
     connect(m_Client, &CameraClient::NotIdentified, this, [this] {
-        ShowMessage(this, tr("The camera has not identified itself yet. Please wait a moment and try again."));
+        ShowMessageBox(this, tr("The camera has not identified itself yet. Please wait a moment and try again."));
     });
     // Windows and questions come after the reply that raised them has been
     // handled, never from inside it.
@@ -48,54 +51,13 @@ void TavrixCamera::WireLink()
 void TavrixCamera::WireSettings()
 {
     connect(m_Client, &CameraClient::SettingsReady, this, [this] {
-        m_CameraSettingDlg.SetHVariant(m_Session->IsHVariant());
-        m_CameraSettingDlg.OpenSettings(m_Session, m_Session->Settings(), m_Session->Endpoint().host,
+        m_CameraSettingDlg->SetHVariant(m_Session->IsHVariant());
+        m_CameraSettingDlg->OpenSettings(m_Session, m_Session->Settings(), m_Session->Endpoint().host,
                                         m_Session->Endpoint().uploadPort);
     });
     connect(m_Client, &CameraClient::SettingsReadBack, this, &TavrixCamera::ReportSettingsReadBack);
-    // The camera's identity is checked: changing it may be offered.
-    // A format and an upload outlive the dialog that started them: they
-    // take their answers from the session in any state.
-    m_CameraSettingDlg.CardFormat().WatchReplies(*m_Session);
-    m_CameraSettingDlg.Firmware().WatchVerdict(*m_Session);
-    connect(&m_CameraSettingDlg.Firmware(), &FirmwareUpload::Judged, this, &TavrixCamera::FirmwareVerdict,
+    connect(&m_Client->Firmware(), &FirmwareUpload::Judged, this, &TavrixCamera::FirmwareVerdict,
             Qt::QueuedConnection);
-}
-
-void TavrixCamera::AnswerQuestion(const ClientQuestion& question)
-{
-    // At most ten names: a user who picked a hundred rows reads the start.
-    const int shown = 10;
-    QStringList names = question.names.mid(0, shown);
-    if (question.names.size() > shown)
-        names << QStringLiteral("...");
-    switch (question.kind) {
-    case ClientQuestion::Kind::DownloadAgain:
-        m_Client->Answer(
-            ShowMessage(this,
-                        tr("These files are already in the video folder with the size the camera lists:\n%1\n\n"
-                           "Download them again?")
-                            .arg(names.join(QLatin1Char('\n'))),
-                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes);
-        break;
-    case ClientQuestion::Kind::Delete: {
-        const QString text = tr("Are you sure you want to delete the selected file(s)?");
-        // A protected recording is one the driver chose to keep: the question
-        // names it, and Enter or Escape keeps it.
-        const QMessageBox::StandardButton answer =
-            question.names.isEmpty()
-                ? ShowMessage(this, text, QMessageBox::Ok | QMessageBox::Cancel)
-                : AskMessageBox(this, text,
-                                tr("The selection holds %n protected recording(s):", nullptr, question.names.size()) +
-                                    QLatin1Char('\n') + names.join(QLatin1Char('\n')));
-        m_Client->Answer(answer == QMessageBox::Ok);
-        break;
-    }
-    case ClientQuestion::Kind::LogIn:
-        m_Client->Answer(ShowMessage(this, tr("Please log in before changing the camera.\nLog in now?"),
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok);
-        break;
-    }
 }
 
 void TavrixCamera::on_pushButton_Connect_clicked()
@@ -105,8 +67,8 @@ void TavrixCamera::on_pushButton_Connect_clicked()
         return;
     }
     ConnectToCamera();
-    m_WlanStatus = QT_TR_NOOP("Connecting...");
-    UpdateStatusLine(QString());
+    m_StatusLine->SetLinkField(QT_TR_NOOP("Connecting..."));
+    m_StatusLine->Show(QString());
     m_WarnOnDisconnect = true;
 }
 
@@ -124,41 +86,41 @@ void TavrixCamera::DisconnectFromCamera()
 
 void TavrixCamera::ConnectTimedOut()
 {
-    m_WlanStatus = QT_TR_NOOP("Connect timeout...");
-    UpdateStatusLine(QString());
+    m_StatusLine->SetLinkField(QT_TR_NOOP("Connect timeout..."));
+    m_StatusLine->Show(QString());
 }
 
 void TavrixCamera::Connected()
 {
     m_CameraMode = 1;
-    m_WlanStatus = QT_TR_NOOP("Connected...");
-    UpdateStatusLine(QString());
-    m_CameraSettingDlg.SetListedFileCount(-1);
+    m_StatusLine->SetLinkField(QT_TR_NOOP("Connected..."));
+    m_StatusLine->Show(QString());
+    m_CameraSettingDlg->SetListedFileCount(-1);
 }
 
 void TavrixCamera::Disconnected()
 {
-    m_WlanStatus = QT_TR_NOOP("Disonnected...");
-    m_CameraStatus = QT_TR_NOOP("Unknown...");
-    UpdateStatusLine(QString());
+    m_StatusLine->SetLinkField(QT_TR_NOOP("Disonnected..."));
+    m_StatusLine->SetCameraField(QT_TR_NOOP("Unknown..."));
+    m_StatusLine->Show(QString());
     m_Files->Thumbnails().Cancel();
-    if (m_LiveWindow != nullptr)
-        LiveWindowClosed();
+    if (m_Live->IsOpen())
+        m_Live->Close();
     m_LoginDlg.close();
-    if (m_CameraSettingDlg.IsOpen())
-        m_CameraSettingDlg.close();
+    if (m_CameraSettingDlg->IsOpen())
+        m_CameraSettingDlg->close();
     UpdateControls();
     // From inside the socket's own signal: the box waits for the event loop.
     if (m_WarnOnDisconnect)
-        PostMessage(tr("Connection getting lost !!!"));
+        m_Posted->Post(tr("Connection getting lost !!!"));
 }
 
 void TavrixCamera::RecordingStatusChanged(bool isRecording, int recType)
 {
-    m_CameraStatus = isRecording ? QT_TR_NOOP("Recording...") : QT_TR_NOOP("Idle...");
+    m_StatusLine->SetCameraField(isRecording ? QT_TR_NOOP("Recording...") : QT_TR_NOOP("Idle..."));
     // Every second: only the recording field changes, whatever the line
     // says after it (a download's progress, a note) stays.
-    UpdateStatusLine(m_StatusLineText);
+    m_StatusLine->Reword();
     Q_EMIT recordingStatusChanged(isRecording, recType);
 }
 
@@ -167,14 +129,14 @@ void TavrixCamera::DeviceRejected()
     // As the user's own disconnect: the closing link raises no message of
     // its own. The message waits until the reply has been handled.
     DisconnectFromCamera();
-    QTimer::singleShot(0, this, [this] { ShowMessage(this, tr("The Device is not matched!")); });
+    QTimer::singleShot(0, this, [this] { ShowMessageBox(this, tr("The Device is not matched!")); });
 }
 
 void TavrixCamera::OperationTimedOut()
 {
     // The client has let go of the camera already.
-    UpdateStatusLine(QString());
-    ShowMessage(this, tr("The camera did not answer. The operation was stopped; please try again."));
+    m_StatusLine->Show(QString());
+    ShowMessageBox(this, tr("The camera did not answer. The operation was stopped; please try again."));
 }
 
 void TavrixCamera::on_pushButton_Send_clicked()
@@ -196,38 +158,35 @@ void TavrixCamera::on_pushButton_CameraSetup_clicked()
 
 void TavrixCamera::ReportSettingsReadBack()
 {
-    const QString notTaken = m_CameraSettingDlg.NotTakenReport(m_Session->Settings());
+    const QString notTaken = m_CameraSettingDlg->NotTakenReport(m_Session->Settings());
     if (!notTaken.isEmpty()) {
-        ShowMessage(this, notTaken);
+        ShowMessageBox(this, notTaken);
         return;
     }
-    UpdateStatusLine(tr("The camera took the new settings."));
+    m_StatusLine->Show(tr("The camera took the new settings."));
 }
 
 void TavrixCamera::FirmwareVerdict(bool accepted)
 {
     // The session has told the camera to apply an accepted image already.
-    m_CameraSettingDlg.FirmwareVerdictReceived();
-    ShowMessage(nullptr, accepted ? tr("Firmware Update successed, Please re-connect to DVR while booted...")
+    m_CameraSettingDlg->FirmwareVerdictReceived();
+    ShowMessageBox(nullptr, accepted ? tr("Firmware Update successed, Please re-connect to DVR while booted...")
                                   : tr("Firmware Update Failed..."));
 }
 
 void TavrixCamera::CameraSetupDialogClosed(SettingsOutcomes outcome)
 {
     if (outcome == SettingsOutcomes(SettingsOutcome::Accepted)) {
-        m_Client->FinishSettings(m_CameraSettingDlg.SentChanges(), kButtonsBackMs);
+        m_Client->FinishSettings(m_CameraSettingDlg->SentChanges(), kButtonsBackMs);
     } else if (outcome.testFlag(SettingsOutcome::NetworkChanged)) {
-        ShowMessage(this, tr("Network setting is changed, please re-run this App!"));
+        ShowMessageBox(this, tr("Network setting is changed, please re-run this App!"));
         m_WarnOnDisconnect = true;
         Q_EMIT QuitRequested();
     } else if (outcome.testFlag(SettingsOutcome::ResolutionChanged)) {
-        if (m_LiveWindow != nullptr) {
-            qCDebug(lcWindow) << "Resolution changed, restarting Live View stream...";
-            m_LiveWindow->RestartStream();
-        }
-        ShowMessage(this, tr("Resolution setting is changed, Live View will restart."));
+        m_Live->RestartStream();
+        ShowMessageBox(this, tr("Resolution setting is changed, Live View will restart."));
         // The link may have gone while the message was up.
-        m_Client->FinishSettings(m_CameraSettingDlg.SentChanges(), 0);
+        m_Client->FinishSettings(m_CameraSettingDlg->SentChanges(), 0);
     } else {
         m_WarnOnDisconnect = false;
     }

@@ -9,6 +9,7 @@
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "ui_TavrixCamera.h"
+#include "widgets/MessageBox.h"
 
 void TavrixCamera::WireListing()
 {
@@ -16,24 +17,24 @@ void TavrixCamera::WireListing()
     // may not happen inside the reply handler that raised them.
     const auto queued = Qt::QueuedConnection;
     CardOperations& cards = m_Client->Cards();
-    connect(m_Client, &CameraClient::SdError, this, [this] { ShowMessage(this, tr("SD Error !!!\n")); });
+    connect(m_Client, &CameraClient::SdError, this, [this] { ShowMessageBox(this, tr("SD Error !!!\n")); });
     connect(
         &cards, &CardOperations::ListingProgress, this,
         [this](const QString& name, int count) {
-            UpdateStatusLine(tr("Find : ") + QStringLiteral("%1 (%2)").arg(name).arg(count));
+            m_StatusLine->Show(tr("Find : ") + QStringLiteral("%1 (%2)").arg(name).arg(count));
         },
         queued);
     connect(m_Client, &CameraClient::ListingFinished, this, &TavrixCamera::ListingFinished);
     connect(
         &cards, &CardOperations::DeleteProgress, this,
         [this](const QString& name, int counter, int total) {
-            UpdateStatusLine(tr("Delete : ") + QStringLiteral("%1 (%2/%3)").arg(name).arg(counter).arg(total));
+            m_StatusLine->Show(tr("Delete : ") + QStringLiteral("%1 (%2/%3)").arg(name).arg(counter).arg(total));
         },
         queued);
     connect(m_Client, &CameraClient::DeleteFinished, this, [this](const QStringList& names) {
         m_Files->RemoveFiles(names);
-        m_CameraSettingDlg.SetListedFileCount(m_Files->RowCount());
-        UpdateStatusLine(QString());
+        m_CameraSettingDlg->SetListedFileCount(m_Files->RowCount());
+        m_StatusLine->Show(QString());
     });
 }
 
@@ -47,13 +48,13 @@ void TavrixCamera::on_pushButton_FileList_clicked()
 
 void TavrixCamera::ListingFinished(bool stoppedAtLimit)
 {
-    UpdateStatusLine(tr("File listing ..."));
+    m_StatusLine->Show(tr("File listing ..."));
     m_Files->Fill(m_Client->Cards().Files(), m_LocalSetting.VideoPath());
-    m_CameraSettingDlg.SetListedFileCount(m_Files->RowCount());
+    m_CameraSettingDlg->SetListedFileCount(m_Files->RowCount());
     StartThumbnails();
-    UpdateStatusLine(QString());
+    m_StatusLine->Show(QString());
     if (stoppedAtLimit)
-        ShowMessage(this, tr("The camera listed more than %1 files; the listing was stopped there.")
+        ShowMessageBox(this, tr("The camera listed more than %1 files; the listing was stopped there.")
                               .arg(CardOperations::DefaultListingLimit));
 }
 
@@ -76,7 +77,7 @@ void TavrixCamera::CardFormatted()
     m_Client->CardFormatted();
     m_Files->Thumbnails().Cancel();
     m_Files->Fill({}, m_LocalSetting.VideoPath());
-    m_CameraSettingDlg.SetListedFileCount(0);
+    m_CameraSettingDlg->SetListedFileCount(0);
 }
 
 void TavrixCamera::StartThumbnails()

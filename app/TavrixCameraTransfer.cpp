@@ -6,7 +6,8 @@
 #include <QLoggingCategory>
 
 #include "app/DownloadSummaryBar.h"
-#include "app/FilePlayer.h"
+#include "app/PlayerWindows.h"
+#include "app/ClientWording.h"
 #include "app/FileBrowser.h"
 #include "app/JpgViewer.h"
 #include "app/TavrixCamera.h"
@@ -15,27 +16,35 @@
 #include "link/CameraSession.h"
 #include "protocol/CameraUrls.h"
 #include "ui_TavrixCamera.h"
+#include "widgets/MessageBox.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 
 void TavrixCamera::WireDownloads()
 {
-    connect(m_Client, &CameraClient::NothingChosen, this, [this] { ShowMessage(this, tr("Please re-selecet.")); });
+    connect(m_Client, &CameraClient::NothingChosen, this, [this] { ShowMessageBox(this, tr("Please re-selecet.")); });
     connect(m_Client, &CameraClient::FilesRefused, this, [this](const QStringList& names) {
-        ShowMessage(this, tr("These files cannot be used and were left out:\n%1").arg(names.join(QLatin1Char('\n'))));
+        ShowMessageBox(this,
+                       tr("These files cannot be used and were left out:\n%1").arg(names.join(QLatin1Char('\n'))));
     });
     connect(m_Client, &CameraClient::FileStateChanged, m_Files, &FileBrowser::SetFileState);
-    connect(m_Client, &CameraClient::FileProgress, this, &TavrixCamera::ShowDownloadProgress);
+    connect(m_Client, &CameraClient::FileProgress, m_Files, &FileBrowser::SetProgress);
+    connect(m_Client, &CameraClient::QueueProgress, this, [this](const QString& text) {
+        if (text != m_StatusLine->Text())
+            m_StatusLine->Show(text);
+    });
     connect(m_Client, &CameraClient::FileQueued, m_Files, &FileBrowser::SetProgress);
     connect(m_Client, &CameraClient::FileSkipped, m_Files, &FileBrowser::ShowWholeCopy);
-    connect(m_Client, &CameraClient::DownloadsStarted, this, [this](const QList<qint64>& sizes) {
-        m_DownloadClock.start();
-        m_DownloadProgress.Start(sizes, m_DownloadClock.elapsed());
-    });
     connect(m_Client, &CameraClient::DownloadsFinished, this, &TavrixCamera::ShowQueueSummary);
     // The queue goes on while a problem is told; the row it concerns
     // already shows it.
-    connect(m_Client, &CameraClient::DownloadProblem, this, &TavrixCamera::ShowDownloadProblem);
+    connect(m_Client, &CameraClient::DownloadProblem, this,
+            [this](DownloadQueue::Problem problem, const QString& detail) {
+                // Reported from inside the transfer's own callbacks (its
+                // time-out among them), whose reply the engine lets go once
+                // they return: the box waits for the event loop.
+                m_Posted->Post(ClientWording::DownloadProblem(problem, detail));
+            });
     connect(m_Client, &CameraClient::VideoViewed, this, &TavrixCamera::PlayOnline);
     connect(m_Client, &CameraClient::PictureViewed, this,
             [this](const CameraFile& file) { m_Files->BeginViewing(file.name); });
@@ -64,8 +73,7 @@ void TavrixCamera::on_actionDownloadNew_triggered()
 
 void TavrixCamera::ShowQueueSummary(int saved, int failed, int skipped)
 {
-    m_DownloadClock.invalidate();
-    UpdateStatusLine(QString());
+    m_StatusLine->Show(QString());
     m_DownloadSummary->ShowSummary(saved, failed, skipped, m_LocalSetting.VideoPath());
 }
 
@@ -94,53 +102,17 @@ void TavrixCamera::DeleteSelectedFiles()
     m_Client->Delete(m_Files->SelectedFiles());
 }
 
-void TavrixCamera::ShowDownloadProgress(const QString& name, int position, qint64 received, qint64 total,
-                                        qint64 resumedFrom)
-{
-    m_Files->SetProgress(name, received, total);
-    if (!m_DownloadClock.isValid())
-        return;
-    const QString status = m_DownloadProgress.Update(position, received, total, m_DownloadClock.elapsed(), resumedFrom);
-    if (status != m_StatusLineText)
-        UpdateStatusLine(status);
-}
-
-void TavrixCamera::ShowDownloadProblem(DownloadQueue::Problem problem, const QString& detail)
-{
-    // Reported from inside the transfer's own callbacks (its time-out among
-    // them), whose reply the engine lets go once they return: the box waits
-    // for the event loop.
-    switch (problem) {
-    case DownloadQueue::Problem::NoFileName:
-        PostMessage(tr("File not found!!!"));
-        break;
-    case DownloadQueue::Problem::NetworkError:
-        PostMessage(tr("File download fail. Please check connection!!!"));
-        break;
-    case DownloadQueue::Problem::Canceled:
-        PostMessage(tr("Download canceled!!!"));
-        break;
-    case DownloadQueue::Problem::FolderUnusable:
-        PostMessage(tr("Files cannot be saved in the video folder \"%1\".\nPlease choose another folder in "
-                       "Local Setup.")
-                        .arg(detail));
-        break;
-    }
-}
-
 void TavrixCamera::on_actionOpenDownloadFolder_triggered()
 {
     const QString folder = m_LocalSetting.VideoPath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        ShowMessage(this, tr("The download folder \"%1\" cannot be opened.").arg(folder));
+        ShowMessageBox(this, tr("The download folder \"%1\" cannot be opened.").arg(folder));
 }
 
 void TavrixCamera::PlayOnline(const CameraFile& file)
 {
     m_Files->BeginViewing(file.name);
     qCDebug(lcWindow) << "Online play:" << file.name << "code" << OnlinePlayCode(file.name);
-    FilePlayer* player = OpenPlayerWindow(m_OnlinePlayer, &TavrixCamera::OnlinePlayerWindowClosed,
-                                          &TavrixCamera::OnlinePlayerFinished, &TavrixCamera::OnlinePlayerError);
     // The listed videos of the card: the drive the chosen one belongs to
     // plays on from the camera.
     QVector<DriveRecording> recordings;
@@ -149,8 +121,8 @@ void TavrixCamera::PlayOnline(const CameraFile& file)
             recordings.append({OnlineVideoUrl(m_Session->Endpoint(), listed.name).toString(), listed.name,
                                DrivePlaylist::TimeFromName(listed.name)});
     }
-    player->SetDriveCandidates(recordings);
-    player->Play(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), PlaybackController::Origin::Camera);
+    m_Players->PlayOnline(OnlineVideoUrl(m_Session->Endpoint(), file.name).toString(), recordings,
+                          m_LocalSetting.VideoPath());
     m_Files->SetFileState(file.name, FileRowState::Playing);
 }
 

@@ -16,6 +16,8 @@ CameraClient::CameraClient(const CameraEndpoint& endpoint, const SessionTimings&
     m_Session = new CameraSession(endpoint, timings, this);
     m_Cards = new CardOperations(*m_Session, this);
     m_Queue = new DownloadQueue(endpoint, this);
+    m_Format.WatchReplies(*m_Session);
+    m_Firmware.WatchVerdict(*m_Session);
 
     connect(m_Session, &CameraSession::LinkConnected, this, [this] {
         m_Connecting = false;
@@ -68,7 +70,10 @@ CameraClient::CameraClient(const CameraEndpoint& endpoint, const SessionTimings&
     });
     connect(m_Queue, &DownloadQueue::RowProgress, this,
             [this](int position, qint64 received, qint64 total, qint64 resumedFrom) {
-                Q_EMIT FileProgress(ChosenName(position), position, received, total, resumedFrom);
+                Q_EMIT FileProgress(ChosenName(position), received, total);
+                if (m_ProgressClock.isValid())
+                    Q_EMIT QueueProgress(
+                        m_Progress.Update(position, received, total, m_ProgressClock.elapsed(), resumedFrom));
             });
     connect(m_Queue, &DownloadQueue::RowQueued, this, [this](int position, qint64 received, qint64 total) {
         Q_EMIT FileQueued(ChosenName(position), received, total);
@@ -360,13 +365,15 @@ void CameraClient::StartDownloads()
     QList<qint64> sizes;
     for (const CameraFile& file : qAsConst(m_Chosen))
         sizes << file.size;
-    Q_EMIT DownloadsStarted(sizes);
+    m_ProgressClock.start();
+    m_Progress.Start(sizes, m_ProgressClock.elapsed());
     m_Queue->Start(Queued(), m_Folder);
 }
 
 void CameraClient::QueueFinished()
 {
     if (m_Activity == Activity::Downloading) {
+        m_ProgressClock.invalidate();
         SetActivity(Activity::Idle);
         Q_EMIT DownloadsFinished(m_Queue->SavedCount(), m_Queue->FailedCount(), m_Skipped);
     } else if (m_ViewingPicture) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include "client/DownloadProgress.h"
 #include "client/MainWindowControls.h"
+#include "device/FirmwareUpload.h"
+#include "device/FormatJob.h"
 #include "files/CameraFile.h"
 #include "files/CardOperations.h"
 #include "files/DownloadQueue.h"
@@ -32,7 +36,8 @@ struct ClientQuestion {
 
 // The camera workflows without a window: the link and its login, the file
 // listing, downloads, online viewing and deleting of chosen camera files,
-// and the settings read with its read-back. Its state is two orthogonal
+// the settings read with its read-back, the card format and the firmware
+// upload. Its state is two orthogonal
 // parts, the link and the one operation that holds the camera; a window
 // derives its controls from them, words the signals and answers the
 // questions.
@@ -55,6 +60,10 @@ public:
     const CameraSession& Session() const { return *m_Session; }
     CardOperations& Cards() { return *m_Cards; }
     DownloadQueue& Downloads() { return *m_Queue; }
+    // A format and a firmware upload outlive the dialog that starts them:
+    // they take their answers from the session in any state.
+    FormatJob& CardFormat() { return m_Format; }
+    FirmwareUpload& Firmware() { return m_Firmware; }
 
     Link LinkState() const;
     Activity CurrentActivity() const { return m_Activity; }
@@ -115,12 +124,12 @@ Q_SIGNALS:
     void SdError();
     void ListingFinished(bool stoppedAtLimit);
     void FileStateChanged(const QString& name, FileRowState state);
-    // position: the file's place in the running queue.
-    void FileProgress(const QString& name, int position, qint64 received, qint64 total, qint64 resumedFrom);
+    void FileProgress(const QString& name, qint64 received, qint64 total);
+    // The running queue's account: which file of how many, speed, time left.
+    void QueueProgress(const QString& text);
     void FileQueued(const QString& name, qint64 received, qint64 total);
     // Left out of a download: the folder has it whole.
     void FileSkipped(const QString& name);
-    void DownloadsStarted(const QList<qint64>& sizes);
     void DownloadsFinished(int saved, int failed, int skipped);
     void DownloadProblem(DownloadQueue::Problem problem, const QString& detail);
     void VideoViewed(const CameraFile& file);
@@ -154,6 +163,8 @@ private:
     CameraSession* m_Session = nullptr;
     CardOperations* m_Cards = nullptr;
     DownloadQueue* m_Queue = nullptr;
+    FormatJob m_Format;
+    FirmwareUpload m_Firmware;
     bool m_Connecting = false;
     bool m_LiveOpen = false;
     Activity m_Activity = Activity::Idle;
@@ -165,6 +176,9 @@ private:
     QString m_Folder;
     QStringList m_PresentNames;
     int m_Skipped = 0;
+    // The clock is valid only while a download queue runs.
+    DownloadProgress m_Progress;
+    QElapsedTimer m_ProgressClock;
     // The picture fetched to be shown, removed when the viewing ends.
     QString m_PicturePath;
     bool m_ViewingPicture = false;

@@ -31,10 +31,12 @@ QString ChooseWithFileDialog(QWidget* parent, const QString& caption, const QStr
 
 }  // namespace
 
-CameraSettingDlg::CameraSettingDlg(QWidget* parent)
+CameraSettingDlg::CameraSettingDlg(FormatJob& format, FirmwareUpload& upload, QWidget* parent)
     : QWidget(parent, Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::CameraSettingDlg>()),
-      m_FileChooser(ChooseWithFileDialog)
+      m_FileChooser(ChooseWithFileDialog),
+      m_FormatJob(format),
+      m_Upload(upload)
 {
     ui->setupUi(this);
     m_HourBoxes = {ui->checkBox_S00, ui->checkBox_S01, ui->checkBox_S02, ui->checkBox_S03, ui->checkBox_S04,

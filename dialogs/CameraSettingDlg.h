@@ -29,8 +29,8 @@ class CameraSettingDlg;
 //
 // The main window wires it with a few connections: WindowClose to its
 // handling of the return code, QuitRequested to quitting, and the upload's
-// verdict to FirmwareVerdictReceived. The format job and the upload watch
-// the camera session themselves: both outlive the dialog's being open.
+// verdict to FirmwareVerdictReceived. The format job and the upload belong
+// to the camera client and watch the camera session themselves.
 class CameraSettingDlg : public QWidget
 {
     Q_OBJECT
@@ -39,7 +39,9 @@ public:
     // returns the chosen path, empty when the user cancelled.
     using FileChooser = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
 
-    explicit CameraSettingDlg(QWidget* parent = nullptr);
+    // The format job and the upload are the camera client's: they outlive
+    // the dialog's being open, and it only shows them.
+    CameraSettingDlg(FormatJob& format, FirmwareUpload& upload, QWidget* parent = nullptr);
     ~CameraSettingDlg() override;
 
     // link must outlive the dialog's operations; uploadPort is the camera's
@@ -131,6 +133,6 @@ private:
     QString m_FirmwarePath;
     int m_ListedFiles = -1;
     std::optional<SettingsPlan> m_SentPlan;
-    FormatJob m_FormatJob;
-    FirmwareUpload m_Upload;
+    FormatJob& m_FormatJob;
+    FirmwareUpload& m_Upload;
 };

@@ -83,7 +83,10 @@ public:
         return dialog.testAttribute(Qt::WA_SetCursor) && dialog.cursor().shape() == Qt::WaitCursor;
     }
 
-    CameraSettingDlg dialog;
+    // The camera client's jobs, which the dialog shows.
+    FormatJob format;
+    FirmwareUpload upload;
+    CameraSettingDlg dialog{format, upload};
     RecordingCommandChannel link;
     QList<int> closes;
 };
