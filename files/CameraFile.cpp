@@ -4,7 +4,6 @@
 #include "protocol/Protocol.h"
 
 #include <QByteArray>
-#include <QStringList>
 #include <QStringRef>
 
 #include <algorithm>
@@ -59,6 +58,9 @@ QStringRef TextBetween(const QString& message, int& from, const char* key, const
 // The text as at most maxBytes of UTF-8, cut at a character boundary.
 QString CutToUtf8Bytes(const QStringRef& text, int maxBytes)
 {
+    // The camera's own texts are short and plain: nothing to cut.
+    if (text.size() <= maxBytes && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toString();
     int chars = std::min(text.size(), maxBytes);
     if (chars > 0 && chars < text.size() && text.at(chars - 1).isHighSurrogate())
         --chars;
@@ -142,7 +144,10 @@ bool ParseFileEntryText(const QString& message, CameraFile& file, CameraFileType
     if (namePart.size() - typeKey.size() > MaxNameBytes)
         return false;
     QString name = namePart.left(std::max(0, namePart.size() - typeKey.size())).toString();
-    if (name.toUtf8().size() > MaxNameBytes || !IsSafeCameraFileName(name))
+    // A UTF-16 unit takes at most three bytes of UTF-8: most names need no
+    // count.
+    const bool fits = name.size() * 3 <= MaxNameBytes || name.toUtf8().size() <= MaxNameBytes;
+    if (!fits || !IsSafeCameraFileName(name))
         return false;
 
     int cursor = 0;
@@ -197,11 +202,24 @@ qint64 FileSortKey(const QString& name)
     QString keyed = name;
     keyed.chop(3);
     keyed += QLatin1String("jpg");
-    const QStringList parts = keyed.split(QLatin1Char('_'), Qt::SkipEmptyParts);
-    if (parts.size() < 2)
+    // The first two '_'-separated parts that are not empty, joined.
+    QString joined;
+    int parts = 0;
+    int start = 0;
+    while (parts < 2 && start < keyed.size()) {
+        int end = keyed.indexOf(QLatin1Char('_'), start);
+        if (end < 0)
+            end = keyed.size();
+        if (end > start) {
+            joined += keyed.midRef(start, end - start);
+            ++parts;
+        }
+        start = end + 1;
+    }
+    if (parts < 2)
         return 0;
     bool ok = false;
-    const qint64 key = (parts.at(0) + parts.at(1)).toLongLong(&ok);
+    const qint64 key = joined.toLongLong(&ok);
     return ok ? key : 0;
 }
 
