@@ -14,6 +14,7 @@
 #include "client/CameraClient.h"
 #include "link/CameraSession.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/common/FileContent.h"
 
 namespace {
 
@@ -24,18 +25,6 @@ const char kLocked[] = "20240101_100000_003.mp4";
 int Bound(int ms)
 {
     return CamsimProcess::scaledTimeout(ms);
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "tests/common/FakeMediaPlayer.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/common/FileContent.h"
 #include "tests/common/ModalAnswerer.h"
 #include "tests/common/ScopedWorkDir.h"
 
@@ -39,12 +40,6 @@ namespace {
 const char kDownloaded[] = "20240101_090000_001.mp4";
 const char kChanged[] = "20240101_100000_002.mp4";
 const char kNew[] = "20240101_110000_003.mp4";
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // Stands in for the desktop's file manager.
 class FolderOpener : public QObject

@@ -41,6 +41,7 @@
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
 #include "tests/common/FakeMediaPlayer.h"
+#include "tests/common/FileContent.h"
 #include "tests/common/ScopedWorkDir.h"
 
 using namespace WindowDriver;
@@ -215,12 +216,6 @@ Texts WalkFileChooser(TavrixCamera& window)
     reader.start();
     window.findChild<QAction*>(QStringLiteral("actionFilePlayer"))->trigger();
     return texts;
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "files/CardOperations.h"
 #include "link/CameraSession.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/common/FileContent.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ const char kLocked[] = "20240101_100000_004.mp4";
 int Bound(int ms)
 {
     return CamsimProcess::scaledTimeout(ms);
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 QStringList Names(const QList<CameraFile>& files)

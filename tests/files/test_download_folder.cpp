@@ -1,5 +1,6 @@
 #include "files/ResumableDownload.h"
 #include "tests/common/FakeHttpServer.h"
+#include "tests/common/FileContent.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,18 +25,6 @@ QByteArray Pattern(int size)
     for (int i = 0; i < size; ++i)
         data[i] = char((i * 7 + i / 4096) & 0xFF);
     return data;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // Everything in a folder, hidden and temporary files included.

@@ -24,6 +24,7 @@
 #include "files/DownloadQueue.h"
 #include "tests/app/WindowDriver.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/common/FileContent.h"
 #include "tests/common/ModalAnswerer.h"
 #include "tests/common/ScopedWorkDir.h"
 
@@ -38,18 +39,6 @@ const char kAdminPassword[] = "admin-pw";
 const char kNewVideo[] = "20240102_100000_001.mp4";
 const char kOldVideo[] = "20240101_090000_002.mp4";
 const char kPicture[] = "20240101_120000_003.jpg";
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "files/ResumableDownload.h"
 #include "protocol/CameraUrls.h"
 #include "tests/common/CamsimProcess.h"
+#include "tests/common/FileContent.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ CameraEndpoint Loopback(quint16 httpPort, quint16 rtspPort = 554)
     endpoint.httpPort = httpPort;
     endpoint.rtspPort = rtspPort;
     return endpoint;
-}
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
