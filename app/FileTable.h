@@ -63,8 +63,6 @@ public:
     // image changes nothing.
     void SetThumbnail(int row, const QImage& image, const QSize& small);
     void ClearThumbnails();
-    // The position in the filled list of the file a row shows, -1 when none.
-    int FileIndex(int row) const;
     // The file itself, nullptr when none.
     const CameraFile* File(int row) const;
     // Its listed size in bytes, -1 when unknown or no file.
@@ -77,6 +75,8 @@ public:
     void RemoveFiles(const QStringList& names);
 
 private:
+    // The position in the filled list of the file a row shows, -1 when none.
+    int FileIndex(int row) const;
     // The tooltips of the marks beside a protected recording's name and in
     // the Status cell of a file already in the video folder.
     static QString ProtectedNote();

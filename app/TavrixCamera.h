@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QModelIndexList>
+#include <QModelIndex>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 

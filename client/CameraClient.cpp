@@ -1,7 +1,6 @@
 #include "client/CameraClient.h"
 
 #include <QFile>
-#include <QSet>
 #include <QTimer>
 
 #include "files/CameraFileName.h"
